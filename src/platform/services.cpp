@@ -1,10 +1,13 @@
 #include "platform/services.h"
 
+#include "platform/qt_services.h"
+
 namespace platform {
 
 Services& services()
 {
-    static Services current;
+    // Built on the first call, by which time the application object exists.
+    static Services current = qtServices();
     return current;
 }
 

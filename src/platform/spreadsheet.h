@@ -1,0 +1,78 @@
+#pragma once
+// Spreadsheets without a spreadsheet program: workbooks written with libxlsxwriter, sheets read from
+// .xls (FreeXL) and .xlsx (our own reader). Rows and columns count from 0 (row 0, column 0 is A1).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace platform {
+
+// A cell is empty, a text, a number or a logical. Dates come as their serial number (days since
+// 30/12/1899, the time of day as the fraction), as the spreadsheet program itself stores them.
+using Cell = std::variant<std::monostate, QString, double, bool>;
+
+struct Sheet {
+    QString name;
+    std::vector<std::vector<Cell>> rows;  // a row may be shorter than others: missing cells are empty
+
+    // Empty for anything outside the rows read.
+    const Cell& at(int row, int column) const;
+    // The cell as a user would read it: numbers without a trailing ".0", logicals as TRUE/FALSE.
+    QString text(int row, int column) const;
+};
+
+struct SheetResult {
+    std::optional<Sheet> sheet;
+    QString error;  // set when the sheet could not be read
+};
+
+// Reads the sheet that the workbook opens on (for .xls, which FreeXL reads, the first sheet).
+// .xls and .xlsx only; anything else (.xlsb among them) gives an error.
+SheetResult readActiveSheet(const QString& path);
+
+// Writes a new workbook; the file is written by close(). A write that fails (a bad sheet name, a text
+// too long for a cell) is remembered and reported by close(), which still tries to save the rest.
+class SpreadsheetWriter {
+public:
+    explicit SpreadsheetWriter(const QString& path);
+    ~SpreadsheetWriter();  // closes when close() was not called
+    SpreadsheetWriter(const SpreadsheetWriter&) = delete;
+    SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
+
+    // Adds a sheet (an empty name gives Sheet1, Sheet2 …); the writes that follow go to it.
+    bool addSheet(const QString& name = {});
+    // The workbook opens on the current sheet.
+    void makeActive();
+
+    bool writeText(int row, int column, const QString& text);
+    bool writeNumber(int row, int column, double number);
+    bool writeDate(int row, int column, const QDate& date);  // shown as dd/mm/yyyy
+    bool writeHeader(int row, const QStringList& headings);  // bold texts from column 0 on
+    bool setColumnWidth(int column, double width);          // in characters
+
+    // Saves the workbook: false when it could not be written or an earlier step failed.
+    bool close();
+    const QString& error() const { return error_; }
+
+private:
+    lxw_worksheet* currentSheet();
+    bool check(int result, const char* step);
+
+    QString path_;
+    lxw_workbook* workbook_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_format* bold_ = nullptr;
+    lxw_format* date_ = nullptr;
+    QString error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// Zip archives over libzip. Entry names are stored as UTF-8 (with the UTF-8 flag) and always use "/".
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct zip;
+
+namespace platform {
+
+// Builds a new archive at a path (an existing file there is replaced); the archive is written by
+// close(). An archive with no entries is not written at all (libzip's rule).
+class ZipWriter {
+public:
+    explicit ZipWriter(const QString& archivePath);
+    ~ZipWriter();  // discards the archive when close() was not called
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    bool addFile(const QString& sourcePath, const QString& entryName);
+    // Adds the files directly inside the folder (not its subfolders), each under its own name.
+    bool addFolder(const QString& folder);
+    bool close();
+    const QString& error() const { return error_; }
+
+private:
+    QString archivePath_;
+    struct zip* archive_ = nullptr;
+    QString error_;
+};
+
+class ZipReader {
+public:
+    explicit ZipReader(const QString& archivePath);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    bool isOpen() const { return archive_ != nullptr; }
+    QStringList entries() const;
+    // The content of one entry, or nothing when it is not there or cannot be read.
+    std::optional<QByteArray> read(const QString& entryName);
+
+    // Both check every entry name of the archive first: one that could land outside the target
+    // (absolute, a drive letter, a ".." part; "\" counts as a separator) refuses the archive whole,
+    // before anything is written. The target folder is made when missing.
+    bool extractAll(const QString& targetFolder);
+    bool extract(const QString& entryName, const QString& targetFolder);
+
+    const QString& error() const { return error_; }
+
+private:
+    bool checkNames();
+    bool extractEntry(qint64 index, const QString& targetFolder);
+
+    QString archivePath_;
+    struct zip* archive_ = nullptr;
+    QString error_;
+};
+
+// True when an entry name stays inside the folder it is extracted into.
+bool isSafeEntryName(const QString& name);
+
+}  // namespace platform
