@@ -1,11 +1,12 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "common/errors.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Tarvik");
+    TarvikApplication app(argc, argv);
+    installShutdownHandler();
+    MainWindow window;
     window.showMaximized();
     return app.exec();
 }

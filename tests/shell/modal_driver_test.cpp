@@ -1,0 +1,122 @@
+#include "support/modal_driver.h"
+#include "support/widgets.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+namespace {
+
+// A small form as the program's own are built: a name field, a nested picker and OK / Cancel.
+class DemoDialog : public QDialog {
+public:
+    explicit DemoDialog(const QString& name)
+    {
+        setObjectName(name);
+        setWindowTitle("Demo");
+        auto* layout = new QVBoxLayout(this);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName("NAME");
+        layout->addWidget(edit);
+        auto* pick = new QPushButton("&Pick", this);
+        layout->addWidget(pick);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(pick, &QPushButton::clicked, this, [this, edit] {
+            DemoDialog picker("PICKER", this);
+            if (picker.exec() == QDialog::Accepted)
+                edit->setText(support::child<QLineEdit>(&picker, "NAME")->text());
+        });
+    }
+
+private:
+    DemoDialog(const QString& name, QWidget* parent) : DemoDialog(name) { setParent(parent, Qt::Dialog); }
+};
+
+TEST(ModalDriver, DrivesTheExpectedDialog)
+{
+    DemoDialog dialog("DEMO");
+    support::ModalDriver driver;
+    driver.expect<QDialog>("DEMO", [](QDialog* d) {
+        support::typeInto(d, "NAME", "Smith & Sons");
+        support::grabPng(d, QDir::tempPath() + "/tarvik-forms", "demo-dialog");
+        EXPECT_TRUE(support::clickButton(d, "OK"));
+    });
+
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(support::child<QLineEdit>(&dialog, "NAME")->text(), "Smith & Sons");
+    EXPECT_EQ(driver.pending(), 0u);
+}
+
+TEST(ModalDriver, DrivesANestedDialogOpenedByAnAction)
+{
+    DemoDialog dialog("DEMO");
+    support::ModalDriver driver;
+    driver.expect<QDialog>("DEMO", [](QDialog* d) {
+        support::clickButton(d, "Pick");  // blocks in the picker's exec() until it is driven
+        support::clickButton(d, "OK");
+    });
+    driver.expect<QDialog>("PICKER", [](QDialog* d) {
+        support::typeInto(d, "NAME", "ACME01");
+        support::pressKey(d, Qt::Key_Return);
+    });
+
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(support::child<QLineEdit>(&dialog, "NAME")->text(), "ACME01");
+}
+
+TEST(ModalDriver, AnotherDialogFailsAndIsClosed)
+{
+    DemoDialog other("OTHER");
+    int result = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            support::ModalDriver driver;
+            driver.expect<QDialog>("WANTED", [](QDialog* d) { d->accept(); });
+            result = other.exec();
+        },
+        "Expected modal QDialog \"WANTED\" but QDialog \"OTHER\" appeared");
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
+TEST(ModalDriver, ADialogNobodyExpectedFailsAndIsClosed)
+{
+    DemoDialog other("OTHER");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            support::ModalDriver driver;
+            other.exec();
+        },
+        "Unexpected modal QDialog \"OTHER\"");
+}
+
+TEST(ModalDriver, NoDialogWithinTheTimeoutFailsWithoutHanging)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            support::ModalDriver driver(200);
+            driver.expect<QDialog>("WANTED", [](QDialog* d) { d->accept(); });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return driver.pending() == 0; }, 5000));
+        },
+        "did not appear within 200 ms");
+}
+
+TEST(ModalDriver, AnExpectationLeftWhenTheDriverGoesFails)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            support::ModalDriver driver;
+            driver.expect<QDialog>("WANTED", [](QDialog* d) { d->accept(); });
+        },
+        "Expected modal QDialog \"WANTED\" never appeared");
+}
+
+}  // namespace

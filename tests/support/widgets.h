@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers for driving and looking at forms in tests. Each records a test failure when the
+// widget it is told to use is not there.
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+template <class T = QWidget>
+T* child(const QObject* parent, const QString& objectName)
+{
+    T* found = parent->findChild<T*>(objectName);
+    if (!found)
+        ADD_FAILURE() << "No " << T::staticMetaObject.className() << " named \"" << objectName.toStdString()
+                      << "\"";
+    return found;
+}
+
+// Clicks the button with this objectName, or else with this caption (an "&" marking the shortcut
+// key is ignored). False when there is none or it is disabled.
+bool clickButton(const QWidget* parent, const QString& nameOrCaption);
+// Replaces the text of the named line edit by typing, key by key, as the user would.
+void typeInto(const QWidget* parent, const QString& editName, const QString& text);
+void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Saves a picture of the widget as <folder>/<name>.png and gives its path.
+QString grabPng(QWidget* widget, const QString& folder, const QString& name);
+
+}  // namespace support
