@@ -36,9 +36,16 @@ private:
 namespace errors {
 inline constexpr int FileNotFound = 1;
 inline constexpr int FileInUse = 3;
+inline constexpr int RecordOutOfRange = 5;
+inline constexpr int FileExists = 7;
+inline constexpr int DataTypeMismatch = 9;
+inline constexpr int AliasInUse = 24;
+inline constexpr int NoOrderSet = 26;
 inline constexpr int NumericOverflow = 39;
 inline constexpr int FieldNotFound = 47;
 inline constexpr int TableNotOpen = 52;
+inline constexpr int ExclusiveRequired = 110;
+inline constexpr int TagNotFound = 1683;
 inline constexpr int CannotOpenExclusively = 1705;
 inline constexpr int StoreFailure = 1104;
 inline constexpr int PrinterFailure = 1958;

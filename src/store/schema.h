@@ -1,0 +1,77 @@
+#pragma once
+// How a layout becomes SQL and back: names, column definitions, tag indexes, the layout rows kept
+// in the container and in each table file, and the rebuild of a table for a layout change.
+// SQL is only ever built from a layout's own (checked) names. Used only inside src/store.
+
+#include "store/layout.h"
+#include "store/sqlite.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace store::detail {
+
+// Letters, digits and underscores, beginning with a letter: the only names that reach SQL.
+void checkName(const QString& name, const char* what);
+void checkLayout(const Layout& layout);
+
+QByteArray quoted(const QString& name);
+// The fields of a tag concatenated at their stored widths ("CTYPE"||"REFNO"||"CODE"): a query uses
+// the tag's index only when it names this very expression.
+QByteArray keyExpression(const Layout& layout, const Tag& tag);
+QByteArray indexName(const Layout& layout, const Tag& tag);
+QByteArray createIndexSql(const Layout& layout, const Tag& tag);
+
+// The queries of one order (tag, or record order when null). Each answers rows of (record
+// number, key); ?1 binds a key, ?2 a record number. A step to the next row is two index searches
+// in one statement (a later row of the same key, else the first row of the next key), never a
+// row-value comparison: SQLite answers `(key, recno) > (?, ?)` by scanning the whole index.
+// Record order has no key (keyOf stays empty).
+struct OrderSql {
+    QByteArray keyOf, top, bottom, next, previous, seek;
+};
+OrderSql orderSql(const Layout& layout, const Tag* tag);
+// A walk: (record number, key, every field) from the top, or from the row at (?1, ?2) on, to the
+// end of the order.
+QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop);
+
+QString tableFileName(const QString& table);  // TVKJOBS -> TVKJOBS.DBF
+QString tableLockName(const QString& table);  // TVKJOBS -> TVKJOBS.LCK
+inline constexpr const char* recnoColumn = "\"_RECNO\"";
+inline constexpr const char* deletedColumn = "\"_DELETED\"";
+
+// Layout rows. `schema` is "main" or "container" (the data set's container attached to a table
+// file's connection, so that both change in one transaction).
+void createLayoutTables(Connection& connection, const QByteArray& schema);
+void writeLayout(Connection& connection, const QByteArray& schema, const Layout& layout, bool scratch = false);
+void removeLayout(Connection& connection, const QByteArray& schema, const QString& table);
+Layout readLayout(Connection& connection, const QByteArray& schema, const QString& table);
+bool isListed(Connection& connection, const QByteArray& schema, const QString& table);
+bool isScratch(Connection& connection);
+QStringList listedTables(Connection& connection, const QByteArray& schema);
+
+// Attaches a data set's container to a table file's connection for its lifetime.
+class AttachedContainer {
+public:
+    AttachedContainer(Connection& connection, const QString& containerPath);
+    ~AttachedContainer();
+    AttachedContainer(const AttachedContainer&) = delete;
+    AttachedContainer& operator=(const AttachedContainer&) = delete;
+
+private:
+    Connection& connection_;
+};
+
+// Makes a new table file holding the empty table, its tags and its layout; when containerPath is
+// given, the container lists the table too, in the same transaction.
+void createTableFile(const QString& path, const Layout& layout, bool scratch, const QString& containerPath = {});
+
+// Rebuilds the table of `from` as `to` inside one transaction, copying each field of `to` from
+// the field of the same name (character values cut or padded to the new width; a number that no
+// longer fits refuses the whole change). Pack drops the marked rows and numbers the rest 1..n;
+// otherwise record numbers and marks are kept. inContainer: the attached container's layout
+// changes with it.
+void rebuildTable(Connection& connection, const Layout& from, const Layout& to, bool pack, bool inContainer);
+
+}  // namespace store::detail

@@ -1,0 +1,822 @@
+#include "store/table.h"
+
+#include "store/failure.h"
+#include "store/filelock.h"
+#include "store/schema.h"
+#include "store/sqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace store {
+
+using detail::Statement;
+
+namespace {
+
+QString inFolder(const QString& folder, const QString& file) { return QDir(folder).filePath(file); }
+QString containerPath(const QString& folder) { return inFolder(folder, QStringLiteral("Tarvik.DBC")); }
+
+[[noreturn]] void mismatch(const Field& field)
+{
+    throw tarvik::Failure(tarvik::errors::DataTypeMismatch, QStringLiteral("Data type mismatch."),
+                          QStringLiteral("Field %1").arg(field.name));
+}
+
+QDate dateOfKey(const char* text, int size)
+{
+    if (size != 8 || text[0] == ' ')
+        return {};
+    auto digits = [text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (text[i] - '0');
+        return n;
+    };
+    return QDate(digits(0, 4), digits(4, 2), digits(6, 2));
+}
+
+Value columnValue(const Statement& s, int col, const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        return s.text(col);
+    case FieldType::Numeric:
+        return Decimal::fromDouble(s.real(col), field.decimals);
+    case FieldType::Date: {
+        int size = 0;
+        const char* text = s.rawText(col, &size);
+        return dateOfKey(text, size);
+    }
+    case FieldType::Logical:
+        return s.int64(col) != 0;
+    case FieldType::Picture:
+        return s.bytes(col);
+    }
+    return {};
+}
+
+// The characters of toString(): digits (at least one before the point), point and sign.
+int textWidth(const Decimal& d)
+{
+    int digits = 1;
+    for (std::uint64_t rest = d.units() < 0 ? 0 - std::uint64_t(d.units()) : std::uint64_t(d.units()); rest >= 10;
+         rest /= 10)
+        ++digits;
+    return std::max(digits, d.scale() + 1) + (d.scale() > 0 ? 1 : 0) + (d.units() < 0 ? 1 : 0);
+}
+
+// Binds a value as the field stores it; fails before anything is written when it does not fit.
+void bindValue(Statement& s, int param, const Field& field, const Value& value)
+{
+    switch (field.type) {
+    case FieldType::Character: {
+        if (value.kind() != Value::Kind::Text)
+            mismatch(field);
+        const QString& text = value.text();
+        QByteArray utf8 = QStringView(text).left(field.width).toUtf8();
+        if (text.size() < field.width)
+            utf8.append(field.width - text.size(), ' ');
+        s.bindText(param, utf8);
+        return;
+    }
+    case FieldType::Memo:
+        if (value.kind() != Value::Kind::Text)
+            mismatch(field);
+        s.bindText(param, value.text().toUtf8());
+        return;
+    case FieldType::Numeric: {
+        if (value.kind() != Value::Kind::Number)
+            mismatch(field);
+        const Decimal stored = value.number().rounded(field.decimals);
+        if (textWidth(stored) > field.width)
+            throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
+                                  QStringLiteral("%1 does not fit field %2 (%3,%4)")
+                                      .arg(stored.toString(), field.name)
+                                      .arg(field.width)
+                                      .arg(field.decimals));
+        s.bind(param, stored.toDouble());
+        return;
+    }
+    case FieldType::Date:
+        if (value.kind() != Value::Kind::Date)
+            mismatch(field);
+        s.bindText(param, dateKey(value.date()).toLatin1());
+        return;
+    case FieldType::Logical:
+        if (value.kind() != Value::Kind::Logical)
+            mismatch(field);
+        s.bind(param, std::int64_t(value.logical()));
+        return;
+    case FieldType::Picture:
+        if (value.kind() != Value::Kind::Bytes)
+            mismatch(field);
+        s.bindBlob(param, value.bytes());
+        return;
+    }
+}
+
+qsizetype tagPosition(const Layout& layout, const QString& name)
+{
+    for (qsizetype i = 0; i < layout.tags.size(); ++i)
+        if (layout.tags[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// The smallest text above every text that begins with `prefix` (empty when there is none).
+QByteArray aboveAllWithPrefix(QByteArray prefix)
+{
+    while (!prefix.isEmpty() && static_cast<unsigned char>(prefix.back()) == 0xff)
+        prefix.chop(1);
+    if (!prefix.isEmpty())
+        prefix.back() = static_cast<char>(static_cast<unsigned char>(prefix.back()) + 1);
+    return prefix;
+}
+
+}  // namespace
+
+struct Table::Impl {
+    // The statements of detail::orderSql, prepared once per order and rebound at each use.
+    struct OrderQueries {
+        Statement keyOf, top, bottom, next, previous, seek;
+    };
+
+    // The rows a filter or a walk looks at: the current row, or the walk's statement.
+    struct CurrentRow : Row {
+        const Impl* impl;
+        explicit CurrentRow(const Impl* i) : impl(i) {}
+        Value value(const QString& field) const override { return impl->value(field); }
+        std::int64_t recno() const override { return impl->recno(); }
+    };
+    struct ScanRow : Row {
+        const Impl* impl;
+        const Statement* statement;
+        ScanRow(const Impl* i, const Statement* s) : impl(i), statement(s) {}
+        Value value(const QString& field) const override
+        {
+            const int i = impl->fieldIndex(field);
+            return columnValue(*statement, 2 + i, impl->layout.fields[i]);
+        }
+        std::int64_t recno() const override { return statement->int64(0); }
+    };
+
+    QString folder;
+    Access access = Access::Shared;
+    Layout layout;
+    QHash<QString, int> fieldIndexes;  // upper-case name -> position
+
+    // Released in reverse order: statements, connection, table lock, data-set lock.
+    std::unique_ptr<detail::DataSetLock> dataSetLock;
+    detail::FileLock tableLock;
+    std::shared_ptr<detail::Connection> connection;
+
+    QString order;
+    int tagIndex = -1;  // -1: record order
+    std::int64_t current = 0;  // 0: end of file
+    QByteArray key;  // the current row's key in the current order, once read
+    bool keyKnown = false;
+    bool atBof = false;
+    std::function<bool(const Row&)> filter;
+
+    std::map<QString, OrderQueries> orderQueries;
+    OrderQueries* queries = nullptr;
+    // Prepared on first use; reading through them does not change the cursor.
+    mutable std::vector<Statement> readField, writeField;
+    mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark, readRow;
+
+    sqlite3* db() const { return connection->db(); }
+    QByteArray table() const { return detail::quoted(layout.table); }
+    const Tag* tag() const { return tagIndex < 0 ? nullptr : &layout.tags[tagIndex]; }
+
+    void useLayout(Layout newLayout)
+    {
+        layout = std::move(newLayout);
+        fieldIndexes.clear();
+        for (qsizetype i = 0; i < layout.fields.size(); ++i)
+            fieldIndexes.insert(layout.fields[i].name.toUpper(), int(i));
+        forgetStatements();
+        const QString wanted = order;
+        order.clear();
+        tagIndex = -1;
+        if (!wanted.isEmpty() && layout.tag(wanted))
+            setOrder(wanted);
+        else
+            setOrder({});
+    }
+
+    void forgetStatements()
+    {
+        queries = nullptr;
+        orderQueries.clear();
+        readField.clear();
+        writeField.clear();
+        readField.resize(layout.fields.size());
+        writeField.resize(layout.fields.size());
+        for (Statement* s : {&countAll, &countVisible, &appendBlank, &appendValues, &gatherValues, &markDeleted,
+                             &deletedMark, &readRow})
+            *s = Statement();
+        keyKnown = false;
+    }
+
+    // The SQL is only built the first time.
+    template <typename MakeSql>
+    Statement& prepared(Statement& s, MakeSql makeSql) const
+    {
+        if (!s)
+            s = Statement(db(), makeSql());
+        return s;
+    }
+
+    int fieldIndex(const QString& name) const
+    {
+        auto it = fieldIndexes.constFind(name);
+        if (it == fieldIndexes.constEnd())
+            it = fieldIndexes.constFind(name.toUpper());
+        if (it == fieldIndexes.constEnd())
+            throw tarvik::Failure(tarvik::errors::FieldNotFound, QStringLiteral("Variable '%1' is not found.").arg(name),
+                                  layout.table);
+        return *it;
+    }
+
+    QByteArray allFields() const
+    {
+        QByteArray sql;
+        for (const Field& f : layout.fields)
+            sql += (sql.isEmpty() ? "" : ", ") + detail::quoted(f.name);
+        return sql;
+    }
+
+    void setOrder(const QString& name)
+    {
+        const int index = name.isEmpty() ? -1 : int(tagPosition(layout, name));
+        if (!name.isEmpty() && index < 0)
+            throw tarvik::Failure(tarvik::errors::TagNotFound, QStringLiteral("Index tag is not found."),
+                                  layout.table + u'.' + name);
+        tagIndex = index;
+        order = index < 0 ? QString() : layout.tags[index].name;
+        auto [it, added] = orderQueries.try_emplace(order);
+        if (added)
+            prepareOrder(it->second);
+        queries = &it->second;
+        keyKnown = false;
+    }
+
+    void prepareOrder(OrderQueries& q)
+    {
+        const detail::OrderSql sql = detail::orderSql(layout, tag());
+        for (auto [statement, text] : {std::pair{&q.keyOf, &sql.keyOf}, {&q.top, &sql.top}, {&q.bottom, &sql.bottom},
+                                       {&q.next, &sql.next}, {&q.previous, &sql.previous}, {&q.seek, &sql.seek}})
+            if (!text->isEmpty())
+                *statement = Statement(db(), *text);
+    }
+
+    // Runs a row query; on a row, it becomes current.
+    bool fetch(Statement& s, const QByteArray& k = {}, std::int64_t recno = 0)
+    {
+        s.bindText(1, k).bind(2, recno);
+        const bool found = s.step();
+        if (found) {
+            current = s.int64(0);
+            key = s.bytes(1);
+            keyKnown = true;
+        }
+        s.reset();
+        return found;
+    }
+
+    void setEof()
+    {
+        current = 0;
+        key.clear();
+        keyKnown = true;
+    }
+
+    void ensureKey()
+    {
+        if (keyKnown || current == 0)
+            return;
+        key.clear();
+        if (tag()) {
+            Statement& s = queries->keyOf;
+            s.bind(2, current);
+            if (s.step())
+                key = s.bytes(0);
+            s.reset();
+        }
+        keyKnown = true;
+    }
+
+    bool passes() const { return !filter || filter(CurrentRow(this)); }
+
+    bool rawStep(bool forward)
+    {
+        ensureKey();
+        return fetch(forward ? queries->next : queries->previous, key, current);
+    }
+
+    bool stepVisible(bool forward)
+    {
+        while (rawStep(forward))
+            if (passes())
+                return true;
+        return false;
+    }
+
+    void top()
+    {
+        atBof = false;
+        if (!fetch(queries->top) || (!passes() && !stepVisible(true))) {
+            setEof();
+            atBof = true;  // an empty view is at both ends
+        }
+    }
+
+    void bottom()
+    {
+        atBof = false;
+        if (!fetch(queries->bottom) || (!passes() && !stepVisible(false))) {
+            setEof();
+            atBof = true;
+        }
+    }
+
+    void skip(std::int64_t n)
+    {
+        atBof = false;
+        for (; n > 0; --n) {
+            if (current == 0)
+                return;
+            if (!stepVisible(true)) {
+                setEof();
+                return;
+            }
+        }
+        for (; n < 0; ++n) {
+            if (current == 0) {
+                bottom();
+                if (current == 0)
+                    return;
+                continue;
+            }
+            if (!stepVisible(false)) {
+                atBof = true;
+                return;
+            }
+        }
+    }
+
+    bool seek(const QString& value, bool near)
+    {
+        const Tag* t = tag();
+        if (!t)
+            throw tarvik::Failure(tarvik::errors::NoOrderSet, QStringLiteral("No index order is set."), layout.table);
+        atBof = false;
+        const QByteArray prefix = value.toUtf8();
+        bool candidate;
+        if (t->descending) {
+            const QByteArray above = aboveAllWithPrefix(prefix);
+            candidate = above.isEmpty() ? fetch(queries->top) : fetch(queries->seek, above);
+        } else {
+            candidate = fetch(queries->seek, prefix);
+        }
+        while (candidate && !passes()) {
+            if (!near && !key.startsWith(prefix)) {
+                candidate = false;
+                break;
+            }
+            candidate = rawStep(true);
+        }
+        const bool found = candidate && key.startsWith(prefix);
+        if (!candidate || (!found && !near))
+            setEof();
+        return found;
+    }
+
+    std::int64_t recordCount() const
+    {
+        // Rows leave the file only through pack (which numbers them 1..n again) and zap, so the
+        // highest record number is the count, read from one index search.
+        return prepared(countAll, [&] { return "SELECT max(" + QByteArray(detail::recnoColumn) + ") FROM " + table(); })
+            .single();
+    }
+
+    std::int64_t recno() const { return current ? current : recordCount() + 1; }
+
+    Value value(const QString& name) const
+    {
+        const int i = fieldIndex(name);
+        const Field& field = layout.fields[i];
+        if (current == 0)
+            return Value::blank(field);
+        Statement& s = prepared(readField[i], [&] {
+            return "SELECT " + detail::quoted(field.name) + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
+        });
+        s.bind(1, current);
+        Value v = s.step() ? columnValue(s, 0, field) : Value::blank(field);
+        s.reset();
+        return v;
+    }
+
+    void put(const QString& name, const Value& v)
+    {
+        const int i = fieldIndex(name);
+        if (current == 0)
+            return;
+        const Field& field = layout.fields[i];
+        Statement& s = prepared(writeField[i], [&] {
+            return "UPDATE " + table() + " SET " + detail::quoted(field.name) + " = ?1 WHERE " + detail::recnoColumn
+                   + " = ?2";
+        });
+        bindValue(s, 1, field, v);
+        s.bind(2, current).run();
+        keyKnown = false;
+    }
+
+    // Binds a whole row from `values`. A field that `values` lacks gets its blank value, or null,
+    // which the gather statement reads as "keep what is there".
+    void bindRow(Statement& s, const Values& values, bool blankWhenMissing)
+    {
+        std::vector<bool> given(layout.fields.size());
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            auto found = fieldIndexes.constFind(it.key());
+            if (found == fieldIndexes.constEnd())
+                found = fieldIndexes.constFind(it.key().toUpper());
+            if (found == fieldIndexes.constEnd())
+                continue;
+            bindValue(s, *found + 1, layout.fields[*found], it.value());
+            given[*found] = true;
+        }
+        for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+            if (given[i])
+                continue;
+            if (blankWhenMissing)
+                bindValue(s, int(i) + 1, layout.fields[i], Value::blank(layout.fields[i]));
+            else
+                s.bindNull(int(i) + 1);
+        }
+    }
+
+    void gather(const Values& values)
+    {
+        if (current == 0)
+            return;
+        Statement& s = prepared(gatherValues, [&] {
+            QByteArray sets;
+            for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+                const QByteArray name = detail::quoted(layout.fields[i].name);
+                sets += (i ? ", " : "") + name + " = coalesce(?" + QByteArray::number(i + 1) + ", " + name + ")";
+            }
+            return "UPDATE " + table() + " SET " + sets + " WHERE " + detail::recnoColumn + " = ?"
+                   + QByteArray::number(layout.fields.size() + 1);
+        });
+        bindRow(s, values, false);
+        s.bind(int(layout.fields.size()) + 1, current).run();
+        keyKnown = false;
+    }
+
+    void append(const Values* values)
+    {
+        if (!values) {
+            prepared(appendBlank, [&] { return "INSERT INTO " + table() + " DEFAULT VALUES"; }).run();
+        } else {
+            Statement& s = prepared(appendValues, [&] {
+                QByteArray params;
+                for (qsizetype i = 0; i < layout.fields.size(); ++i)
+                    params += (i ? ", ?" : "?") + QByteArray::number(i + 1);
+                return "INSERT INTO " + table() + " (" + allFields() + ") VALUES (" + params + ")";
+            });
+            bindRow(s, *values, true);
+            s.run();
+        }
+        current = sqlite3_last_insert_rowid(db());
+        keyKnown = false;
+        atBof = false;
+    }
+
+    Values scatter() const
+    {
+        Values values;
+        if (current == 0) {
+            for (const Field& f : layout.fields)
+                values.insert(f.name, Value::blank(f));
+            return values;
+        }
+        Statement& s = prepared(readRow, [&] {
+            return "SELECT " + allFields() + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
+        });
+        s.bind(1, current);
+        const bool found = s.step();
+        for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+            const Field& f = layout.fields[i];
+            values.insert(f.name, found ? columnValue(s, int(i), f) : Value::blank(f));
+        }
+        s.reset();
+        return values;
+    }
+
+    // One statement from the current row (or the top) to the end of the order.
+    void scan(const std::function<bool(const Row&)>& visit, bool fromTop)
+    {
+        if (!fromTop && current == 0)
+            return;
+        ensureKey();
+        const Tag* t = tag();
+        const QByteArray startKey = fromTop ? QByteArray() : key;
+        const std::int64_t startRecno = fromTop ? 0 : current;
+        Statement s(db(), detail::scanSql(layout, t, fromTop));  // finished, and its read lock gone, on return
+        if (!fromTop)
+            s.bindText(1, startKey).bind(2, startRecno);
+        const ScanRow row(this, &s);
+        atBof = false;
+        while (s.step()) {
+            const std::int64_t recno = s.int64(0);
+            if (t && recno < startRecno) {
+                // Rows of the starting key that come before the starting row.
+                int size = 0;
+                const char* k = s.rawText(1, &size);
+                if (QByteArrayView(k, size) == QByteArrayView(startKey))
+                    continue;
+            }
+            if (filter && !filter(row))
+                continue;
+            current = recno;
+            keyKnown = false;
+            if (!visit(row))
+                return;
+        }
+        setEof();
+    }
+
+    std::int64_t count() const
+    {
+        if (!filter)
+            return prepared(countVisible, [&] {
+                       return "SELECT count(*) FROM " + table() + " WHERE " + detail::deletedColumn + " = 0";
+                   }).single();
+        Statement s(db(), detail::scanSql(layout, nullptr, true));
+        const ScanRow row(this, &s);
+        std::int64_t n = 0;
+        while (s.step())
+            n += filter(row) ? 1 : 0;
+        return n;
+    }
+
+    void requireExclusive(const char* what) const
+    {
+        if (access != Access::Exclusive)
+            throw tarvik::Failure(tarvik::errors::ExclusiveRequired,
+                                  QStringLiteral("File must be opened exclusively."),
+                                  QStringLiteral("%1 of %2").arg(QLatin1StringView(what), layout.table));
+    }
+
+    // Changes the layout to `to`: the rows rebuilt, or only `tagChange` run on the indexes; the
+    // file's and the container's copies of the layout change in the same transaction.
+    void changeLayout(const Layout& to, bool rebuildRows, const std::function<void()>& tagChange = {})
+    {
+        requireExclusive("Changing the layout");
+        detail::checkLayout(to);
+        forgetStatements();
+        std::unique_ptr<detail::AttachedContainer> container;
+        bool inContainer = false;
+        if (QFile::exists(containerPath(folder))) {
+            container = std::make_unique<detail::AttachedContainer>(*connection, containerPath(folder));
+            inContainer = detail::isListed(*connection, "container", layout.table);
+        }
+        try {
+            if (rebuildRows) {
+                detail::rebuildTable(*connection, layout, to, false, inContainer);
+            } else {
+                connection->exec("BEGIN IMMEDIATE");
+                tagChange();
+                detail::writeLayout(*connection, "main", to);
+                if (inContainer)
+                    detail::writeLayout(*connection, "container", to);
+                connection->exec("COMMIT");
+            }
+        } catch (...) {
+            connection->rollback();
+            useLayout(layout);
+            throw;
+        }
+        useLayout(to);
+    }
+};
+
+Table::Table(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Table::Table(Table&&) noexcept = default;
+Table& Table::operator=(Table&&) noexcept = default;
+Table::~Table() = default;
+
+Table Table::open(const QString& folder, const QString& name, Access access)
+{
+    detail::checkName(name, "table");
+    const QString path = inFolder(folder, detail::tableFileName(name));
+    if (!QFile::exists(path))
+        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File '%1' does not exist.").arg(path));
+    auto impl = std::make_unique<Impl>();
+    impl->folder = folder;
+    impl->access = access;
+    if (QFile::exists(containerPath(folder)))
+        impl->dataSetLock = std::make_unique<detail::DataSetLock>(folder, detail::LockMode::Shared);
+    const QString lockPath = inFolder(folder, detail::tableLockName(name));
+    if (!impl->tableLock.open(lockPath, true))
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."), lockPath);
+    if (!impl->tableLock.lock(access == Access::Exclusive ? detail::LockMode::Exclusive : detail::LockMode::Shared)) {
+        if (access == Access::Exclusive)
+            throw tarvik::Failure(tarvik::errors::CannotOpenExclusively,
+                                  QStringLiteral("Cannot open the table exclusively: it is in use."), path);
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("File is in use."), path);
+    }
+    impl->connection = detail::Connection::open(path);
+    if (detail::isScratch(*impl->connection))
+        impl->connection->useScratchSettings();
+    impl->useLayout(detail::readLayout(*impl->connection, "main", name));
+    impl->top();
+    return Table(std::move(impl));
+}
+
+std::shared_ptr<detail::Connection> Table::connection() const { return d->connection; }
+
+const Layout& Table::layout() const { return d->layout; }
+const QString& Table::name() const { return d->layout.table; }
+const QString& Table::folder() const { return d->folder; }
+bool Table::isExclusive() const { return d->access == Access::Exclusive; }
+
+void Table::setOrder(const QString& tag) { d->setOrder(tag); }
+const QString& Table::order() const { return d->order; }
+
+void Table::top() { d->top(); }
+void Table::bottom() { d->bottom(); }
+void Table::skip(std::int64_t n) { d->skip(n); }
+
+void Table::go(std::int64_t recno)
+{
+    if (recno < 1 || recno > recordCount())
+        throw tarvik::Failure(tarvik::errors::RecordOutOfRange, QStringLiteral("Record is out of range."),
+                              QStringLiteral("%1 record %2").arg(d->layout.table).arg(recno));
+    d->current = recno;
+    d->keyKnown = false;
+    d->atBof = false;
+}
+
+bool Table::seek(const QString& key) { return d->seek(key, false); }
+bool Table::seekNear(const QString& key) { return d->seek(key, true); }
+
+bool Table::eof() const { return d->current == 0; }
+bool Table::bof() const { return d->atBof; }
+std::int64_t Table::recno() const { return d->recno(); }
+std::int64_t Table::recordCount() const { return d->recordCount(); }
+std::int64_t Table::count() const { return d->count(); }
+
+void Table::setFilter(std::function<bool(const Row&)> filter) { d->filter = std::move(filter); }
+
+Value Table::value(const QString& field) const { return d->value(field); }
+void Table::put(const QString& field, const Value& value) { d->put(field, value); }
+
+bool Table::isDeleted() const
+{
+    if (d->current == 0)
+        return false;
+    Statement& s = d->prepared(d->deletedMark, [&] {
+        return "SELECT " + QByteArray(detail::deletedColumn) + " FROM " + d->table() + " WHERE " + detail::recnoColumn
+               + " = ?1";
+    });
+    return s.bind(1, d->current).single() != 0;
+}
+
+Values Table::scatter() const { return d->scatter(); }
+void Table::gather(const Values& values) { d->gather(values); }
+void Table::append() { d->append(nullptr); }
+void Table::append(const Values& values) { d->append(&values); }
+
+void Table::remove()
+{
+    if (d->current == 0)
+        return;
+    Statement& s = d->prepared(d->markDeleted, [&] {
+        return "UPDATE " + d->table() + " SET " + detail::deletedColumn + " = 1 WHERE " + detail::recnoColumn + " = ?1";
+    });
+    s.bind(1, d->current).run();
+}
+
+void Table::scan(const std::function<bool(const Row&)>& visit) { d->scan(visit, false); }
+void Table::forEach(const std::function<bool(const Row&)>& visit) { d->scan(visit, true); }
+
+void Table::zap()
+{
+    d->requireExclusive("Zap");
+    d->connection->exec("DELETE FROM " + d->table());
+    d->setEof();
+    d->atBof = true;
+}
+
+void Table::pack()
+{
+    d->requireExclusive("Pack");
+    d->forgetStatements();
+    detail::rebuildTable(*d->connection, d->layout, d->layout, true, false);
+    d->connection->exec("VACUUM");
+    d->useLayout(d->layout);
+    d->top();
+}
+
+void Table::addField(const Field& field)
+{
+    if (d->layout.field(field.name))
+        throw tarvik::Failure(tarvik::errors::StoreFailure, QStringLiteral("Field name is a duplicate."), field.name);
+    Layout to = d->layout;
+    to.fields.append(field);
+    d->changeLayout(to, true);
+    d->top();
+}
+
+void Table::resizeField(const QString& field, int width)
+{
+    Layout to = d->layout;
+    Field& changed = to.fields[d->fieldIndex(field)];
+    if (changed.type != FieldType::Character && changed.type != FieldType::Numeric)
+        throw tarvik::Failure(tarvik::errors::StoreFailure, QStringLiteral("Only character and numeric fields have a width."),
+                              field);
+    changed.width = width;
+    d->changeLayout(to, true);
+    d->top();
+}
+
+void Table::removeField(const QString& field)
+{
+    Layout to = d->layout;
+    const int index = d->fieldIndex(field);
+    for (const Tag& tag : to.tags)
+        for (const QString& keyField : tag.fields)
+            if (keyField.compare(field, Qt::CaseInsensitive) == 0)
+                throw tarvik::Failure(tarvik::errors::StoreFailure, QStringLiteral("The field is part of a tag."),
+                                      tag.name + u'.' + field);
+    to.fields.removeAt(index);
+    d->changeLayout(to, true);
+    d->top();
+}
+
+void Table::addTag(const Tag& tag)
+{
+    Layout to = d->layout;
+    const qsizetype old = tagPosition(d->layout, tag.name);
+    if (old >= 0)
+        to.tags[old] = tag;
+    else
+        to.tags.append(tag);
+    const QByteArray drop = old >= 0 ? "DROP INDEX " + detail::indexName(d->layout, d->layout.tags[old]) : QByteArray();
+    const QByteArray create = detail::createIndexSql(to, tag);
+    d->changeLayout(to, false, [&] {
+        if (!drop.isEmpty())
+            d->connection->exec(drop);
+        d->connection->exec(create);
+    });
+}
+
+void Table::dropTag(const QString& tag)
+{
+    const qsizetype old = tagPosition(d->layout, tag);
+    if (old < 0)
+        throw tarvik::Failure(tarvik::errors::TagNotFound, QStringLiteral("Index tag is not found."),
+                              d->layout.table + u'.' + tag);
+    Layout to = d->layout;
+    to.tags.removeAt(old);
+    const QByteArray drop = "DROP INDEX " + detail::indexName(d->layout, d->layout.tags[old]);
+    d->changeLayout(to, false, [&] { d->connection->exec(drop); });
+}
+
+bool tableExists(const QString& folder, const QString& name)
+{
+    return QFile::exists(inFolder(folder, detail::tableFileName(name)));
+}
+
+void createTable(const QString& folder, const Layout& layout)
+{
+    detail::checkLayout(layout);
+    detail::createTableFile(inFolder(folder, detail::tableFileName(layout.table)), layout, false);
+}
+
+void createWorkTable(const QString& folder, const Layout& layout)
+{
+    detail::checkLayout(layout);
+    QDir().mkpath(folder);
+    // Held while the old table is replaced: a work table still open elsewhere is refused.
+    detail::FileLock lock;
+    const QString lockPath = inFolder(folder, detail::tableLockName(layout.table));
+    if (!lock.open(lockPath, true) || !lock.lock(detail::LockMode::Exclusive))
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("File is in use."), lockPath);
+    const QString path = inFolder(folder, detail::tableFileName(layout.table));
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("File is in use."), path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    detail::createTableFile(path, layout, true);
+}
+
+}  // namespace store

@@ -1,0 +1,142 @@
+#pragma once
+// A table is a cursor over one table file: an order (a tag or record order), a current record,
+// end and beginning of file, seeks, skips and field reads and writes. Every write goes to the
+// file at once and nothing is cached across moves, so other programs' writes are seen.
+// Marked (deleted) rows are invisible to every read, seek, walk and count except recordCount().
+
+#include "store/layout.h"
+#include "store/value.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace store {
+
+namespace detail {
+class Connection;
+}
+
+enum class Access { Shared, Exclusive };
+
+// The fields of one row, read by name. A Table is the row it stands on; a walk hands out the
+// rows it reads.
+class Row {
+public:
+    virtual ~Row() = default;
+    virtual Value value(const QString& field) const = 0;
+    virtual std::int64_t recno() const = 0;
+
+    QString text(const QString& field) const { return value(field).text(); }
+    Decimal number(const QString& field) const { return value(field).number(); }
+    QDate date(const QString& field) const { return value(field).date(); }
+    bool logical(const QString& field) const { return value(field).logical(); }
+    QByteArray bytes(const QString& field) const { return value(field).bytes(); }
+};
+
+class Table : public Row {
+public:
+    // Opens folder/<NAME>.DBF. Shared opening fails while another holder has the table (or its
+    // data set) for exclusive use; exclusive opening fails while anyone else has it open.
+    static Table open(const QString& folder, const QString& name, Access access = Access::Shared);
+
+    Table(Table&&) noexcept;
+    Table& operator=(Table&&) noexcept;
+    ~Table() override;
+
+    const Layout& layout() const;
+    const QString& name() const;
+    const QString& folder() const;
+    bool isExclusive() const;
+
+    // Ordering: a tag name, or empty for record order. The current record stays current.
+    void setOrder(const QString& tag);
+    const QString& order() const;
+
+    void top();
+    void bottom();
+    // Moves n visible rows forward or back. Past the end: end of file. Before the first row: on
+    // the first row with bof() set. From end of file, -1 lands on the last row.
+    void skip(std::int64_t n = 1);
+    // Any record of the file (1 to recordCount), marked or not; the filter does not apply.
+    void go(std::int64_t recno);
+    // Finds the first row of the order whose key begins with `key`; at end of file when none.
+    bool seek(const QString& key);
+    // As seek, but when nothing matches it stops on the first row after where the key would be
+    // (end of file when there is none) and answers false.
+    bool seekNear(const QString& key);
+
+    bool eof() const;
+    bool bof() const;
+    // The current record number; at end of file recordCount() + 1.
+    std::int64_t recno() const override;
+    // Every row of the file, marked ones included.
+    std::int64_t recordCount() const;
+    // The visible rows: not marked and passing the filter.
+    std::int64_t count() const;
+
+    // A filter hides the rows it answers false for from every move, seek, walk and count.
+    // An empty function removes it.
+    void setFilter(std::function<bool(const Row&)> filter);
+
+    // Reads at end of file give the field's blank value.
+    Value value(const QString& field) const override;
+    // Writes at once. Character values are blank-padded or cut to the width, numbers rounded to
+    // the decimals (refused, nothing written, when they do not fit the width). At end of file
+    // there is no row and nothing is written.
+    void put(const QString& field, const Value& value);
+    bool isDeleted() const;
+
+    // The whole current row, by field name.
+    Values scatter() const;
+    // Writes every field of `values` that this table has (others are passed over), in one write.
+    void gather(const Values& values);
+
+    // Adds a blank row, which becomes current.
+    void append();
+    // Adds a row holding `values` (as gather) in one write; it becomes current.
+    void append(const Values& values);
+    // Marks the current row deleted; it stays current until the next move.
+    void remove();
+
+    // Reads from the current row to the end of the order with one statement, which is finished
+    // before this returns. `visit` answers false to stop: the table then stands on that row,
+    // otherwise at end of file. While it runs the table stands on the row visited, so `visit` may
+    // write to it.
+    void scan(const std::function<bool(const Row&)>& visit);
+    // scan() from the top.
+    void forEach(const std::function<bool(const Row&)>& visit);
+
+    // These need exclusive use.
+    void zap();   // empties the table
+    void pack();  // drops marked rows, numbers the rest 1..n, rebuilds the tags
+
+    // Layout changes keeping every row; exclusive use. The data set's container, when it lists
+    // the table, changes in the same transaction.
+    void addField(const Field& field);  // after the last field
+    void resizeField(const QString& field, int width);
+    void removeField(const QString& field);
+    void addTag(const Tag& tag);  // replaces a tag of that name
+    void dropTag(const QString& tag);
+
+private:
+    friend class Transaction;
+    std::shared_ptr<detail::Connection> connection() const;
+    struct Impl;
+    explicit Table(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// Whether folder/<NAME>.DBF exists: that is what makes a table exist.
+bool tableExists(const QString& folder, const QString& name);
+
+// A table outside any container (TVKBLOCK): folder/<NAME>.DBF holding the empty table and its tags.
+void createTable(const QString& folder, const Layout& layout);
+
+// A work table in a scratch folder: made empty with this layout and its tags, replacing a table
+// of that name; opened later with scratch settings (no syncing, journal in memory).
+void createWorkTable(const QString& folder, const Layout& layout);
+
+}  // namespace store

@@ -1,0 +1,187 @@
+// Two programs on one data set: the second program is tests/store/peer.
+
+#include "fixture.h"
+
+#include "store/database.h"
+#include "store/failure.h"
+#include "store/heldfile.h"
+#include "store/table.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+
+using namespace store;
+using storetest::StoreTest;
+
+namespace {
+
+constexpr int waitMs = 20000;
+
+// A peer that holds something until it is told to go.
+class Holder {
+public:
+    explicit Holder(const QStringList& args)
+    {
+        process_.start(QStringLiteral(STORE_PEER), args);
+        ready_ = process_.waitForStarted(waitMs) && process_.waitForReadyRead(waitMs)
+                 && process_.readLine().trimmed() == "ready";
+    }
+    ~Holder() { finish(); }
+    bool ready() const { return ready_; }
+    void finish()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(waitMs))
+            process_.kill();
+        process_.waitForFinished(waitMs);
+    }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
+
+struct Result {
+    int exitCode = -1;
+    QString output;
+};
+
+Result runPeer(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(STORE_PEER), args);
+    process.waitForStarted(waitMs);
+    process.closeWriteChannel();  // a peer that holds something lets go at once
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished(waitMs);
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed()};
+}
+
+int failureNumber(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const tarvik::Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+class TwoPrograms : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        Database db = Database::create(folder());
+        db.addTable({"TVKJOBS", {character("CODE", 8), character("WHO", 1)}, {{"CODE", {"CODE"}, false}}});
+    }
+};
+
+TEST_F(TwoPrograms, EachSeesTheOthersWritesAtOnce)
+{
+    Table jobs = Table::open(folder(), "TVKJOBS");
+    jobs.append({{"CODE", "MINE"}});
+    EXPECT_EQ(runPeer({"last", folder(), "TVKJOBS", "CODE"}).output, "MINE");
+
+    jobs.top();
+    ASSERT_EQ(runPeer({"append", folder(), "TVKJOBS", "CODE", "THEIRS"}).exitCode, 0);
+    EXPECT_EQ(jobs.recordCount(), 2);
+    jobs.skip(1);  // the open cursor moves onto the other program's row
+    EXPECT_EQ(jobs.text("CODE").trimmed(), "THEIRS");
+}
+
+TEST_F(TwoPrograms, ExclusiveUseIsRefusedWhileTheOtherHasTheDataSetOpen)
+{
+    for (const QStringList& hold : {QStringList{"hold-dataset", folder()}, QStringList{"hold-table", folder(), "TVKJOBS"}}) {
+        Holder peer(hold);
+        ASSERT_TRUE(peer.ready());
+        EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Exclusive); }),
+                  tarvik::errors::CannotOpenExclusively);
+        // Shared use alongside is the rule, and a refused attempt leaves it intact.
+        EXPECT_EQ(failureNumber([&] { Database::open(folder()); }), 0);
+        peer.finish();
+        EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Exclusive); }), 0);
+    }
+    {
+        Holder peer({"hold-table", folder(), "TVKJOBS"});
+        ASSERT_TRUE(peer.ready());
+        EXPECT_EQ(failureNumber([&] { Table::open(folder(), "TVKJOBS", Access::Exclusive); }),
+                  tarvik::errors::CannotOpenExclusively);
+    }
+
+    // This program's open table keeps the other from exclusive use, also after this program's own
+    // exclusive use was refused or has ended.
+    {
+        Table jobs = Table::open(folder(), "TVKJOBS");
+        EXPECT_EQ(runPeer({"exclusive", folder()}).exitCode, 1);
+        {
+            Holder peer({"hold-dataset", folder()});
+            ASSERT_TRUE(peer.ready());
+            EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Exclusive); }),
+                      tarvik::errors::CannotOpenExclusively);
+        }
+        EXPECT_EQ(runPeer({"exclusive", folder()}).exitCode, 1);
+        Database::open(folder(), Access::Exclusive);
+        EXPECT_EQ(runPeer({"exclusive", folder()}).exitCode, 1);
+    }
+    // And its exclusive use keeps the other from opening at all.
+    EXPECT_EQ(runPeer({"exclusive", folder()}).exitCode, 0);
+    Database db = Database::open(folder(), Access::Exclusive);
+    Table jobs = Table::open(folder(), "TVKJOBS", Access::Exclusive);  // inside the exclusive data set
+    EXPECT_EQ(runPeer({"hold-table", folder(), "TVKJOBS"}).exitCode, 2);
+}
+
+TEST_F(TwoPrograms, AHeldFileCannotBeTakenAndAStaleOneCan)
+{
+    const QString lockFile = QDir(folder()).filePath("Locked.DCT");
+    {
+        HeldFile held(lockFile);
+        EXPECT_TRUE(isHeld(lockFile));
+        EXPECT_EQ(runPeer({"take-file", lockFile}).exitCode, 1);
+    }
+    EXPECT_FALSE(isHeld(lockFile));
+    EXPECT_EQ(runPeer({"take-file", lockFile}).exitCode, 0);
+
+    const QString marker = QDir(folder()).filePath("USER1");
+    Holder peer({"hold-file", marker});
+    ASSERT_TRUE(peer.ready());
+    EXPECT_TRUE(isHeld(marker));
+    HeldFile mine;
+    EXPECT_FALSE(mine.hold(marker));
+    peer.finish();
+    // The peer has ended: its file is stale and may be taken (or erased).
+    EXPECT_FALSE(isHeld(marker));
+    EXPECT_TRUE(mine.hold(marker));
+    EXPECT_FALSE(isHeld(QDir(folder()).filePath("NOSUCHFILE")));
+}
+
+TEST_F(TwoPrograms, CheckThenWriteInATransactionGivesNoDuplicates)
+{
+    QProcess first, second;
+    first.start(QStringLiteral(STORE_PEER), {"number", folder(), "TVKJOBS", "30", "1"});
+    second.start(QStringLiteral(STORE_PEER), {"number", folder(), "TVKJOBS", "30", "2"});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    Table jobs = Table::open(folder(), "TVKJOBS");
+    QSet<QString> codes;
+    QSet<QString> writers;
+    jobs.forEach([&](const Row& row) {
+        codes.insert(row.text("CODE"));
+        writers.insert(row.text("WHO"));
+        return true;
+    });
+    EXPECT_EQ(jobs.recordCount(), 60);
+    EXPECT_EQ(codes.size(), 60);
+    EXPECT_TRUE(codes.contains("00000060"));
+    EXPECT_EQ(writers.size(), 2);
+}
+
+}  // namespace
