@@ -1,0 +1,53 @@
+#include "common/dates.h"
+
+#include "common/globals.h"
+#include "platform/services.h"
+#include "store/registry.h"
+
+namespace {
+
+constexpr int LongDateWidth = 17;
+// Fewer tenths than this between two calls make a double click.
+constexpr int DoubleClickTenths = 5;
+
+const char* const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+
+}  // namespace
+
+QDate FIRST_DAY(const QDate& date)
+{
+    return date.isValid() ? QDate(date.year(), date.month(), 1) : QDate();
+}
+
+QString DTOL(const QDate& date, const QString& emptyText)
+{
+    const QString text = date.isValid() ? QStringLiteral("%1 %2 %3")
+                                               .arg(date.day(), 2, 10, QLatin1Char('0'))
+                                               .arg(QLatin1String(MonthNames[date.month() - 1]))
+                                               .arg(date.year(), 4, 10, QLatin1Char('0'))
+                                         : emptyText;
+    return text.leftJustified(LongDateWidth, u' ', true);
+}
+
+bool DBLCLICK()
+{
+    const int now = static_cast<int>(platform::services().clock->monotonicMs() / 100);
+    const bool answer = now - m.LASTCLICKT < DoubleClickTenths;
+    m.LASTCLICKT = now;
+    return answer;
+}
+
+bool TOGGLE(const QDate& date)
+{
+    store::Table& days = store::tables().get("TVKHOL");
+    days.setOrder("TVKHOL");
+    if (days.seek(store::dateKey(date))) {
+        days.put("HDATE", QDate());
+        return true;
+    }
+    if (!days.seek(store::dateKey(QDate())))
+        days.append();
+    days.put("HDATE", date);
+    return true;
+}

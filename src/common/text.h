@@ -1,0 +1,23 @@
+#pragma once
+// Text functions: the data-set finder's match, the tidying of memo texts and the joining of a
+// person's name.
+
+#include <QString>
+
+// Whether `searched` matches `target`, compared in capitals; an empty target matches everything.
+// Option 1: searched begins with target; 2: searched, without its trailing blanks, ends with it;
+// any other: target occurs anywhere in searched.
+bool WORKS_OUT(int option, const QString& target, const QString& searched);
+
+// Decodes the memo escapes %/C% (carriage return), %/N% (line feed), %/L% (apostrophe) and %/Q%
+// (double quote), in capitals or small letters.
+QString UNCODETEXT(const QString& text);
+
+// The memo text decoded, each line (as shown at the memo width of 280) without its leading
+// blanks and ended by CR LF, with the empty lines at the end dropped; `dropLastBreak` also drops
+// the final CR LF.
+QString MEMOTRIM(const QString& text, bool dropLastBreak = false);
+
+// "Title Forename Surname" from trimmed parts, a blank only between parts present (and after a
+// title); padded with blanks or cut to `width` when it is above 0.
+QString FULLNAME(const QString& title, const QString& forename, const QString& surname, int width = 0);
