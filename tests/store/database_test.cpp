@@ -19,17 +19,9 @@ using namespace store;
 using storetest::StoreTest;
 using storetest::walk;
 
-namespace {
+using storetest::failureNumber;
 
-int failureNumber(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const tarvik::Failure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
+namespace {
 
 Layout customers()
 {

@@ -12,6 +12,8 @@
 using namespace store;
 using storetest::StoreTest;
 
+using storetest::failureNumber;
+
 namespace {
 
 Layout itemsLayout()
@@ -36,16 +38,6 @@ QString raw(const QString& folder, const QString& sql)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return result;
-}
-
-int failureNumber(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const tarvik::Failure& failure) {
-        return failure.number();
-    }
-    return 0;
 }
 
 class Fields : public StoreTest {

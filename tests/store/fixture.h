@@ -1,10 +1,13 @@
 #pragma once
 // What the store tests share: a fresh folder per test and a few helpers.
 
+#include "store/failure.h"
 #include "store/table.h"
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,17 @@ inline QStringList walk(store::Table& table, const QString& field)
         return true;
     });
     return seen;
+}
+
+// The number of the failure a step raises, 0 when it raises none.
+inline int failureNumber(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const tarvik::Failure& failure) {
+        return failure.number();
+    }
+    return 0;
 }
 
 }  // namespace storetest

@@ -14,6 +14,8 @@
 using namespace store;
 using storetest::StoreTest;
 
+using storetest::failureNumber;
+
 namespace {
 
 constexpr int waitMs = 20000;
@@ -61,16 +63,6 @@ Result runPeer(const QStringList& args)
         return {};
     }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed()};
-}
-
-int failureNumber(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const tarvik::Failure& failure) {
-        return failure.number();
-    }
-    return 0;
 }
 
 class TwoPrograms : public StoreTest {
