@@ -127,10 +127,13 @@ QString QtPrinters::choose(const QString& current)
     if (!current.isEmpty())
         printer.setPrinterName(current);
     QPrintDialog dialog(&printer, dialogParent());
-    // Only a printer is being chosen: no page range, and no "print to file" entry (it has no name).
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Only a printer is being chosen: no page range. The dialog's own "print to file" entry stands
+    // for the built-in "PDF File" printer, which writes PDFs without any driver.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return "PDF File";
     return printer.printerName();
 }
 
