@@ -87,7 +87,7 @@ struct ProgramVariables {
     QColor BCOLOR = QColor(255, 255, 128);
     QColor SCOLOR = QColor(192, 192, 192);
     QColor PCOLOR = QColor(128, 255, 255);
-    int LASTCLICKT = 0;  // time of the last DBLCLICK in tenths of a second: set at start-up
+    int LASTCLICKT = 0;  // last DBLCLICK, in the clock's monotonic tenths of a second: set at start-up
 };
 
 extern ProgramVariables m;

@@ -1,0 +1,2 @@
+#!/bin/sh
+# Stands in for the updater in the shell tests.
