@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/printing.h"
 #include "platform/services.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
@@ -84,11 +85,12 @@ bool takeProgramHandle()
 
 void selectSavedPrinter()
 {
-    if (m.PRINTERNAME.isEmpty() || m.PRINTERNAME == u"DEFAULT")
-        return;
-    if (!platform::services().printers->names().contains(m.PRINTERNAME))
-        USUAL(
-            tarvik::Failure(tarvik::errors::PrinterFailure, QStringLiteral("Error accessing printer"), m.PRINTERNAME));
+    setSettingsRewrite([] { UPDATE_INIFILE(); });
+    try {
+        makePrinterCurrent(m.PRINTERNAME);
+    } catch (const tarvik::Failure& failure) {
+        USUAL(failure);  // a printer that is gone: the printer box, then start-up goes on
+    }
 }
 
 bool startUp(const QStringList& arguments, MainWindow& window)
