@@ -62,9 +62,9 @@ QByteArray columnDefinition(const Field& field)
     return name;
 }
 
-QByteArray createTableSql(const Layout& layout, const QString& tableName)
+QByteArray createTableSql(const Layout& layout, const QString& tableName, const QByteArray& schema)
 {
-    QByteArray sql = "CREATE TABLE " + quoted(tableName) + " (" + recnoColumn + " INTEGER PRIMARY KEY";
+    QByteArray sql = "CREATE TABLE " + tableRef(schema, tableName) + " (" + recnoColumn + " INTEGER PRIMARY KEY";
     for (const Field& field : layout.fields)
         sql += ", " + columnDefinition(field);
     sql += ", " + QByteArray(deletedColumn) + " INTEGER NOT NULL DEFAULT 0)";
@@ -128,6 +128,11 @@ void checkLayout(const Layout& layout)
 
 QByteArray quoted(const QString& name) { return '"' + name.toUtf8() + '"'; }
 
+QByteArray tableRef(const QByteArray& schema, const QString& table)
+{
+    return schema == "main" ? quoted(table) : schema + '.' + quoted(table);
+}
+
 QByteArray keyExpression(const Layout& layout, const Tag& tag)
 {
     QByteArray sql;
@@ -148,16 +153,21 @@ QByteArray indexName(const Layout& layout, const Tag& tag)
     return quoted(tag.name);
 }
 
-QByteArray createIndexSql(const Layout& layout, const Tag& tag)
+QByteArray indexRef(const QByteArray& schema, const Layout& layout, const Tag& tag)
+{
+    return schema == "main" ? indexName(layout, tag) : schema + '.' + indexName(layout, tag);
+}
+
+QByteArray createIndexSql(const Layout& layout, const Tag& tag, const QByteArray& schema)
 {
     // Marked rows are left out of every index: no seek or step ever meets them.
-    return "CREATE INDEX " + indexName(layout, tag) + " ON " + quoted(layout.table) + " (" + keyExpression(layout, tag)
+    return "CREATE INDEX " + indexRef(schema, layout, tag) + " ON " + quoted(layout.table) + " (" + keyExpression(layout, tag)
            + (tag.descending ? " DESC" : "") + ") WHERE " + deletedColumn + " = 0";
 }
 
-OrderSql orderSql(const Layout& layout, const Tag* tag)
+OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
 {
-    const QByteArray from = " FROM " + quoted(layout.table) + " WHERE " + deletedColumn + " = 0";
+    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
     const QByteArray recno = recnoColumn;
     OrderSql q;
     if (!tag) {
@@ -180,7 +190,7 @@ OrderSql orderSql(const Layout& layout, const Tag* tag)
     auto either = [](const QByteArray& first, const QByteArray& second) {
         return "SELECT * FROM (" + first + ") UNION ALL SELECT * FROM (" + second + ") LIMIT 1";
     };
-    q.keyOf = "SELECT " + key + " FROM " + quoted(layout.table) + " WHERE " + recno + " = ?2";
+    q.keyOf = "SELECT " + key + " FROM " + tableRef(schema, layout.table) + " WHERE " + recno + " = ?2";
     q.top = select + " ORDER BY " + key + forward + ", " + recno + " LIMIT 1";
     q.bottom = select + " ORDER BY " + key + backward + ", " + recno + " DESC LIMIT 1";
     q.next = either(select + " AND " + key + " = ?1 AND " + recno + " > ?2 ORDER BY " + recno + " LIMIT 1",
@@ -195,14 +205,14 @@ OrderSql orderSql(const Layout& layout, const Tag* tag)
     return q;
 }
 
-QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop)
+QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema)
 {
     const QByteArray recno = recnoColumn;
     const QByteArray key = tag ? keyExpression(layout, *tag) : QByteArray("NULL");
     QByteArray sql = "SELECT " + recno + ", " + key;
     for (const Field& field : layout.fields)
         sql += ", " + quoted(field.name);
-    sql += " FROM " + quoted(layout.table) + " WHERE " + deletedColumn + " = 0";
+    sql += " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
     if (!fromTop)
         sql += tag ? " AND " + key + (tag->descending ? " <= ?1" : " >= ?1") : " AND " + recno + " >= ?2";
     sql += " ORDER BY " + (tag ? key + (tag->descending ? " DESC, " : ", ") : QByteArray()) + recno;
@@ -322,6 +332,48 @@ AttachedContainer::~AttachedContainer()
     sqlite3_exec(connection_.db(), "DETACH DATABASE \"container\"", nullptr, nullptr, nullptr);
 }
 
+WriteScope::WriteScope(Connection& connection) : connection_(connection)
+{
+    if (connection.inTransaction()) {
+        static int counter = 0;
+        savepoint_ = "\"SCOPE" + QByteArray::number(++counter) + '"';
+        connection.exec("SAVEPOINT " + savepoint_);
+    } else {
+        connection.exec("BEGIN IMMEDIATE");
+    }
+}
+
+WriteScope::~WriteScope()
+{
+    if (!open_)
+        return;
+    if (savepoint_.isEmpty()) {
+        connection_.rollback();
+    } else {
+        const QByteArray sql = "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_;
+        sqlite3_exec(connection_.db(), sql.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+void WriteScope::commit()
+{
+    connection_.exec(savepoint_.isEmpty() ? QByteArray("COMMIT") : "RELEASE " + savepoint_);
+    open_ = false;
+}
+
+void createTableIn(Connection& connection, const QByteArray& schema, const Layout& layout, bool scratch,
+                   const QByteArray& containerSchema)
+{
+    checkLayout(layout);
+    connection.exec(createTableSql(layout, layout.table, schema));
+    for (const Tag& tag : layout.tags)
+        connection.exec(createIndexSql(layout, tag, schema));
+    createLayoutTables(connection, schema);
+    writeLayout(connection, schema, layout, scratch);
+    if (!containerSchema.isEmpty())
+        writeLayout(connection, containerSchema, layout);
+}
+
 void createTableFile(const QString& path, const Layout& layout, bool scratch, const QString& containerPath)
 {
     checkLayout(layout);
@@ -334,20 +386,9 @@ void createTableFile(const QString& path, const Layout& layout, bool scratch, co
         std::unique_ptr<AttachedContainer> container;
         if (!containerPath.isEmpty())
             container = std::make_unique<AttachedContainer>(*connection, containerPath);
-        connection->exec("BEGIN IMMEDIATE");
-        try {
-            connection->exec(createTableSql(layout, layout.table));
-            for (const Tag& tag : layout.tags)
-                connection->exec(createIndexSql(layout, tag));
-            createLayoutTables(*connection, "main");
-            writeLayout(*connection, "main", layout, scratch);
-            if (container)
-                writeLayout(*connection, "container", layout);
-            connection->exec("COMMIT");
-        } catch (...) {
-            connection->rollback();
-            throw;
-        }
+        WriteScope scope(*connection);
+        createTableIn(*connection, "main", layout, scratch, container ? QByteArray("container") : QByteArray());
+        scope.commit();
     } catch (...) {
         // A file left behind would make the table "exist".
         QFile::remove(path);
@@ -355,11 +396,12 @@ void createTableFile(const QString& path, const Layout& layout, bool scratch, co
     }
 }
 
-void rebuildTable(Connection& connection, const Layout& from, const Layout& to, bool pack, bool inContainer)
+void rebuildTable(Connection& connection, const QByteArray& schema, const Layout& from, const Layout& to, bool pack,
+                  const QByteArray& containerSchema)
 {
     checkLayout(to);
-    const QByteArray table = quoted(from.table);
-    const QByteArray work = "\"_REBUILD\"";
+    const QByteArray table = tableRef(schema, from.table);
+    const QByteArray work = tableRef(schema, QStringLiteral("_REBUILD"));
     QByteArray columns = pack ? QByteArray() : QByteArray(recnoColumn) + ", " + deletedColumn;
     QByteArray values = columns;
     for (const Field& field : to.fields) {
@@ -372,35 +414,30 @@ void rebuildTable(Connection& connection, const Layout& from, const Layout& to, 
         values += (values.isEmpty() ? "" : ", ") + copyExpression(*old, field);
     }
 
-    connection.exec("BEGIN IMMEDIATE");
-    try {
-        connection.exec(createTableSql(to, QStringLiteral("_REBUILD")));
-        if (!columns.isEmpty())
-            connection.exec("INSERT INTO " + work + " (" + columns + ") SELECT " + values + " FROM " + table
-                            + (pack ? " WHERE " + QByteArray(deletedColumn) + " = 0" : QByteArray()) + " ORDER BY "
-                            + recnoColumn);
-        for (const Field& field : to.fields) {
-            const Field* old = from.field(field.name);
-            if (field.type != FieldType::Numeric || !old || (old->width == field.width && old->decimals == field.decimals))
-                continue;
-            const QByteArray tooWide = "SELECT count(*) FROM " + work + " WHERE length(printf('%." + number(field.decimals)
-                                       + "f', " + quoted(field.name) + ")) > " + number(field.width);
-            if (queryInt(connection.db(), tooWide) > 0)
-                throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
-                                      from.table + u'.' + field.name);
-        }
-        connection.exec("DROP TABLE " + table);
-        connection.exec("ALTER TABLE " + work + " RENAME TO " + quoted(to.table));
-        for (const Tag& tag : to.tags)
-            connection.exec(createIndexSql(to, tag));
-        writeLayout(connection, "main", to);
-        if (inContainer)
-            writeLayout(connection, "container", to);
-        connection.exec("COMMIT");
-    } catch (...) {
-        connection.rollback();
-        throw;
+    WriteScope scope(connection);
+    connection.exec(createTableSql(to, QStringLiteral("_REBUILD"), schema));
+    if (!columns.isEmpty())
+        connection.exec("INSERT INTO " + work + " (" + columns + ") SELECT " + values + " FROM " + table
+                        + (pack ? " WHERE " + QByteArray(deletedColumn) + " = 0" : QByteArray()) + " ORDER BY "
+                        + recnoColumn);
+    for (const Field& field : to.fields) {
+        const Field* old = from.field(field.name);
+        if (field.type != FieldType::Numeric || !old || (old->width == field.width && old->decimals == field.decimals))
+            continue;
+        const QByteArray tooWide = "SELECT count(*) FROM " + work + " WHERE length(printf('%." + number(field.decimals)
+                                   + "f', " + quoted(field.name) + ")) > " + number(field.width);
+        if (queryInt(connection.db(), tooWide) > 0)
+            throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
+                                  from.table + u'.' + field.name);
     }
+    connection.exec("DROP TABLE " + table);
+    connection.exec("ALTER TABLE " + work + " RENAME TO " + quoted(to.table));
+    for (const Tag& tag : to.tags)
+        connection.exec(createIndexSql(to, tag, schema));
+    writeLayout(connection, schema, to);
+    if (!containerSchema.isEmpty())
+        writeLayout(connection, containerSchema, to);
+    scope.commit();
 }
 
 }  // namespace store::detail

@@ -17,11 +17,15 @@ void checkName(const QString& name, const char* what);
 void checkLayout(const Layout& layout);
 
 QByteArray quoted(const QString& name);
+// A table's name in SQL. `schema` names the database of the connection that holds the table:
+// "main" (the connection's own file, where the name stands alone) or an attached table file.
+QByteArray tableRef(const QByteArray& schema, const QString& table);
 // The fields of a tag concatenated at their stored widths ("CTYPE"||"REFNO"||"CODE"): a query uses
 // the tag's index only when it names this very expression.
 QByteArray keyExpression(const Layout& layout, const Tag& tag);
 QByteArray indexName(const Layout& layout, const Tag& tag);
-QByteArray createIndexSql(const Layout& layout, const Tag& tag);
+QByteArray indexRef(const QByteArray& schema, const Layout& layout, const Tag& tag);
+QByteArray createIndexSql(const Layout& layout, const Tag& tag, const QByteArray& schema = "main");
 
 // The queries of one order (tag, or record order when null). Each answers rows of (record
 // number, key); ?1 binds a key, ?2 a record number. A step to the next row is two index searches
@@ -31,10 +35,10 @@ QByteArray createIndexSql(const Layout& layout, const Tag& tag);
 struct OrderSql {
     QByteArray keyOf, top, bottom, next, previous, seek;
 };
-OrderSql orderSql(const Layout& layout, const Tag* tag);
+OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
 // A walk: (record number, key, every field) from the top, or from the row at (?1, ?2) on, to the
 // end of the order.
-QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop);
+QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema = "main");
 
 QString tableFileName(const QString& table);  // TVKJOBS -> TVKJOBS.DBF
 QString tableLockName(const QString& table);  // TVKJOBS -> TVKJOBS.LCK
@@ -63,15 +67,36 @@ private:
     Connection& connection_;
 };
 
+// All or nothing: a transaction, or a savepoint when the connection is inside one already (so an
+// outer transaction is never ended here). Rolls back unless committed.
+class WriteScope {
+public:
+    explicit WriteScope(Connection& connection);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    QByteArray savepoint_;  // empty for a transaction of its own
+    bool open_ = true;
+};
+
 // Makes a new table file holding the empty table, its tags and its layout; when containerPath is
 // given, the container lists the table too, in the same transaction.
 void createTableFile(const QString& path, const Layout& layout, bool scratch, const QString& containerPath = {});
+// Makes the empty table, its tags and its layout rows in the empty database `schema`; with a
+// containerSchema, that database lists the table too. Runs inside the caller's transaction.
+void createTableIn(Connection& connection, const QByteArray& schema, const Layout& layout, bool scratch,
+                   const QByteArray& containerSchema = {});
 
-// Rebuilds the table of `from` as `to` inside one transaction, copying each field of `to` from
-// the field of the same name (character values cut or padded to the new width; a number that no
-// longer fits refuses the whole change). Pack drops the marked rows and numbers the rest 1..n;
-// otherwise record numbers and marks are kept. inContainer: the attached container's layout
-// changes with it.
-void rebuildTable(Connection& connection, const Layout& from, const Layout& to, bool pack, bool inContainer);
+// Rebuilds the table of `from` (in database `schema`) as `to` all or nothing, copying each field of
+// `to` from the field of the same name (character values cut or padded to the new width; a number
+// that no longer fits refuses the whole change). Pack drops the marked rows and numbers the rest
+// 1..n; otherwise record numbers and marks are kept. With a containerSchema, the container's copy
+// of the layout changes with it.
+void rebuildTable(Connection& connection, const QByteArray& schema, const Layout& from, const Layout& to, bool pack,
+                  const QByteArray& containerSchema = {});
 
 }  // namespace store::detail

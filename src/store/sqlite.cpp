@@ -57,26 +57,41 @@ void failSqlite(sqlite3* db, int rc, const QByteArray& sql)
     fail(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), sql);
 }
 
+sqlite3* Connection::openFile(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);  // UTF-8 on every platform
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File cannot be opened: ") + message, path);
+    }
+    sqlite3_busy_timeout(db, busyMilliseconds);
+    return db;
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, bool create)
 {
     const QString key = connectionKey(path);
     if (auto existing = openConnections().value(key).lock())
         return existing;
 
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);  // UTF-8 on every platform
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File cannot be opened: ") + message, path);
-    }
+    sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     std::shared_ptr<Connection> connection(new Connection(db, key));
-    sqlite3_busy_timeout(db, busyMilliseconds);
     // Data sets live on shared folders: a rollback journal (never WAL) and a full sync per commit.
     // SQLite checks its page cache against the file at every read, so a larger one is safe.
     connection->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384;");
     openConnections().insert(key, connection);
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::openSeparate(const QString& path)
+{
+    if (!QFile::exists(path))
+        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File '%1' does not exist.").arg(path));
+    sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::shared_ptr<Connection> connection(new Connection(db, connectionKey(path)));
+    connection->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
     return connection;
 }
 

@@ -19,6 +19,9 @@ class Connection {
 public:
     // The one connection of this program to the file; created = may create the file.
     static std::shared_ptr<Connection> open(const QString& path, bool create = false);
+    // A connection of its own, shared with nobody: one that attaches other files for a
+    // transaction over all of them. Attaching a missing file makes it (empty).
+    static std::shared_ptr<Connection> openSeparate(const QString& path);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -36,6 +39,7 @@ public:
 
 private:
     Connection(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+    static sqlite3* openFile(const QString& path, int flags);
     sqlite3* db_;
     QString path_;
 };

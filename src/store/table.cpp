@@ -170,6 +170,10 @@ struct Table::Impl {
     QString folder;
     Access access = Access::Shared;
     Layout layout;
+    // The database of the connection that holds the table: "main", or the table file attached to a
+    // data-set transaction, whose main database is then the container (containerSchema).
+    QByteArray schema = "main";
+    QByteArray containerSchema;
     QHash<QString, int> fieldIndexes;  // upper-case name -> position
 
     // Released in reverse order: statements, connection, table lock, data-set lock.
@@ -192,7 +196,7 @@ struct Table::Impl {
     mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark, readRow;
 
     sqlite3* db() const { return connection->db(); }
-    QByteArray table() const { return detail::quoted(layout.table); }
+    QByteArray table() const { return detail::tableRef(schema, layout.table); }
     const Tag* tag() const { return tagIndex < 0 ? nullptr : &layout.tags[tagIndex]; }
 
     void useLayout(Layout newLayout)
@@ -270,7 +274,7 @@ struct Table::Impl {
 
     void prepareOrder(OrderQueries& q)
     {
-        const detail::OrderSql sql = detail::orderSql(layout, tag());
+        const detail::OrderSql sql = detail::orderSql(layout, tag(), schema);
         for (auto [statement, text] : {std::pair{&q.keyOf, &sql.keyOf}, {&q.top, &sql.top}, {&q.bottom, &sql.bottom},
                                        {&q.next, &sql.next}, {&q.previous, &sql.previous}, {&q.seek, &sql.seek}})
             if (!text->isEmpty())
@@ -530,7 +534,7 @@ struct Table::Impl {
         const Tag* t = tag();
         const QByteArray startKey = fromTop ? QByteArray() : key;
         const std::int64_t startRecno = fromTop ? 0 : current;
-        Statement s(db(), detail::scanSql(layout, t, fromTop));  // finished, and its read lock gone, on return
+        Statement s(db(), detail::scanSql(layout, t, fromTop, schema));  // finished, and its read lock gone, on return
         if (!fromTop)
             s.bindText(1, startKey).bind(2, startRecno);
         const ScanRow row(this, &s);
@@ -560,7 +564,7 @@ struct Table::Impl {
             return prepared(countVisible, [&] {
                        return "SELECT count(*) FROM " + table() + " WHERE " + detail::deletedColumn + " = 0";
                    }).single();
-        Statement s(db(), detail::scanSql(layout, nullptr, true));
+        Statement s(db(), detail::scanSql(layout, nullptr, true, schema));
         const ScanRow row(this, &s);
         std::int64_t n = 0;
         while (s.step())
@@ -584,24 +588,27 @@ struct Table::Impl {
         detail::checkLayout(to);
         forgetStatements();
         std::unique_ptr<detail::AttachedContainer> container;
-        bool inContainer = false;
-        if (QFile::exists(containerPath(folder))) {
+        QByteArray listedIn;  // the container's database on this connection, when it lists the table
+        if (!containerSchema.isEmpty()) {
+            if (detail::isListed(*connection, containerSchema, layout.table))
+                listedIn = containerSchema;
+        } else if (QFile::exists(containerPath(folder))) {
             container = std::make_unique<detail::AttachedContainer>(*connection, containerPath(folder));
-            inContainer = detail::isListed(*connection, "container", layout.table);
+            if (detail::isListed(*connection, "container", layout.table))
+                listedIn = "container";
         }
         try {
             if (rebuildRows) {
-                detail::rebuildTable(*connection, layout, to, false, inContainer);
+                detail::rebuildTable(*connection, schema, layout, to, false, listedIn);
             } else {
-                connection->exec("BEGIN IMMEDIATE");
+                detail::WriteScope scope(*connection);
                 tagChange();
-                detail::writeLayout(*connection, "main", to);
-                if (inContainer)
-                    detail::writeLayout(*connection, "container", to);
-                connection->exec("COMMIT");
+                detail::writeLayout(*connection, schema, to);
+                if (!listedIn.isEmpty())
+                    detail::writeLayout(*connection, listedIn, to);
+                scope.commit();
             }
         } catch (...) {
-            connection->rollback();
             useLayout(layout);
             throw;
         }
@@ -623,23 +630,44 @@ Table Table::open(const QString& folder, const QString& name, Access access)
     auto impl = std::make_unique<Impl>();
     impl->folder = folder;
     impl->access = access;
-    if (QFile::exists(containerPath(folder)))
-        impl->dataSetLock = std::make_unique<detail::DataSetLock>(folder, detail::LockMode::Shared);
-    const QString lockPath = inFolder(folder, detail::tableLockName(name));
-    if (!impl->tableLock.open(lockPath, true))
-        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."), lockPath);
-    if (!impl->tableLock.lock(access == Access::Exclusive ? detail::LockMode::Exclusive : detail::LockMode::Shared)) {
-        if (access == Access::Exclusive)
-            throw tarvik::Failure(tarvik::errors::CannotOpenExclusively,
-                                  QStringLiteral("Cannot open the table exclusively: it is in use."), path);
-        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("File is in use."), path);
-    }
+    takeLocks(*impl, name);
     impl->connection = detail::Connection::open(path);
     if (detail::isScratch(*impl->connection))
         impl->connection->useScratchSettings();
     impl->useLayout(detail::readLayout(*impl->connection, "main", name));
     impl->top();
     return Table(std::move(impl));
+}
+
+Table Table::openAttached(const std::shared_ptr<detail::Connection>& connection, const QByteArray& schema,
+                          const QString& folder, const QString& name)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->folder = folder;
+    impl->access = Access::Exclusive;
+    impl->schema = schema;
+    impl->containerSchema = "main";
+    takeLocks(*impl, name);
+    impl->connection = connection;
+    impl->useLayout(detail::readLayout(*connection, schema, name));
+    impl->top();
+    return Table(std::move(impl));
+}
+
+void Table::takeLocks(Impl& impl, const QString& name)
+{
+    const QString path = inFolder(impl.folder, detail::tableFileName(name));
+    if (QFile::exists(containerPath(impl.folder)))
+        impl.dataSetLock = std::make_unique<detail::DataSetLock>(impl.folder, detail::LockMode::Shared);
+    const QString lockPath = inFolder(impl.folder, detail::tableLockName(name));
+    if (!impl.tableLock.open(lockPath, true))
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."), lockPath);
+    if (!impl.tableLock.lock(impl.access == Access::Exclusive ? detail::LockMode::Exclusive : detail::LockMode::Shared)) {
+        if (impl.access == Access::Exclusive)
+            throw tarvik::Failure(tarvik::errors::CannotOpenExclusively,
+                                  QStringLiteral("Cannot open the table exclusively: it is in use."), path);
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("File is in use."), path);
+    }
 }
 
 std::shared_ptr<detail::Connection> Table::connection() const { return d->connection; }
@@ -721,8 +749,10 @@ void Table::pack()
 {
     d->requireExclusive("Pack");
     d->forgetStatements();
-    detail::rebuildTable(*d->connection, d->layout, d->layout, true, false);
-    d->connection->exec("VACUUM");
+    detail::rebuildTable(*d->connection, d->schema, d->layout, d->layout, true);
+    // VACUUM cannot run inside a transaction; the rebuild has already dropped the rows.
+    if (!d->connection->inTransaction())
+        d->connection->exec(d->schema == "main" ? QByteArray("VACUUM") : "VACUUM " + d->schema);
     d->useLayout(d->layout);
     d->top();
 }
@@ -771,8 +801,9 @@ void Table::addTag(const Tag& tag)
         to.tags[old] = tag;
     else
         to.tags.append(tag);
-    const QByteArray drop = old >= 0 ? "DROP INDEX " + detail::indexName(d->layout, d->layout.tags[old]) : QByteArray();
-    const QByteArray create = detail::createIndexSql(to, tag);
+    const QByteArray drop =
+        old >= 0 ? "DROP INDEX " + detail::indexRef(d->schema, d->layout, d->layout.tags[old]) : QByteArray();
+    const QByteArray create = detail::createIndexSql(to, tag, d->schema);
     d->changeLayout(to, false, [&] {
         if (!drop.isEmpty())
             d->connection->exec(drop);
@@ -788,7 +819,7 @@ void Table::dropTag(const QString& tag)
                               d->layout.table + u'.' + tag);
     Layout to = d->layout;
     to.tags.removeAt(old);
-    const QByteArray drop = "DROP INDEX " + detail::indexName(d->layout, d->layout.tags[old]);
+    const QByteArray drop = "DROP INDEX " + detail::indexRef(d->schema, d->layout, d->layout.tags[old]);
     d->changeLayout(to, false, [&] { d->connection->exec(drop); });
 }
 

@@ -123,9 +123,14 @@ public:
 
 private:
     friend class Transaction;
+    friend class DataSetTransaction;
     std::shared_ptr<detail::Connection> connection() const;
     struct Impl;
     explicit Table(std::unique_ptr<Impl> impl);
+    // The table of a file attached to a data-set transaction's connection, for exclusive use.
+    static Table openAttached(const std::shared_ptr<detail::Connection>& connection, const QByteArray& schema,
+                              const QString& folder, const QString& name);
+    static void takeLocks(Impl& impl, const QString& name);
     std::unique_ptr<Impl> d;
 };
 

@@ -1,0 +1,67 @@
+#include "common/forms.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+QString accessKeys(const QString& caption)
+{
+    QString text = caption;
+    text.replace(u'&', QStringLiteral("&&"));
+    text.replace(QStringLiteral("\\<"), QStringLiteral("&"));
+    return text;
+}
+
+Form::Form(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+QuitButton::QuitButton(QDialog* form) : QToolButton(form)
+{
+    setObjectName(QStringLiteral("Quit"));
+    setText(QStringLiteral("Quit"));
+    setToolTip(QStringLiteral("Quit"));
+    setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    setIconSize(QSize(32, 32));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(this, &QToolButton::clicked, form, &QDialog::reject);
+}
+
+StatusBox::StatusBox(const QString& name, const QString& label, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(label, this)), box_(new QLineEdit(this))
+{
+    box_->setObjectName(name);
+    box_->setReadOnly(true);
+    box_->setFocusPolicy(Qt::NoFocus);
+    box_->setMinimumWidth(box_->fontMetrics().horizontalAdvance(QStringLiteral("Done:12345678 Records")) + 16);
+    label_->setBuddy(box_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(label_);
+    layout->addWidget(box_);
+}
+
+void StatusBox::setText(const QString& text)
+{
+    box_->setText(text);
+    box_->setCursorPosition(0);  // a text wider than the box shows its beginning
+    box_->repaint();
+}
+
+QString StatusBox::text() const { return box_->text(); }
+QString StatusBox::label() const { return label_->text(); }

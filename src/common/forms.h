@@ -1,0 +1,48 @@
+#pragma once
+// Building blocks of the forms: a modal form without a close box, the picture button "Quit", a
+// read-only status box with its label, and the captions' access keys.
+
+#include <QDialog>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+
+// The captions write "\<x" before a caption's access key x ("Do \<Not Update"); Qt writes "&x"
+// ("Do &Not Update"), and a plain "&" becomes "&&" so it shows as itself.
+QString accessKeys(const QString& caption);
+
+// A modal form without a close box: only its own buttons end it, and Esc where the form takes it
+// (Esc rejects, so a form that must not close on Esc overrides reject()).
+class Form : public QDialog {
+public:
+    Form(const QString& name, const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    // The window system's own close (Alt+F4) is refused like the close box would be.
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The picture button "Quit": closes its form through reject(), saving nothing, as Esc does.
+class QuitButton : public QToolButton {
+public:
+    explicit QuitButton(QDialog* form);
+};
+
+// A read-only box showing a status text, with its label above it. Each new text is painted at
+// once, so progress shows while a long run keeps the event loop from turning.
+class StatusBox : public QWidget {
+public:
+    StatusBox(const QString& name, const QString& label, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const;
+    QString label() const;
+
+private:
+    QLabel* label_;
+    QLineEdit* box_;
+};

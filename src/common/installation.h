@@ -1,0 +1,38 @@
+#pragma once
+// The installation's own settings, kept in a small settings file beside the program,
+// Tarvik.installation.ini (INI format; every key may be left out):
+//
+//     [Installation]
+//     InitialPassword=TARVIK      ; a new user's password, and ADMIN's in a new data set
+//     SignatoryMaster=BRINDLE     ; accepted from any user by the signatory check; unset by default
+//     MakerWebAddress=https://www.example.com/tarvik/   ; under it lies the modification history
+//
+// A password value is capitals, at most ten characters and not blank (digits and other signs are
+// allowed). An initial password that is not falls back to "TARVIK"; a master value that is not
+// counts as unset. The master value is never handed out, so nothing can log or show it.
+
+#include <QString>
+
+class Installation {
+public:
+    static QString fileName() { return QStringLiteral("Tarvik.installation.ini"); }
+    static QString defaultInitialPassword() { return QStringLiteral("TARVIK"); }
+
+    // The settings file beside the program (in m.WHEREAMI), or the one at `path`. A missing file
+    // gives the defaults.
+    static Installation read();
+    static Installation read(const QString& path);
+
+    const QString& initialPassword() const { return initialPassword_; }
+    bool hasSignatoryMaster() const { return !signatoryMaster_.isEmpty(); }
+    // Whether the entry, blank-padded to ten characters, equals the master value padded alike; the
+    // whole value, so an entry that only begins with it is refused. False when no value is set.
+    bool isSignatoryMaster(const QString& entry) const;
+    // Empty when not configured.
+    const QString& makerWebAddress() const { return makerWebAddress_; }
+
+private:
+    QString initialPassword_ = defaultInitialPassword();
+    QString signatoryMaster_;
+    QString makerWebAddress_;
+};
