@@ -17,13 +17,10 @@ void installStandIns(MainWindow& window)
         m.DATALOCATION =
             folder.isEmpty() ? QString() : QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator();
     };
-    forms.DATAMAKE = [] { m.WARNING = false; };
-    forms.MAKETABL = [] {};
     forms.SECURITY = [] {
         if (m.USERNAME.trimmed().isEmpty())
             m.USERNAME = platform::services().user->userName().toUpper().leftJustified(8, u' ', true);
     };
-    forms.UPDATE_STRU = [] { return true; };
     forms.MENUMAIN = [&window] {
         window.showMaximized();
         QApplication::exec();

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "platform/services.h"
 #include "store/registry.h"
+#include "store/transaction.h"
 
 namespace {
 
@@ -40,14 +41,20 @@ bool DBLCLICK()
 
 bool TOGGLE(const QDate& date)
 {
+    if (m.CALENDARLCK)
+        return true;
     store::Table& days = store::tables().get("TVKHOL");
     days.setOrder("TVKHOL");
+    // The look-up and the write are one step: two workstations adding days off at the same
+    // moment must not both take the same free row.
+    store::Transaction step(days);
     if (days.seek(store::dateKey(date))) {
         days.put("HDATE", QDate());
-        return true;
+    } else {
+        if (!days.seek(store::dateKey(QDate())))
+            days.append();
+        days.put("HDATE", date);
     }
-    if (!days.seek(store::dateKey(QDate())))
-        days.append();
-    days.put("HDATE", date);
+    step.commit();
     return true;
 }

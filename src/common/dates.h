@@ -17,6 +17,7 @@ QString DTOL(const QDate& date, const QString& emptyText = QString());
 bool DBLCLICK();
 
 // Makes the date a day off, or no longer one, in the open TVKHOL table: a day found is blanked
-// (the row stays), a new day goes into a blank row or else a new row. TVKHOL is left in its tag's
-// order on the row written. Always true.
+// (the row stays), a new day goes into a blank row or else a new row, in one transaction. TVKHOL
+// is left in its tag's order on the row written. While m.CALENDARLCK is set it writes nothing.
+// Always true.
 bool TOGGLE(const QDate& date);
