@@ -146,17 +146,6 @@ bool hasSelection(QWidget* control)
     return false;
 }
 
-void removeSelection(QWidget* control)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        if (line->hasSelectedText())
-            line->del();
-    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        text->textCursor().removeSelectedText();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        plain->textCursor().removeSelectedText();
-    }
-}
 
 void copySelection(QWidget* control)
 {
@@ -392,4 +381,16 @@ void ABOUTTARVIK::openModal()
 {
     ABOUTTARVIK box(platform::dialogParent());
     box.exec();
+}
+
+void removeSelection(QWidget* control)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        if (line->hasSelectedText())
+            line->del();
+    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        text->textCursor().removeSelectedText();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->textCursor().removeSelectedText();
+    }
 }

@@ -19,6 +19,8 @@ void installEntryFields(QApplication& application);
 void SHORTCUT(QWidget* control, const QPoint& globalPos);
 // The menu that SHORTCUT shows; the caller owns it.
 QMenu* shortcutMenu(QWidget* control);
+// Removes the selected text of a line or text edit without placing it onto the clipboard.
+void removeSelection(QWidget* control);
 
 class ABOUTTARVIK : public Form {
     Q_OBJECT

@@ -1,13 +1,11 @@
 #include "shell/system_menu.h"
 
+#include "shell/entryfields.h"
 #include "shell/main_loop.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace {
 
@@ -19,18 +17,7 @@ void onFocusedControl(const char* slot)
         QMetaObject::invokeMethod(control, slot);
 }
 
-void clearSelection()
-{
-    QWidget* control = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        if (line->hasSelectedText())
-            line->del();
-    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        text->textCursor().removeSelectedText();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        plain->textCursor().removeSelectedText();
-    }
-}
+void clearSelection() { removeSelection(QApplication::focusWidget()); }
 
 QAction* addBar(QMenu* pad, const QString& caption, const QKeySequence& key, const QString& status,
                 std::function<void()> act)
