@@ -1,5 +1,7 @@
 #include "common/dates.h"
 
+#include <algorithm>
+
 #include "common/globals.h"
 #include "platform/services.h"
 #include "store/registry.h"
@@ -19,6 +21,17 @@ const char* const MonthNames[] = {"January", "February", "March",     "April",  
 QDate FIRST_DAY(const QDate& date)
 {
     return date.isValid() ? QDate(date.year(), date.month(), 1) : QDate();
+}
+
+QDate YEAREND_DATE(const QString& month, const QDate& today)
+{
+    bool isNumber = false;
+    const int number = month.trimmed().toInt(&isNumber);
+    if (!isNumber || number < 1 || number > 12 || !today.isValid())
+        return {};
+    const int year = today.month() > number ? today.year() : today.year() - 1;
+    const QDate first(year, number, 1);
+    return QDate(year, number, std::min(30, first.daysInMonth()));
 }
 
 QString DTOL(const QDate& date, const QString& emptyText)

@@ -8,6 +8,11 @@
 // Day 1 of the date's month; the empty date gives the empty date.
 QDate FIRST_DAY(const QDate& date);
 
+// The year end for a year-end month ("09"): day 30 of that month, or its last day when it has no
+// day 30 (February), in today's year when today's month is later, else in the year before. A text
+// that is not a month gives the empty date.
+QDate YEAREND_DATE(const QString& month, const QDate& today);
+
 // "05 March 2024", or `emptyText` for the empty date, padded with blanks or cut to 17 characters.
 QString DTOL(const QDate& date, const QString& emptyText = QString());
 

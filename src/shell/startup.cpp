@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/datebox.h"
+#include "common/dates.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
@@ -60,7 +61,7 @@ void setStartValues(const QString& programFolder, const QString& homeFolder, con
     platform::Clock& clock = *platform::services().clock;
     m.DATE = clock.today();
     setStartupDate(m.DATE);  // F8 types it for the whole run, whatever the calendar leaves in m.DATE
-    m.YEAREND = QDate(m.DATE.month() > 9 ? m.DATE.year() : m.DATE.year() - 1, 9, 30);
+    m.YEAREND = YEAREND_DATE("09", m.DATE);
     m.LASTCLICKT = int(clock.monotonicMs() / 100);
 }
 

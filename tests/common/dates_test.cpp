@@ -33,6 +33,30 @@ TEST(FirstDay, GivesDayOneOfTheMonth)
         EXPECT_EQ(FIRST_DAY(c.date), c.expected) << c.name;
 }
 
+struct YearEndCase {
+    const char* name;
+    QString month;
+    QDate today;
+    QDate expected;
+};
+
+TEST(YearEnd, DayThirtyOfTheMonthJustPast)
+{
+    const std::vector<YearEndCase> cases = {
+        {"September, today in October", "09", {2024, 10, 1}, {2024, 9, 30}},
+        {"September, today in September: last year's", "09", {2024, 9, 30}, {2023, 9, 30}},
+        {"September, today in March", "09", {2024, 3, 31}, {2023, 9, 30}},
+        {"February of a leap year has no 30th", "02", {2024, 3, 1}, {2024, 2, 29}},
+        {"February of a common year", "02", {2023, 3, 1}, {2023, 2, 28}},
+        {"December is always last year's", "12", {2024, 12, 31}, {2023, 12, 30}},
+        {"single digit", "6", {2024, 7, 1}, {2024, 6, 30}},
+        {"not a month", "13", {2024, 7, 1}, QDate()},
+        {"not a number", "SV", {2024, 7, 1}, QDate()},
+    };
+    for (const YearEndCase& c : cases)
+        EXPECT_EQ(YEAREND_DATE(c.month, c.today), c.expected) << c.name;
+}
+
 struct LongDateCase {
     const char* name;
     QDate date;
