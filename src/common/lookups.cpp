@@ -15,12 +15,16 @@ constexpr std::array<char16_t, 32> windows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QChar fromWindows1252(int code)
-{
-    return code >= 128 && code < 160 ? QChar(windows1252High[code - 128]) : QChar(code);
-}
-
 }  // namespace
+
+QString currencySymbolOf(const QList<std::int64_t>& codes)
+{
+    QString symbol;
+    for (std::int64_t code : codes)
+        if (code > 0 && code <= 255)
+            symbol += code >= 128 && code < 160 ? QChar(windows1252High[code - 128]) : QChar(int(code));
+    return symbol;
+}
 
 QString GETCUSTOMERBYJOBNO(const QString& jobNo)
 {
@@ -48,17 +52,14 @@ QString GETCURRSYMBOLBYREF(const QString& currency)
     store::Table& currencies = store::tables().get("TVKCURR");
     store::KeepPlace keep(currencies);
     currencies.setOrder("TVKCURR1");
-    QString symbol;
     if (!currencies.seek(currency))
-        return symbol;
+        return {};
     // One read of the row: grids ask for a symbol on every row they paint.
     const store::Values row = currencies.scatter();
-    for (const char* field : {"CHARCODE1", "CHARCODE2", "CHARCODE3", "CHARCODE4"}) {
-        const std::int64_t code = row.value(field).number().rounded(0).units();
-        if (code > 0 && code <= 255)
-            symbol += fromWindows1252(static_cast<int>(code));
-    }
-    return symbol;
+    QList<std::int64_t> codes;
+    for (const char* field : {"CHARCODE1", "CHARCODE2", "CHARCODE3", "CHARCODE4"})
+        codes << row.value(field).number().rounded(0).units();
+    return currencySymbolOf(codes);
 }
 
 QString GETSELFCUSTOMER()

@@ -4,7 +4,10 @@
 // Each keeps the caller's place in the table it reads and sees the caller's view of it, as the
 // parameter accessors do (params.h). Keys are passed at their fields' widths.
 
+#include <QList>
 #include <QString>
+
+#include <cstdint>
 
 // CUSTOMER of the job (8 characters); 8 blanks when there is no such job.
 QString GETCUSTOMERBYJOBNO(const QString& jobNo);
@@ -16,6 +19,8 @@ QString GETJOBTYPE(const QString& jobNo);
 // codes (163 "£", 128 "€"); a code of 0, or one above 255, adds nothing. Empty for a currency not
 // in the table.
 QString GETCURRSYMBOLBYREF(const QString& currency);
+// A currency symbol from its character codes (Windows-1252); 0 and codes above 255 add nothing.
+QString currencySymbolOf(const QList<std::int64_t>& codes);
 
 // CODE of the first customer with SELF ticked in TVKCUST's current order; "WEMBA   " when none.
 QString GETSELFCUSTOMER();

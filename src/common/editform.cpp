@@ -1,0 +1,161 @@
+#include "common/editform.h"
+
+#include "common/datebox.h"
+#include "platform/services.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Selects the whole content each time the field takes the focus.
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, watched, [edit = static_cast<QLineEdit*>(watched)] { edit->selectAll(); });
+        return false;
+    }
+};
+
+}  // namespace
+
+QLabel* formHeading(const QString& text, QWidget* parent)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setObjectName(QStringLiteral("FormTitle"));
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    return heading;
+}
+
+QString shown(const QString& text)
+{
+    QString result = text;
+    while (result.endsWith(u' '))
+        result.chop(1);
+    return result;
+}
+
+EditForm::EditForm(const QString& name, const QString& caption, const QString& heading, const QString& saveCaption,
+                   QWidget* parent)
+    : Form(name, caption, parent), fields_(new QFormLayout), save_(new QPushButton(accessKeys(saveCaption), this))
+{
+    save_->setObjectName(QStringLiteral("Save"));
+    save_->setAutoDefault(false);
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(save_);
+    buttons_->addStretch();
+    buttons_->addWidget(new QuitButton(this));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(formHeading(heading, this));
+    layout->addLayout(fields_);
+    layout->addLayout(buttons_);
+}
+
+QLineEdit* EditForm::addText(const QString& name, const QString& label, int width, bool upperCase)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setMaxLength(width);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(std::min(width, 40), u'M')) / 2 + 20);
+    if (upperCase)
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            const int at = edit->cursorPosition();
+            edit->setText(text.toUpper());
+            edit->setCursorPosition(at);
+        });
+    addRow(label, edit);
+    return edit;
+}
+
+QLineEdit* EditForm::addMasked(const QString& name, const QString& label, const QString& pattern)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->installEventFilter(new SelectOnEntry(edit));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    addRow(label, edit);
+    return edit;
+}
+
+QLineEdit* EditForm::addFixed(const QString& name, const QString& label)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QFont font = edit->font();
+    font.setBold(true);
+    edit->setFont(font);
+    addRow(label, edit);
+    return edit;
+}
+
+DateBox* EditForm::addDate(const QString& name, const QString& label)
+{
+    auto* box = new DateBox(this);
+    box->setObjectName(name);
+    box->setMaxLength(10);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    box->installEventFilter(new SelectOnEntry(box));
+    auto* calendar = new QToolButton(this);
+    calendar->setObjectName(QStringLiteral("SCalendar"));
+    calendar->setText(QStringLiteral("..."));
+    calendar->setToolTip(QStringLiteral("Calendar"));
+    connect(calendar, &QToolButton::clicked, box, &DateBox::openCalendar);
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+    layout->addWidget(calendar);
+    layout->addStretch();
+    auto* caption = new QLabel(accessKeys(label), this);
+    caption->setBuddy(box);
+    fields_->addRow(caption, row);
+    return box;
+}
+
+QPushButton* EditForm::addButton(const QString& name, const QString& caption, std::function<void()> action)
+{
+    auto* button = new QPushButton(accessKeys(caption), this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    buttons_->insertWidget(buttons_->count() - 2, button);
+    return button;
+}
+
+void EditForm::addRow(const QString& label, QWidget* widget)
+{
+    auto* caption = new QLabel(accessKeys(label), this);
+    caption->setBuddy(widget);
+    fields_->addRow(caption, widget);
+}
+
+bool EditForm::required(QLineEdit* field, const QString& message, const QString& title)
+{
+    if (!field->text().trimmed().isEmpty())
+        return true;
+    platform::tell(title, message, platform::Icon::Exclamation);
+    field->setFocus();
+    return false;
+}

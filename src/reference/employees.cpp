@@ -1,0 +1,309 @@
+#include "reference/employees.h"
+
+#include "common/datebox.h"
+#include "common/globals.h"
+#include "platform/services.h"
+#include "reference/history.h"
+#include "store/registry.h"
+#include "store/transaction.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
+
+QString initialsKey(const QString& code) { return code.leftJustified(4, u' ', true); }
+
+store::Table& openEmployeeTables()
+{
+    store::tables().open(m.DATALOCATION, "TVKROLES").setOrder("TVKROLES1");
+    store::tables().open(m.TEMPDIR, "TMPROLES", {}, store::Access::Exclusive).setOrder("TMPROLES");
+    store::Table& employees = store::tables().open(m.DATALOCATION, "TVKEMPL");
+    employees.setOrder("TVKEMPL1");
+    employees.top();
+    return employees;
+}
+
+void rebuildRoles()
+{
+    refreshDatedHistory(opened("TVKROLES"), "TVKROLES1", "EMPLNO", initialsKey(opened("TVKEMPL").text("CODE")),
+                        opened("TMPROLES"));
+}
+
+}  // namespace
+
+void makeTMPROLES() { makeHistoryTable("TVKROLES", "TMPROLES", {"EMPLNO", "STARTDT", "ROLE"}); }
+
+EMPLOYEES::EMPLOYEES(QWidget* parent)
+    : ListForm("EMPLOYEES", "Employees", "Employees", openEmployeeTables(),
+               {{"CODE", "Inits", 60}, {"EMPLNAME", "Name", 240, true}}, parent),
+      history_(new Grid(opened("TMPROLES"), {{"STARTDT", "Start", 90}, {"ENDDT", "End", 90}, {"ROLE", "Role", 220}},
+                        this))
+{
+    history_->setObjectName("History");
+    auto* part = new QWidget(this);
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel("Role History", part));
+    layout->addWidget(history_);
+    addBelowGrid(part);
+
+    auto employeeAction = [this](const std::function<void()>& action) {
+        action();
+        redrawAll();
+    };
+    auto roleAction = [this](const std::function<void()>& action) {
+        action();
+        redrawAll();
+        history_->setFocus();
+    };
+    addButton("Add", "\\<Add", [this, employeeAction] { employeeAction([this] { ADDEMPLOYEE(this).exec(); }); });
+    addButton("EditEmployee", "\\<Edit Employee",
+              [this, employeeAction] { employeeAction([this] { EDITEMPLOYEE(this).exec(); }); });
+    // Actions on the current employee are not offered while there is none.
+    needEmployee_ << addButton("DeleteEmployee", "\\<Delete Employee", [this] { deleteEmployee(); });
+    needEmployee_ << addButton("AddRole", "Add Role", [this, roleAction] { roleAction([this] { ADDROLE(this).exec(); }); });
+    needEmployee_ << addButton("EditRole", "Edit Role",
+                               [this, roleAction] { roleAction([this] { EDITROLE(this).exec(); }); });
+    needEmployee_ << addButton("DeleteRole", "Delete Role", [this, roleAction] { roleAction([this] { deleteRole(); }); });
+
+    // Runs after the grid has moved the table to the row the user chose.
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        rebuildRoles();
+        history_->refresh();
+    });
+    redrawAll();
+}
+
+EMPLOYEES::~EMPLOYEES()
+{
+    for (const char* name : {"TVKEMPL", "TVKROLES", "TMPROLES"})
+        store::tables().close(name);
+}
+
+void EMPLOYEES::redrawAll()
+{
+    redraw();
+    rebuildRoles();
+    history_->refresh();
+    for (QPushButton* button : needEmployee_)
+        button->setEnabled(!table().eof());
+}
+
+void EMPLOYEES::deleteEmployee()
+{
+    store::Table& employees = table();
+    if (employees.eof())
+        return;
+    const QString code = employees.text("CODE");
+    if (platform::askYesNo("Are You Sure", "Delete EMPLNO [" + code + "]", platform::Icon::Exclamation)) {
+        store::Table& roles = opened("TVKROLES");
+        {
+            store::Transaction transaction(roles);
+            while (roles.seek(code))
+                roles.remove();
+            transaction.commit();
+        }
+        const std::int64_t deleted = employees.recno();
+        employees.skip(-1);
+        const bool wasFirst = employees.bof();
+        const std::int64_t above = employees.recno();
+        employees.go(deleted);
+        employees.remove();
+        if (wasFirst)
+            employees.top();
+        else
+            employees.go(above);
+    }
+    redrawAll();
+}
+
+void EMPLOYEES::deleteRole()
+{
+    store::Table& history = opened("TMPROLES");
+    if (history.eof())
+        return;
+    store::Table& roles = opened("TVKROLES");
+    if (roles.seek(history.text("EMPLNO") + store::dateKey(history.date("STARTDT"))))
+        roles.remove();
+}
+
+EmployeeForm::EmployeeForm(bool adding, QWidget* parent)
+    : EditForm(adding ? "ADDEMPLOYEE" : "EDITEMPLOYEE", adding ? "Add Employee" : "Edit Employee",
+               adding ? "Add Employee" : "Edit Employee",
+               adding ? "\\<Save New Employee & Stop" : "\\<Save Changes", parent),
+      adding_(adding), comments_(new QPlainTextEdit(this))
+{
+    code_ = adding ? addMasked("Inits", "Inits", ".{0,4}") : addFixed("Inits", "Inits");
+    if (adding) {
+        code_->setMaxLength(4);
+        connect(code_, &QLineEdit::textEdited, code_, [this](const QString& text) {
+            const int at = code_->cursorPosition();
+            code_->setText(text.toUpper());
+            code_->setCursorPosition(at);
+        });
+    } else {
+        code_->setEnabled(false);
+    }
+    name_ = addText("FullName", "Full Name", 30);
+    telephone_ = addText("Telephone", "Telephone", 30);
+    email_ = adding ? addMasked("Email", "Email", ".{0,50}") : addText("Email", "Email", 50);
+    email_->setMaxLength(50);
+    email_->setMaximumWidth(QWIDGETSIZE_MAX);
+    mobile_ = addText("MobNo", "Mob No.", 30);
+
+    comments_->setObjectName("Comments");
+    comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    comments_->setTabChangesFocus(true);
+    auto* spell = new QToolButton(this);
+    spell->setObjectName("SpellCheckComments");
+    spell->setToolTip("Spell Check");
+    spell->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(spell, &QToolButton::clicked, this, &EmployeeForm::checkSpelling);
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(comments_);
+    layout->addWidget(spell, 0, Qt::AlignTop);
+    addRow("", row);
+
+    if (adding) {
+        addButton("SaveMore", "\\<Save New Employee & Add More", [this] {
+            if (save()) {
+                if (auto* list = dynamic_cast<ListForm*>(parentWidget()))
+                    list->redraw();
+                clearAll();
+            }
+        });
+        addButton("ClearAll", "\\<Clear All", [this] { clearAll(); });
+    }
+
+    const store::Table& employees = opened("TVKEMPL");
+    code_->setText(shown(employees.text("CODE")));
+    name_->setText(shown(employees.text("EMPLNAME")));
+    telephone_->setText(shown(employees.text("TELNO")));
+    email_->setText(shown(employees.text("EMAIL")));
+    mobile_->setText(shown(employees.text("MOBNO")));
+    comments_->setPlainText(employees.text("COMMENTS"));
+    (adding ? code_ : name_)->setFocus();
+}
+
+void EmployeeForm::clearAll()
+{
+    for (QLineEdit* box : {code_, name_, telephone_, email_, mobile_})
+        box->clear();
+    comments_->clear();
+    code_->setFocus();
+}
+
+void EmployeeForm::checkSpelling()
+{
+    m.CCAPTION = "Checking Spelling in 'Comments'";
+    const platform::SpellResult result = platform::services().spell->check(comments_->toPlainText(), m.CCAPTION);
+    if (result.endedNormally && result.text != comments_->toPlainText()) {
+        comments_->setPlainText(result.text);
+        comments_->setFocus();
+    }
+}
+
+bool EmployeeForm::save()
+{
+    if (adding_ && !required(code_, "Sorry - You need to complete the initials to save a new employee", "Error"))
+        return false;
+    store::Table& employees = opened("TVKEMPL");
+    employees.setOrder("TVKEMPL1");
+    const store::Values values{{"EMPLNAME", name_->text()},
+                               {"TELNO", telephone_->text()},
+                               {"EMAIL", email_->text()},
+                               {"MOBNO", mobile_->text()},
+                               {"COMMENTS", comments_->toPlainText()}};
+    {
+        store::Transaction transaction(employees);
+        const bool found = employees.seek(initialsKey(code_->text()));
+        if (found != adding_) {
+            if (adding_) {
+                store::Values row = values;
+                row.insert("CODE", code_->text());
+                employees.append(row);
+            } else {
+                employees.gather(values);
+            }
+            transaction.commit();
+            return true;
+        }
+    }
+    employees.top();
+    platform::tell("Error", adding_ ? "Sorry - Initials Already exist" : "Sorry - Employee Seems to have been Deleted");
+    return false;
+}
+
+RoleForm::RoleForm(bool adding, QWidget* parent)
+    : EditForm(adding ? "ADDROLE" : "EDITROLE", adding ? "Add Employee Role" : "Edit Role",
+               adding ? "Add Employee Role" : "Edit Role", "\\<Save", parent),
+      adding_(adding), employee_(initialsKey(opened("TVKEMPL").text("CODE")))
+{
+    role_ = addMasked("Role", "Role", ".{0,30}");
+    role_->setMaxLength(30);
+    role_->setMaximumWidth(QWIDGETSIZE_MAX);
+    connect(role_, &QLineEdit::textEdited, role_, [this](const QString& text) {
+        const int at = role_->cursorPosition();
+        role_->setText(text.toUpper());
+        role_->setCursorPosition(at);
+    });
+    start_ = addDate("Start", "Start");
+
+    const store::Table& history = opened("TMPROLES");
+    role_->setText(shown(history.text("ROLE")));
+    if (adding) {
+        start_->setDate(platform::services().clock->today());
+    } else {
+        start_->setDate(history.date("STARTDT"));
+        wasStart_ = new DateBox(this);
+        wasStart_->setObjectName("WasStartDt");
+        wasStart_->setDate(history.date("STARTDT"));
+        wasStart_->setEnabled(false);
+        addRow("", wasStart_);
+    }
+    role_->setFocus();
+}
+
+bool RoleForm::save()
+{
+    store::Table& roles = opened("TVKROLES");
+    const QDate start = start_->date();
+    const QDate was = wasStart_ ? wasStart_->date() : QDate();
+    QString problem;
+    store::Values row;
+    {
+        store::Transaction transaction(roles);
+        if ((adding_ || start != was) && roles.seek(employee_ + store::dateKey(start))) {
+            problem = "Already a ROLE starting on that day";
+        } else if (adding_) {
+            roles.append({{"EMPLNO", employee_}, {"STARTDT", start}, {"ROLE", role_->text()}});
+        } else if (roles.seek(employee_ + store::dateKey(was))) {
+            roles.gather({{"STARTDT", start}, {"ROLE", role_->text()}});
+        } else {
+            problem = "That ROLE seems to have disappeared";
+        }
+        if (problem.isEmpty()) {
+            row = roles.scatter();
+            transaction.commit();
+        }
+    }
+    if (!problem.isEmpty()) {
+        platform::tell("Problem", problem);
+        return false;
+    }
+    store::Table& history = opened("TMPROLES");
+    if (adding_ || history.eof())
+        history.append(row);
+    else
+        history.gather(row);
+    return true;
+}
