@@ -16,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace {
 
 const QStringList CharCodes{"CHARCODE1", "CHARCODE2", "CHARCODE3", "CHARCODE4"};
