@@ -1,6 +1,8 @@
 #include "app/stand_ins.h"
+#include "datasets/datalist.h"
 #include "datasets/datamake.h"
 #include "datasets/maketabl.h"
+#include "datasets/security.h"
 #include "datasets/structur.h"
 #include "shell/application.h"
 #include "shell/entryfields.h"
@@ -15,8 +17,10 @@ int main(int argc, char* argv[])
     MainWindow window;
     installStandIns(window);
     ShellForms& forms = shellForms();
+    forms.PICKDATA = [] { datasets::PICKDATA().exec(); };
     forms.DATAMAKE = [] { datasets::DATAMAKE().exec(); };
     forms.MAKETABL = [] { datasets::MAKETABL().exec(); };
+    forms.SECURITY = [] { datasets::SECURITY().exec(); };
     forms.UPDATE_STRU = &datasets::UPDATE_STRU;
     forms.ABOUTTARVIK = &ABOUTTARVIK::openModal;
     runProgram(QCoreApplication::arguments().mid(1), window);

@@ -2,7 +2,5 @@
 
 class MainWindow;
 
-// Minimal forms in place of those not built yet, so that the program runs through its main loop:
-// the data-set list asks for a folder, the log-in accepts the user
-// and the main menu is the main window.
+// Stands in for the main menu until it is built: the main window, until the program ends.
 void installStandIns(MainWindow& window);
