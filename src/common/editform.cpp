@@ -1,6 +1,7 @@
 #include "common/editform.h"
 
 #include "common/datebox.h"
+#include "common/text.h"
 #include "platform/services.h"
 
 #include <QEvent>
@@ -41,13 +42,7 @@ QLabel* formHeading(const QString& text, QWidget* parent)
     return heading;
 }
 
-QString shown(const QString& text)
-{
-    QString result = text;
-    while (result.endsWith(u' '))
-        result.chop(1);
-    return result;
-}
+QString shown(const QString& text) { return withoutTrailingBlanks(text); }
 
 EditForm::EditForm(const QString& name, const QString& caption, const QString& heading, const QString& saveCaption,
                    QWidget* parent)
@@ -136,10 +131,7 @@ DateBox* EditForm::addDate(const QString& name, const QString& label)
 
 QPushButton* EditForm::addButton(const QString& name, const QString& caption, std::function<void()> action)
 {
-    auto* button = new QPushButton(accessKeys(caption), this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, std::move(action));
+    QPushButton* button = formButton(this, name, caption, std::move(action));
     buttons_->insertWidget(buttons_->count() - 2, button);
     return button;
 }

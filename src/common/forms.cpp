@@ -3,8 +3,18 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+QPushButton* formButton(QWidget* form, const QString& name, const QString& caption, std::function<void()> action)
+{
+    auto* button = new QPushButton(accessKeys(caption), form);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, form, std::move(action));
+    return button;
+}
 
 QString accessKeys(const QString& caption)
 {

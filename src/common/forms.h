@@ -7,13 +7,19 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The captions write "\<x" before a caption's access key x ("Do \<Not Update"); Qt writes "&x"
 // ("Do &Not Update"), and a plain "&" becomes "&&" so it shows as itself.
 QString accessKeys(const QString& caption);
+
+// A push button of a form's button bar: named, with its access key, not taking Enter by default.
+QPushButton* formButton(QWidget* form, const QString& name, const QString& caption, std::function<void()> action);
 
 // A modal form without a close box: only its own buttons end it, and Esc where the form takes it
 // (Esc rejects, so a form that must not close on Esc overrides reject()).

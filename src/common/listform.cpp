@@ -29,10 +29,7 @@ ListForm::ListForm(const QString& name, const QString& caption, const QString& h
 
 QPushButton* ListForm::addButton(const QString& name, const QString& caption, std::function<void()> action)
 {
-    auto* button = new QPushButton(accessKeys(caption), this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, std::move(action));
+    QPushButton* button = formButton(this, name, caption, std::move(action));
     buttons_->insertWidget(buttons_->count() - 2, button);
     return button;
 }

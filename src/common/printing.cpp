@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/text.h"
 #include "platform/services.h"
 #include "report/report.h"
 #include "store/failure.h"
@@ -51,13 +52,6 @@ void printerStep(const std::function<void()>& step)
             throw;
         USUAL(failure);
     }
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
 }
 
 // A record as a layout reads it: texts without their padding, numbers at their decimals, dates

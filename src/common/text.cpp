@@ -6,14 +6,6 @@ namespace {
 
 constexpr int MemoWidth = 280;
 
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.left(end);
-}
-
 QString withoutLeadingBlanks(const QString& text)
 {
     qsizetype start = 0;
@@ -46,6 +38,14 @@ QStringList memoLines(const QString& text)
 }
 
 }  // namespace
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end);
+}
 
 bool WORKS_OUT(int option, const QString& target, const QString& searched)
 {

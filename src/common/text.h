@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// The text without its trailing blanks (fields are stored blank-padded to their width).
+QString withoutTrailingBlanks(const QString& text);
+
 // Whether `searched` matches `target`, compared in capitals; an empty target matches everything.
 // Option 1: searched begins with target; 2: searched, without its trailing blanks, ends with it;
 // any other: target occurs anywhere in searched.

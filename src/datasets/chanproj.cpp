@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/text.h"
 #include "datasets/boxes.h"
 #include "platform/services.h"
 #include "store/database.h"
@@ -23,13 +24,6 @@
 namespace datasets {
 
 namespace {
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
 
 QString withoutSeparator(QString path)
 {

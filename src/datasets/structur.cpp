@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/globals.h"
+#include "common/text.h"
 #include "datasets/upgrade.h"
 #include "datasets/version.h"
 #include "platform/services.h"
@@ -17,13 +18,6 @@
 namespace datasets {
 
 namespace {
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
 
 class FormProgress : public UpgradeProgress {
 public:

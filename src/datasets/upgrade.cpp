@@ -1,6 +1,7 @@
 #include "datasets/upgrade.h"
 
 #include "common/errors.h"
+#include "common/text.h"
 #include "datasets/datafolder.h"
 #include "datasets/version.h"
 #include "store/database.h"
@@ -14,13 +15,6 @@ namespace datasets {
 namespace {
 
 using store::Table;
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
 
 // A code reads as a number the way a version text does: from its start, 0 when it holds none.
 double codeValue(const QString& code) { return versionValue(code); }
