@@ -492,7 +492,7 @@ store::Field fieldOrFault(const store::Layout& layout, const QString& name)
 
 // A step's change as written below: names only. The fields, widths and layouts come from the schema
 // at the step's target version.
-struct ChangeSpec {
+struct ChangeEntry {
     ChangeKind kind;
     const char* table;
     const char* name = nullptr;  // AddFields: the guard field; SetWidth, RemoveField: the field; BuildTag: the tag
@@ -501,34 +501,34 @@ struct ChangeSpec {
     DataRule rule = DataRule::None;
 };
 
-ChangeSpec create(const char* table) { return {ChangeKind::CreateTable, table}; }
+ChangeEntry create(const char* table) { return {ChangeKind::CreateTable, table}; }
 // Adds every field of the table that arrives with the step, guarded by the one named.
-ChangeSpec add(const char* table, const char* guard, DataRule rule = DataRule::None)
+ChangeEntry add(const char* table, const char* guard, DataRule rule = DataRule::None)
 {
     return {ChangeKind::AddFields, table, guard, WidthTest::Equals, 0, rule};
 }
-ChangeSpec setWidth(const char* table, const char* field, WidthTest test, int width)
+ChangeEntry setWidth(const char* table, const char* field, WidthTest test, int width)
 {
     return {ChangeKind::SetWidth, table, field, test, width};
 }
-ChangeSpec remove(const char* table, const char* field) { return {ChangeKind::RemoveField, table, field}; }
-ChangeSpec buildTag(const char* table, const char* tag) { return {ChangeKind::BuildTag, table, tag}; }
-ChangeSpec runRule(const char* table, DataRule rule)
+ChangeEntry remove(const char* table, const char* field) { return {ChangeKind::RemoveField, table, field}; }
+ChangeEntry buildTag(const char* table, const char* tag) { return {ChangeKind::BuildTag, table, tag}; }
+ChangeEntry runRule(const char* table, DataRule rule)
 {
     return {ChangeKind::DataRule, table, nullptr, WidthTest::Equals, 0, rule};
 }
 
-struct StepSpec {
+struct StepEntry {
     const char* from;
-    QList<ChangeSpec> changes;
+    QList<ChangeEntry> changes;
 };
 
 constexpr WidthTest Equals = WidthTest::Equals;
 constexpr WidthTest Differs = WidthTest::Differs;
 
-const QList<StepSpec>& stepSpecs()
+const QList<StepEntry>& stepEntries()
 {
-    static const QList<StepSpec> steps = {
+    static const QList<StepEntry> steps = {
         {"1.00", {setWidth("TVKCONT", "EMAIL", Equals, 30), setWidth("TVKEMPL", "EMAIL", Equals, 30),
                   setWidth("TVKQUOT", "EMAIL", Equals, 30), setWidth("TVKJOBS", "EMAIL", Equals, 30),
                   setWidth("TVKDESP", "EMAIL", Equals, 30)}},
@@ -562,14 +562,14 @@ const QList<StepSpec>& stepSpecs()
     return steps;
 }
 
-Change resolve(const ChangeSpec& spec, const QString& from, const QString& to)
+Change resolve(const ChangeEntry& wanted, const QString& from, const QString& to)
 {
     Change change;
-    change.kind = spec.kind;
-    change.table = QString::fromLatin1(spec.table);
-    change.rule = spec.rule;
-    const QString name = QString::fromLatin1(spec.name);
-    switch (spec.kind) {
+    change.kind = wanted.kind;
+    change.table = QString::fromLatin1(wanted.table);
+    change.rule = wanted.rule;
+    const QString name = QString::fromLatin1(wanted.name);
+    switch (wanted.kind) {
     case ChangeKind::CreateTable:
         change.layout = layoutOrFault(change.table, to);
         break;
@@ -587,8 +587,8 @@ Change resolve(const ChangeSpec& spec, const QString& from, const QString& to)
     }
     case ChangeKind::SetWidth:
         change.fields = {fieldOrFault(layoutOrFault(change.table, to), name)};
-        change.widthTest = spec.widthTest;
-        change.guardWidth = spec.guardWidth;
+        change.widthTest = wanted.widthTest;
+        change.guardWidth = wanted.guardWidth;
         break;
     case ChangeKind::RemoveField:
         change.fields = {fieldOrFault(layoutOrFault(change.table, from), name)};
@@ -611,11 +611,11 @@ const QList<Step>& steps()
 {
     static const QList<Step> all = [] {
         QList<Step> result;
-        for (const StepSpec& spec : stepSpecs()) {
+        for (const StepEntry& entry : stepEntries()) {
             Step step;
-            step.from = QString::fromLatin1(spec.from);
+            step.from = QString::fromLatin1(entry.from);
             step.to = nextVersion(step.from);
-            for (const ChangeSpec& change : spec.changes) {
+            for (const ChangeEntry& change : entry.changes) {
                 step.changes.append(resolve(change, step.from, step.to));
                 if (change.rule != DataRule::None)
                     step.dataRule = change.rule;
