@@ -236,14 +236,7 @@ TEST(NumberingPlace, CallerKeepsOrderAndRecord)
         {"serial", "TVKASST", "TVKASST1", 2, [] { GETNEXTSERIALNO("SN-"); }, 2},
     };
     for (const PlaceCase& c : cases) {
-        store::Table& table = store::tables().get(c.table);
-        table.setOrder(c.callerOrder);
-        if (c.callerRecord > 0) {
-            table.go(c.callerRecord);
-        } else {
-            table.bottom();
-            table.skip();
-        }
+        store::Table& table = lookuptest::placeCaller(c.table, c.callerOrder, c.callerRecord);
         c.call();
         EXPECT_EQ(placeOf(table), (Place{c.callerOrder, c.expectedRecord})) << c.name;
     }

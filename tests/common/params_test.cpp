@@ -310,14 +310,7 @@ TEST_F(References, LookUpRulePutsThePlaceBack)
         {"tax code", "TVKPM", "TVKPM", 2, [] { FIXTAXCDBYBAND("1 "); }, 2},
     };
     for (const RuleCase& c : cases) {
-        store::Table& table = store::tables().get(c.table);
-        table.setOrder(c.callerOrder);
-        if (c.callerRecord > 0) {
-            table.go(c.callerRecord);
-        } else {
-            table.bottom();
-            table.skip();
-        }
+        store::Table& table = lookuptest::placeCaller(c.table, c.callerOrder, c.callerRecord);
         ASSERT_EQ(c.callerRecord > 0, !table.eof()) << c.name;
 
         c.call();

@@ -77,6 +77,20 @@ struct Place {
 
 inline Place placeOf(const store::Table& table) { return {table.order(), table.recno()}; }
 
+// Leaves a caller's table in the order and on the record given; record 0 leaves it at end of file.
+inline store::Table& placeCaller(const QString& alias, const QString& order, std::int64_t record)
+{
+    store::Table& table = store::tables().get(alias);
+    table.setOrder(order);
+    if (record > 0) {
+        table.go(record);
+    } else {
+        table.bottom();
+        table.skip();
+    }
+    return table;
+}
+
 inline void PrintTo(const Place& place, std::ostream* out)
 {
     *out << "order '" << place.order.toStdString() << "', record " << place.recno;
