@@ -1,0 +1,1 @@
+// Other Utilities and the back-up warning live here.
