@@ -1,0 +1,40 @@
+#include "common/usermarker.h"
+
+#include "common/files.h"
+#include "platform/services.h"
+#include "store/heldfile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+store::HeldFile& marker()
+{
+    static store::HeldFile held;
+    return held;
+}
+
+}  // namespace
+
+bool holdUserMarker(const QString& dataFolder)
+{
+    releaseUserMarker();
+    const QString name = DOS_FILE(platform::services().user->userName().trimmed());
+    if (name.isEmpty())
+        return false;
+    const QDir users(QDir(localPath(dataFolder)).filePath("Users"));
+    if (!QDir().mkpath(users.path()))
+        return false;
+    const QString path = users.filePath(name);
+    if (store::isHeld(path) || !marker().hold(path))
+        return false;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.close();
+    return true;
+}
+
+void releaseUserMarker() { marker().release(); }
+
+QString heldUserMarker() { return marker().isHeld() ? marker().path() : QString(); }
