@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/globals.h"
 #include "common/text.h"
+#include "common/usermarker.h"
 #include "datasets/boxes.h"
 #include "platform/services.h"
 #include "store/database.h"
@@ -117,6 +118,8 @@ void CHANPROJ::change()
         return;
     message_->setText("Changing Database Number...");
     store::tables().closeAll();
+    // The folder may move: this program's marker in its Users folder must not hold it.
+    releaseUserMarker();
     if (!writeNumber(number)) {
         warn("Problem", "Unable to change the Database Number.\n\nThe data set keeps its number " +
                             withoutTrailingBlanks(m.PROJECT) + ".");

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QVBoxLayout>
@@ -19,18 +18,6 @@
 namespace datasets {
 
 namespace {
-
-// Masks the password entry with "#".
-class HashMask : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '#';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QString padded(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
@@ -67,10 +54,7 @@ SECURITY::SECURITY(QWidget* parent) : Form("SECURITY", "Security", parent)
     forceCapitals(userId_);
     password_ = new QLineEdit(this);
     password_->setObjectName("Password");
-    password_->setEchoMode(QLineEdit::Password);
-    auto* mask = new HashMask;
-    mask->setParent(password_);
-    password_->setStyle(mask);
+    maskWith(password_, u'#');
     forceCapitals(password_);
 
     auto* enter = new QPushButton(accessKeys("\\<Enter System"), this);

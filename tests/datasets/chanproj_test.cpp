@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "common/usermarker.h"
 #include "datasets/chanproj.h"
 #include "datasets/datalist.h"
 #include "support/program_end.h"
@@ -94,6 +95,7 @@ TEST_F(ChangeNumber, Cases)
         for (const Answer answer : c.answers)
             world.messages.answer(answer);
         support::ProgramEnds ends;
+        ASSERT_TRUE(holdUserMarker(m.DATALOCATION));
         {
             datasets::CHANPROJ form;
             form.show();
@@ -107,6 +109,7 @@ TEST_F(ChangeNumber, Cases)
             titles.append(message.title);
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(ends.codes.size(), 1u);
+        EXPECT_EQ(heldUserMarker(), "") << "the marker is let go before the folder may move";
         const QString now = c.movedTo.isEmpty() ? dataFolder : base.path() + "/" + c.movedTo;
         EXPECT_TRUE(store::Database::exists(now));
         EXPECT_EQ(number(now), "XYZ");
@@ -135,6 +138,7 @@ TEST_F(ChangeNumber, TheSameNumberOrNoDataSetChangesNothing)
         m.DATALOCATION = c.location;
         support::ScriptedWorld world;
         world.messages.answer(Answer::Ok);
+        holdUserMarker(dataFolder);
         datasets::CHANPROJ form;
         form.show();
         support::typeInto(&form, "NewNumber", c.typed);
@@ -143,6 +147,8 @@ TEST_F(ChangeNumber, TheSameNumberOrNoDataSetChangesNothing)
         EXPECT_EQ(world.messages.shown()[0].text, c.message);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(number(dataFolder), "ABC");
+        EXPECT_NE(heldUserMarker(), "");
+        releaseUserMarker();
     }
 }
 
