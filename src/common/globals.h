@@ -67,6 +67,7 @@ struct ProgramVariables {
     QString CTYPE;
     QString NAMEREF;
     int OPTION = 0;
+    QString DESIGNATOR;
     bool WARNING = true;
     QDate DATE;  // today: set at start-up
     QString CCAPTION;

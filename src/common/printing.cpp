@@ -29,12 +29,6 @@ std::function<void()>& settingsRewrite()
     return rewrite;
 }
 
-void rewriteSettings()
-{
-    if (settingsRewrite())
-        settingsRewrite()();
-}
-
 bool isPrinterFailure(const tarvik::Failure& failure)
 {
     const QString nature = failure.nature().toUpper();
@@ -146,6 +140,12 @@ void makePrinterCurrent(const QString& name)
 }
 
 void setSettingsRewrite(std::function<void()> rewrite) { settingsRewrite() = std::move(rewrite); }
+
+void rewriteSettings()
+{
+    if (settingsRewrite())
+        settingsRewrite()();
+}
 
 bool SETPRINTER()
 {

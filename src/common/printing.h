@@ -26,9 +26,11 @@ QString currentPrinter();
 // current printer stays as it was.
 void makePrinterCurrent(const QString& name);
 
-// What rewrites the workstation settings file after a printer choice; start-up installs
-// UPDATE_INIFILE here. Nothing is rewritten until it is installed.
+// What rewrites the workstation settings file after a setting changes (printer choices, the
+// workstation settings of Other Utilities); start-up installs UPDATE_INIFILE here, since the
+// settings file lies with the shell above. Nothing is rewritten until it is installed.
 void setSettingsRewrite(std::function<void()> rewrite);
+void rewriteSettings();
 
 // The printer dialog on the current printer. A printer chosen becomes current and
 // m.PRINTERNAME, and the settings file is rewritten; a cancel changes nothing. Always true.

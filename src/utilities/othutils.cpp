@@ -1,0 +1,269 @@
+#include "utilities/othutils.h"
+
+#include "attachments/attachments.h"
+#include "common/files.h"
+#include "common/globals.h"
+#include "common/insertmode.h"
+#include "common/installation.h"
+#include "common/printing.h"
+#include "reference/catalogue.h"
+#include "datasets/chanproj.h"
+#include "datasets/editproj.h"
+#include "datasets/maketabl.h"
+#include "datasets/password.h"
+#include "datasets/users.h"
+#include "platform/services.h"
+#include "reference/codes.h"
+#include "reference/currencies.h"
+#include "reference/employees.h"
+#include "store/table.h"
+#include "store/transaction.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace utilities {
+
+namespace {
+
+bool ask(const QString& title, const QString& question)
+{
+    return platform::askYesNo(title, question, platform::Icon::Exclamation);
+}
+
+QVBoxLayout* pageLayout(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    return layout;
+}
+
+}  // namespace
+
+void saveDefaults(const QString& dataLocation, const QString& defaultsFolder)
+{
+    QDir().mkpath(defaultsFolder);
+    for (const QString name : {"TVKPJ", "TVKPM", "TVKHOL"}) {
+        store::Table source = store::Table::open(dataLocation, name);
+        const QString file = QDir(defaultsFolder).filePath(name + ".DBF");
+        QFile::remove(file);
+        QFile::remove(file + "-journal");
+        store::createTable(defaultsFolder, source.layout());
+        store::Table copy = store::Table::open(defaultsFolder, name);
+        store::Transaction transaction(copy);
+        source.forEach([&](const store::Row& row) {
+            store::Values values;
+            for (const store::Field& field : source.layout().fields)
+                values.insert(field.name, row.value(field.name));
+            copy.append(values);
+            return true;
+        });
+        transaction.commit();
+    }
+}
+
+OTHUTILS::OTHUTILS(std::function<void()> reloadProject, QWidget* parent)
+    : Form("OTHUTILS", "Other Utilities", parent), reloadProject_(std::move(reloadProject)),
+      pages_(new QTabWidget(this))
+{
+    pages_->setObjectName("Pages");
+    pages_->setUsesScrollButtons(false);  // every tab in sight
+    pages_->addTab(userFeatures(), accessKeys("User Features"));
+    pages_->addTab(advanced(), accessKeys("\\<Advanced Settings / Utilities"));
+    pages_->addTab(backUpRestore(), accessKeys("\\<Import / Export Back-Up & Restore"));
+    pages_->addTab(systemUpdates(), accessKeys("System Updates"));
+    pages_->addTab(sageAccounts(), accessKeys("Sage Accounts Features"));
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == SageAccounts)
+            showSageButtons();
+    });
+
+    auto* quit = new QHBoxLayout;
+    quit->addStretch();
+    quit->addWidget(new QuitButton(this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(quit);
+    activate();
+}
+
+void OTHUTILS::activate()
+{
+    pages_->setTabEnabled(Advanced, true);
+    if (m.USERID == "U") {
+        pages_->setTabEnabled(Advanced, false);
+        pages_->setCurrentIndex(Advanced);
+    }
+    if (!m.SUPERUSER) {
+        pages_->setTabEnabled(Advanced, false);
+        pages_->setCurrentIndex(UserFeatures);
+    }
+}
+
+QPushButton* OTHUTILS::formOpener(QWidget* page, const QString& name, const QString& caption,
+                                  std::function<void()> open)
+{
+    QPushButton* button = formButton(page, name, caption, [this, open] {
+        open();
+        activate();
+    });
+    page->layout()->addWidget(button);
+    return button;
+}
+
+QPushButton* OTHUTILS::notYet(QWidget* page, const QString& name, const QString& caption)
+{
+    QPushButton* button = formButton(page, name, caption, [] {});
+    button->setEnabled(false);
+    page->layout()->addWidget(button);
+    return button;
+}
+
+QWidget* OTHUTILS::userFeatures()
+{
+    auto* page = new QWidget;
+    page->setObjectName("UserFeatures");
+    QVBoxLayout* layout = pageLayout(page);
+    layout->addWidget(formButton(page, "SelectDefaultPrinter", "Select Default \\<Printer", [this] { selectDefaultPrinter(); }));
+    formOpener(page, "PackAndReindex", "Pack and Reinde\\<x", [this] { datasets::MAKETABL(this).exec(); });
+    formOpener(page, "ChangePassword", "Change Password", [this] { datasets::PASSWORD(this).exec(); });
+    layout->addWidget(formButton(page, "SelectPdfPrinter", "Select PDF Printer", [this] { selectPdfPrinter(); }));
+    formOpener(page, "CatalogueProducts", "Catalogue Products", [this] {
+        attachments::makeTMPATTS();
+        CATALOGUEPRODUCTS(this).exec();
+    });
+    return page;
+}
+
+QWidget* OTHUTILS::advanced()
+{
+    auto* page = new QWidget;
+    page->setObjectName("AdvancedSettings");
+    pageLayout(page);
+    formOpener(page, "ChangeDatabaseNo", "\\<Change Database No.", [this] { datasets::CHANPROJ(this).exec(); });
+    formOpener(page, "ChangeProjectDetails", "Change Project Details", [this] {
+        datasets::EDITPROJ(this).exec();
+        reloadProject_();
+    });
+    formOpener(page, "Users", "Users", [this] { datasets::USERS(this).exec(); });
+    formOpener(page, "Currencies", "Currencies", [this] {
+        makeTMPRATES();
+        CURRENCIES(this).exec();
+    });
+    formOpener(page, "Employees", "Employees", [this] {
+        makeTMPROLES();
+        EMPLOYEES(this).exec();
+    });
+    formOpener(page, "VatRates", "\\<VAT Rates", [this] {
+        m.DESIGNATOR = "V";
+        VCODES("VAT Rates", this).exec();
+    });
+    formOpener(page, "NominalCodes", "Accoun\\<ts Nominal Codes", [this] {
+        m.DESIGNATOR = "N";
+        NCODES("Accounts Nominal Codes", this).exec();
+    });
+    notYet(page, "DefaultOrderNarratives", "Default Order Narratives");
+    notYet(page, "CertificationTypes", "Certification Types");
+    return page;
+}
+
+QWidget* OTHUTILS::backUpRestore()
+{
+    auto* page = new QWidget;
+    page->setObjectName("BackUpRestore");
+    QVBoxLayout* layout = pageLayout(page);
+    layout->addWidget(formButton(page, "SaveSettings", "\\<Save Settings as Defaults for New Projects",
+                                 [this] { saveSettingsAsDefaults(); }));
+    notYet(page, "RestoreData", "\\<Restore Data");
+    notYet(page, "BackUpData", "\\<Back-Up Data");
+
+    auto* insert = new QCheckBox(accessKeys("Start Text Entry in 'Insert Mode' (on this PC)"), page);
+    insert->setObjectName("InsertMode");
+    insert->setChecked(m.INSERTMODE);
+    // The entry-field filter paints this box in its own colour, not white, when it loses the focus.
+    insert->setProperty("leaveColour", QColor(216, 208, 200));
+    connect(insert, &QCheckBox::toggled, this, [this](bool checked) { changeInsertMode(checked); });
+    layout->addSpacing(12);
+    layout->addWidget(insert);
+    return page;
+}
+
+QWidget* OTHUTILS::systemUpdates()
+{
+    auto* page = new QWidget;
+    page->setObjectName("SystemUpdates");
+    QVBoxLayout* layout = pageLayout(page);
+    notYet(page, "UpdateLocation", "Location to Check for \\<Updates");
+    notYet(page, "CheckOnline", "Check On-line for Updates");
+    layout->addWidget(formButton(page, "ModificationHistory", "Show Modification History", [] {
+        BROWSER(Installation::read().makerWebAddress() + m.SYSTEMNAME + "ModLog.html", {}, false);
+    }));
+    return page;
+}
+
+QWidget* OTHUTILS::sageAccounts()
+{
+    auto* page = new QWidget;
+    page->setObjectName("SageAccounts");
+    pageLayout(page);
+    notYet(page, "SageLocation", "Location of Sage Accounts Data");
+    readCustomers_ = notYet(page, "ReadSageCustomers", "Read Sage Customers");
+    readSuppliers_ = notYet(page, "ReadSageSuppliers", "Read Sage Suppliers");
+    exportInvoices_ = notYet(page, "ExportInvoices", "Export Invoices to Sage");
+    notYet(page, "ExportLocation", "Location To Export Data to");
+    return page;
+}
+
+void OTHUTILS::selectDefaultPrinter()
+{
+    if (ask("Select Default", "Do you want to select the 'Windows DEFAULT' Printer")) {
+        makePrinterCurrent("DEFAULT");
+        m.PRINTERNAME = "DEFAULT";
+        rewriteSettings();
+    } else {
+        SETPRINTER();
+    }
+}
+
+void OTHUTILS::selectPdfPrinter()
+{
+    if (m.ACROBAT.isEmpty()) {
+        SETACROBATPRINTER();
+    } else if (ask("Clear Selection", "Do you want to Clear the PDF Printer (i.e. Select None)")) {
+        m.ACROBAT.clear();
+        rewriteSettings();
+    } else {
+        SETACROBATPRINTER();
+    }
+}
+
+void OTHUTILS::changeInsertMode(bool insert)
+{
+    m.INSERTMODE = insert;
+    setInsertMode(insert);
+    rewriteSettings();
+}
+
+void OTHUTILS::saveSettingsAsDefaults()
+{
+    if (!ask("Are You Sure", "Save current Database settings as defaults for new Databases"))
+        return;
+    saveDefaults(m.DATALOCATION, m.WHEREAMI + "DEFAULTS");
+    platform::tell("Ok", "Saved Database Settings");
+}
+
+void OTHUTILS::showSageButtons()
+{
+    const bool accounts = !m.ACCTLOCATION.trimmed().isEmpty();
+    readCustomers_->setVisible(accounts);
+    readSuppliers_->setVisible(accounts);
+    exportInvoices_->setVisible(accounts && !m.EXPTPATH.trimmed().isEmpty());
+}
+
+}  // namespace utilities

@@ -1,1 +1,0 @@
-// Other Utilities and the back-up warning live here.
