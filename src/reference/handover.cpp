@@ -1,0 +1,8 @@
+#include "reference/handover.h"
+
+#include <algorithm>
+
+bool nothingChosen(const QString& value)
+{
+    return std::all_of(value.begin(), value.end(), [](QChar c) { return c == u' '; });
+}
