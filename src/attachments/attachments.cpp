@@ -1,6 +1,7 @@
 #include "attachments/attachments.h"
 
 #include "attachments/storedfiles.h"
+#include "common/attachmentnames.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
@@ -242,7 +243,7 @@ void ATTACHMENTS::deleteAttachment()
                                          "Do you want to move the attached file back to " + m.INCOMING,
                                          platform::Icon::Exclamation)) {
         message_->setText("Moving File...");
-        const QString moved = m.INCOMING + storedFileName(kind_, refNo_, attNo, extension);
+        const QString moved = m.INCOMING + storedAttachmentName(kind_, refNo_, attNo, extension);
         COPYERR(file.path, moved, [&] { COPY_FILE(file.path, moved); });
         if (fileExists(moved))
             DELERR([&] { removeFile(file.path); });

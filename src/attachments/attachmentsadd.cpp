@@ -1,6 +1,7 @@
 #include "attachments/attachments.h"
 
 #include "attachments/storedfiles.h"
+#include "common/attachmentnames.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
@@ -149,7 +150,7 @@ bool ATTACHMENTSADD::storeAttachment()
         reserved = atts.recno();
         transaction.commit();
     }
-    const QString target = attachmentsFolder() + storedFileName(kind_, refNo_, row["ATTNO"].text(), type);
+    const QString target = attachmentsFolder() + storedAttachmentName(kind_, refNo_, row["ATTNO"].text(), type);
     COPYERR(source, target, [&] { COPY_FILE(source, target); });
     if (!fileExists(target)) {
         atts.go(reserved);

@@ -1,5 +1,6 @@
 #include "attachments/storedfiles.h"
 
+#include "common/attachmentnames.h"
 #include "common/files.h"
 #include "common/globals.h"
 #include "store/failure.h"
@@ -17,39 +18,6 @@ namespace {
 // The error number of a file that could not be removed.
 constexpr int CannotDeleteFile = 1102;
 
-bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); }
-
-bool changesPath(const QString& text)
-{
-    return text.contains(QStringLiteral("..")) ||
-           std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c == u'/' || c == u'\\' || c == u':' || isControl(c); });
-}
-
-// "%" and "." are escaped too, so the escaped text has no dots and reads back to one key only.
-QString escaped(const QString& text)
-{
-    QString out;
-    for (QChar c : text) {
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'.' || c == u'%' || isControl(c))
-            out += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
-        else
-            out += c;
-    }
-    return out;
-}
-
-// An escaped key begins with "..", which no key kept as it is can hold: the two kinds of name
-// never meet.
-QString keyPart(const QString& refNo) { return changesPath(refNo) ? ".." + escaped(refNo) : refNo; }
-
-QString extensionPart(const QString& extension)
-{
-    QString part = extension.toUpper();
-    part.remove(u' ');
-    return changesPath(part) ? escaped(part) : part;
-}
-
 }  // namespace
 
 QString paddedKey(const QString& key)
@@ -64,24 +32,18 @@ QString paddedKind(const QString& kind) { return kind.leftJustified(3, u' ', tru
 
 QString attachmentNumber(int number) { return QString::number(number).rightJustified(8, u'0'); }
 
-QString storedFileName(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension)
-{
-    const QString name = kind + keyPart(refNo) + "(Att " + attNo + ")";
-    const QString ext = extensionPart(extension);
-    return ext.isEmpty() ? name : name + "." + ext;
-}
 
 QString attachmentsFolder() { return m.DATALOCATION + "Attachments" + QDir::separator(); }
 
 bool isStored(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension)
 {
-    return !fileInFolder(localPath(attachmentsFolder()), storedFileName(kind, refNo, attNo, extension)).isEmpty();
+    return !fileInFolder(localPath(attachmentsFolder()), storedAttachmentName(kind, refNo, attNo, extension)).isEmpty();
 }
 
 StoredFile locateStoredFile(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension)
 {
     const QString folder = localPath(attachmentsFolder());
-    const QString name = storedFileName(kind, refNo, attNo, extension);
+    const QString name = storedAttachmentName(kind, refNo, attNo, extension);
     for (const QString& tried : {name, name + "X"})
         if (const QString path = fileInFolder(folder, tried); !path.isEmpty() && fileExists(path))
             return {path, true};

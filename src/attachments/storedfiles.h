@@ -17,11 +17,6 @@ QString paddedKind(const QString& kind);
 // The number as TVKATTS holds it: 8 digits with leading zeros.
 QString attachmentNumber(int number);
 
-// The stored file's name, without a folder. A key or extension holding "/", "\", "..", ":" or a
-// control character is written with those characters escaped, so the name never leaves the
-// folder; other keys give the name exactly.
-QString storedFileName(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension);
-
 // m.DATALOCATION + "Attachments" + separator.
 QString attachmentsFolder();
 

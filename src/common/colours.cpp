@@ -1,5 +1,6 @@
 #include "common/colours.h"
 
+#include "common/attachmentnames.h"
 #include "common/files.h"
 #include "common/globals.h"
 #include "store/keepplace.h"
@@ -174,9 +175,7 @@ QString JOBDESPIMAGE(const QString& jobNo, const QString& itemNo)
 
 bool ATT_THERE(const QString& attType, const QString& refNo, const QString& attNo, const QString& attExt)
 {
-    QString name = attType + refNo + "(Att " + attNo + ")." + attExt;
-    while (name.endsWith(u' '))
-        name.chop(1);
+    const QString name = storedAttachmentName(attType, refNo, attNo, attExt);
     // An exact test: a "*" or "?" in an owner's key is part of the name, never a wildcard.
     const QString stored = fileInFolder(QDir(localPath(m.DATALOCATION)).filePath("Attachments"), name);
     return !stored.isEmpty() && fileExists(stored);

@@ -5,6 +5,7 @@
 
 #include "attachments/attachments.h"
 #include "attachments/storedfiles.h"
+#include "common/attachmentnames.h"
 #include "common/globals.h"
 #include "datasets/schema.h"
 #include "store/registry.h"

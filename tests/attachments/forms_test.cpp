@@ -469,11 +469,11 @@ TEST_F(AttachmentFormsTest, TwoWorkstationsAttachingToOneRecordBothKeepTheirFile
     support::ModalDriver driver;
     driver.expect<QDialog>("ATTACHMENTSADD", [&](QDialog* add) { choose(add, mine); });
     list.addAttachment();
-    writeFile(attachments() + "/" + storedFileName("CUS", key, theirs, "pdf"), "theirs");
+    writeFile(attachments() + "/" + storedAttachmentName("CUS", key, theirs, "pdf"), "theirs");
 
     EXPECT_EQ(rowsOf("CUS", "ACME01"), QStringList({"00000001 theirs.pdf []", "00000002 mine.pdf []"}));
-    EXPECT_EQ(readAll(attachments() + "/" + storedFileName("CUS", key, "00000001", "pdf")), "theirs");
-    EXPECT_EQ(readAll(attachments() + "/" + storedFileName("CUS", key, "00000002", "pdf")), "mine");
+    EXPECT_EQ(readAll(attachments() + "/" + storedAttachmentName("CUS", key, "00000001", "pdf")), "theirs");
+    EXPECT_EQ(readAll(attachments() + "/" + storedAttachmentName("CUS", key, "00000002", "pdf")), "mine");
     EXPECT_EQ(cell(list, 0, 0), "00000002");
 }
 

@@ -46,7 +46,7 @@ TEST(StoredNames, KeysThatCannotLeaveTheFolderKeepTheirNamesOthersAreEscaped)
     QSet<QString> seen;
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString stored = storedFileName(c.kind, paddedKey(c.key), "00000001", c.extension);
+        const QString stored = storedAttachmentName(c.kind, paddedKey(c.key), "00000001", c.extension);
         EXPECT_EQ(stored, c.stored);
         EXPECT_FALSE(stored.contains(u'/') || stored.contains(u'\\'));
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(stored)).absolutePath() + "/", QDir::fromNativeSeparators(folder));
