@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "platform/services.h"
 #include "reference/codebox.h"
-#include "reference/handover.h"
+#include "common/handover.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/services.h"
 #include "reference/codebox.h"
-#include "reference/handover.h"
+#include "common/handover.h"
 #include "reference/history.h"
 #include "store/keepplace.h"
 #include "store/registry.h"

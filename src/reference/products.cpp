@@ -294,7 +294,7 @@ SELPRODUCT::SELPRODUCT(QString& PRODUCTNO, QWidget* parent)
     store::Table& table = products();
     finder_->box()->clear();
     table.setOrder("TVKPROD1");
-    if (PRODUCTNO_.isEmpty() || !table.seek(PRODUCTNO_))
+    if (nothingChosen(PRODUCTNO_) || !table.seek(PRODUCTNO_))
         table.bottom();
     grid_->refresh();
     grid_->setFocus();
@@ -324,9 +324,9 @@ void SELPRODUCT::reject()
 
 void chooseProductInto(QLineEdit* box, QWidget* parent)
 {
-    QString PRODUCTNO = box->text().isEmpty() ? NothingChosen : box->text();
+    QString PRODUCTNO = nothingChosen(box->text()) ? NothingChosenMarker : box->text();
     SELPRODUCT(PRODUCTNO, parent).exec();
-    if (!PRODUCTNO.isEmpty()) {
+    if (!nothingChosen(PRODUCTNO)) {
         box->setText(PRODUCTNO);
         box->setFocus();
     }

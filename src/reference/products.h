@@ -2,13 +2,14 @@
 // The product forms ADDPRODUCT and EDITPRODUCT on the current row of the open TVKPROD, and the
 // product picker SELPRODUCT through which a form with a product code box chooses a product.
 //
-//     QString PRODUCTNO = box->text().isEmpty() ? NothingChosen : box->text();
+//     QString PRODUCTNO = nothingChosen(box->text()) ? NothingChosenMarker : box->text();
 //     SELPRODUCT(PRODUCTNO, this).exec();   // PRODUCTNO: the chosen code, or "" for none
 //
 // or, doing the caller's whole part: chooseProductInto(box, this);
 
 #include "common/editform.h"
 #include "common/forms.h"
+#include "common/handover.h"
 
 #include <QString>
 
@@ -59,11 +60,8 @@ public:
     explicit EDITPRODUCT(QWidget* parent = nullptr) : ProductForm(false, parent) {}
 };
 
-// What a caller hands over for an empty product box: it matches no code.
-inline const QString NothingChosen(99, u'-');
-
 // The picker on the caller's open TVKPROD. `PRODUCTNO` comes in as the caller's code (or
-// NothingChosen) and goes out as the chosen code, 30 characters, or "" when nothing was chosen.
+// NothingChosenMarker of common/handover.h) and goes out as the chosen code, 30 characters, or "" when nothing was chosen.
 class SELPRODUCT : public Form {
 public:
     SELPRODUCT(QString& PRODUCTNO, QWidget* parent = nullptr);

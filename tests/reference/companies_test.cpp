@@ -4,7 +4,7 @@
 
 #include "reference/codebox.h"
 #include "reference/companies.h"
-#include "reference/handover.h"
+#include "common/handover.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 

@@ -335,7 +335,7 @@ TEST_F(PickerTest, GreysWithdrawnProducts)
 {
     addThree();
     store::tables().open(m.DATALOCATION, "TVKPROD");
-    QString chosen = NothingChosen;
+    QString chosen = NothingChosenMarker;
     SELPRODUCT picker(chosen);
     GridModel* model = picker.grid()->gridModel();
     for (int column = 0; column < model->columnCount(); ++column) {

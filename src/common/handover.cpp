@@ -1,4 +1,4 @@
-#include "reference/handover.h"
+#include "common/handover.h"
 
 #include <algorithm>
 
