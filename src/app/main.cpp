@@ -1,21 +1,25 @@
-#include "app/stand_ins.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
+#include "datasets/editproj.h"
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "reference/companies.h"
 #include "shell/application.h"
 #include "shell/entryfields.h"
 #include "shell/main_loop.h"
+#include "shell/main_menu.h"
 #include "shell/main_window.h"
+#include "shell/project.h"
 #include "shell/startup.h"
+#include "utilities/othutils.h"
+#include "utilities/warnback.h"
 
 int main(int argc, char* argv[])
 {
     TarvikApplication app(argc, argv);
     installEntryFields(app);
     MainWindow window;
-    installStandIns(window);
     ShellForms& forms = shellForms();
     forms.PICKDATA = [] { datasets::PICKDATA().exec(); };
     forms.DATAMAKE = [] { datasets::DATAMAKE().exec(); };
@@ -23,6 +27,12 @@ int main(int argc, char* argv[])
     forms.SECURITY = [] { datasets::SECURITY().exec(); };
     forms.UPDATE_STRU = &datasets::UPDATE_STRU;
     forms.ABOUTTARVIK = &ABOUTTARVIK::openModal;
+    forms.MENUMAIN = [&window] { MENUMAIN::run(&window); };
+    forms.EDITPROJ = [] { datasets::EDITPROJ().exec(); };
+    forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
+    forms.CUSTOMERS = [] { CUSTOMERS().exec(); };
+    forms.SUPPLIERS = [] { SUPPLIERS().exec(); };
+    forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;
 }

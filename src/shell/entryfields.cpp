@@ -4,6 +4,7 @@
 #include "common/datebox.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/insertmode.h"
 #include "platform/qt_services.h"
 #include "platform/services.h"
 #include "shell/product_picture.h"
@@ -70,6 +71,15 @@ QWidget* menuControl(QWidget* field)
     if (auto* combo = qobject_cast<QComboBox*>(field))
         return combo->lineEdit();
     return field;
+}
+
+// Text edits carry the mode themselves; line edits get it key by key in the filter.
+void applyMode(QWidget* field)
+{
+    if (auto* text = qobject_cast<QTextEdit*>(field))
+        text->setOverwriteMode(!insertMode());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setOverwriteMode(!insertMode());
 }
 
 void paintField(QWidget* field, const QColor& colour)
@@ -210,8 +220,10 @@ protected:
     {
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (QWidget* field = entryField(object))
+            if (QWidget* field = entryField(object)) {
                 paintField(field, FocusColour);
+                applyMode(field);
+            }
             break;
         case QEvent::FocusOut:
             // The right-click menu takes the focus only while it is shown.
@@ -222,7 +234,8 @@ protected:
         case QEvent::ContextMenu:
             return contextMenu(object, static_cast<QContextMenuEvent*>(event));
         case QEvent::KeyPress:
-            return typeStartupDate(object, static_cast<QKeyEvent*>(event));
+            return typeStartupDate(object, static_cast<QKeyEvent*>(event))
+                   || typeInMode(object, static_cast<QKeyEvent*>(event));
         default:
             break;
         }
@@ -247,6 +260,27 @@ private:
             return false;
         SHORTCUT(control, event->globalPos());
         return true;
+    }
+
+    // Insert toggles the mode; in overwrite mode a character typed into a line edit replaces the
+    // one after the cursor (a selection is replaced as in either mode).
+    static bool typeInMode(QObject* object, QKeyEvent* event)
+    {
+        QWidget* field = entryField(object);
+        if (!field || field != object)
+            return false;
+        if (event->key() == Qt::Key_Insert && plainKey(event)) {
+            setInsertMode(!insertMode());
+            applyMode(field);
+            return true;
+        }
+        auto* line = qobject_cast<QLineEdit*>(field);
+        const bool printable = !event->text().isEmpty() && event->text().at(0).isPrint()
+                               && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!insertMode() && line && printable && !line->isReadOnly() && !line->hasSelectedText()
+            && line->inputMask().isEmpty() && line->cursorPosition() < line->text().size())
+            line->setSelection(line->cursorPosition(), 1);
+        return false;
     }
 
     // F8 in a text field; date boxes type it themselves.

@@ -1,7 +1,7 @@
 #pragma once
 // The main loop: data-set list, lock test, creation offer, log-in, settings rewrite, structure
-// check, folders, main menu. The forms it opens are built elsewhere and plugged in here; main()
-// installs stand-ins for those not built yet.
+// check, folders, main menu. The forms it opens are built elsewhere and plugged in here by main();
+// a hook left empty is a form not built yet.
 
 #include <functional>
 
@@ -21,6 +21,25 @@ struct ShellForms {
     std::function<void()> MENUMAIN;
     // The about box, from the system menu.
     std::function<void()> ABOUTTARVIK;
+
+    // The back-up warning, opened by RELOAD_PROJECT with TVKPM open; empty: no warning is shown.
+    std::function<void()> WARNBACK;
+    // The data-set details, from the project form; empty: its Edit button stays disabled.
+    std::function<void()> EDITPROJ;
+
+    // The list forms of the main menu, each opened with its work tables built; an empty hook shows
+    // its button disabled.
+    std::function<void()> CUSTOMERS;
+    std::function<void()> SUPPLIERS;
+    std::function<void()> QUOTATIONS;
+    std::function<void()> JOBLIST;
+    std::function<void()> DESPATCHES;
+    std::function<void()> ORDERS;
+    std::function<void()> ASSETREGISTER;
+    std::function<void()> RECEIPTS;
+    std::function<void()> RENTALRETURNS;
+    std::function<void()> INVOICELIST;
+    std::function<void()> OTHUTILS;
 };
 
 ShellForms& shellForms();

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/insertmode.h"
 #include "platform/services.h"
 #include "store/failure.h"
 
@@ -91,8 +92,8 @@ bool READ_INIFILE()
     read(10, m.LASTPROJECT);
     read(11, m.USERNAME);
     read(12, m.UPDATELOCATION);
-    if (has(13))
-        m.INSERTMODE = lines[12].startsWith(QStringLiteral(".T."));
+    m.INSERTMODE = has(13) && lines[12].startsWith(QStringLiteral(".T."));
+    setInsertMode(m.INSERTMODE);
     read(14, m.ACROBAT);
     read(15, m.ACCTLOCATION);
     for (std::size_t row = 0; row < m.SAGELIST.size(); ++row) {

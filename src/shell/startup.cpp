@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/insertmode.h"
 #include "common/printing.h"
 #include "platform/services.h"
 #include "shell/main_loop.h"
@@ -96,7 +97,7 @@ void selectSavedPrinter()
     }
 }
 
-bool startUp(const QStringList& arguments, MainWindow& window)
+bool startUp(const QStringList& arguments, MainWindow& window, const RunFolders& folders)
 {
     const Switches switches = readCommandLine(arguments);
     // Dates are shown day/month/year with four-digit years.
@@ -110,9 +111,10 @@ bool startUp(const QStringList& arguments, MainWindow& window)
     });
     waitUntilShown(window);
 
-    setStartValues(QCoreApplication::applicationDirPath(), QDir::homePath(), switches);
+    setStartValues(folders.program.isEmpty() ? QCoreApplication::applicationDirPath() : folders.program,
+                   folders.home.isEmpty() ? QDir::homePath() : folders.home, switches);
     moveSettingsFromWindir();
-    m.INSERTMODE = false;
+    setInsertMode(false);  // overwrite until the settings file says otherwise
     READ_INIFILE();
     selectSavedPrinter();
     if (!takeProgramHandle())
@@ -122,10 +124,10 @@ bool startUp(const QStringList& arguments, MainWindow& window)
     return checkUpdateFolder(runningProgramName(), screenNotes());
 }
 
-void runProgram(const QStringList& arguments, MainWindow& window)
+void runProgram(const QStringList& arguments, MainWindow& window, const RunFolders& folders)
 {
     try {
-        if (startUp(arguments, window))
+        if (startUp(arguments, window, folders))
             runMainLoop();
     } catch (const tarvik::Failure& failure) {
         USUAL(failure);

@@ -23,8 +23,15 @@ store::HeldFile& programHandle();
 // the printer failure box, and start-up goes on.
 void selectSavedPrinter();
 
+// Where a run takes its program folder and home folder from: empty means the running program's
+// folder and the user's home folder (a test names folders of its own).
+struct RunFolders {
+    QString program;
+    QString home;
+};
+
 // Start-up steps up to the main loop; false when the program has ended on the way.
-bool startUp(const QStringList& arguments, MainWindow& window);
+bool startUp(const QStringList& arguments, MainWindow& window, const RunFolders& folders = {});
 
 // The whole run: start-up and the main loop, under the general policy.
-void runProgram(const QStringList& arguments, MainWindow& window);
+void runProgram(const QStringList& arguments, MainWindow& window, const RunFolders& folders = {});

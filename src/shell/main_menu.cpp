@@ -1,0 +1,270 @@
+#include "shell/main_menu.h"
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/globals.h"
+#include "datasets/schema.h"
+#include "platform/services.h"
+#include "shell/main_loop.h"
+#include "shell/product_picture.h"
+#include "shell/project.h"
+#include "store/registry.h"
+#include "store/table.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An empty work table with every field of a data table and one tag.
+struct WorkTable {
+    QString name;
+    QString structureOf;
+    QStringList key;
+};
+
+struct MenuButton {
+    QString name;
+    QString caption;
+    std::function<void()> ShellForms::*form;
+    QString ProgramVariables::*handOver;  // emptied before the list form opens; may be null
+    QList<WorkTable> tables;
+};
+
+const QList<WorkTable> QuotationTables = {
+    {"TMPQSDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
+    {"TMPQRDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
+    {"TMPQUOT", "TVKQUOT", {"CODE"}},
+};
+const QList<WorkTable> JobTables = {
+    {"TMPJSDT", "TVKJSDT", {"JOBNO", "ITEMNO"}},
+    {"TMPJRDT", "TVKJSDT", {"JOBNO", "ITEMNO"}},
+    {"TMPJOBS", "TVKJOBS", {"CODE"}},
+    {"TMPORDR", "TVKORDR", {"CODE"}},
+};
+const WorkTable ContactTable = {"TMPCONT", "TVKCONT", {"CTYPE", "REFNO", "CODE"}};
+
+const QList<MenuButton>& menuButtons()
+{
+    static const QList<MenuButton> buttons = {
+        {"Customers", "Customers", &ShellForms::CUSTOMERS, &ProgramVariables::CLIENT, {ContactTable}},
+        {"Suppliers", "Suppliers", &ShellForms::SUPPLIERS, &ProgramVariables::SUPPLIER, {ContactTable}},
+        {"Quotations", "Quotations", &ShellForms::QUOTATIONS, nullptr, QuotationTables + JobTables},
+        {"Jobs", "Job/Work Orders", &ShellForms::JOBLIST, nullptr, JobTables},
+        {"Despatches",
+         "Despatches",
+         &ShellForms::DESPATCHES,
+         nullptr,
+         {{"TMPDSDT", "TVKDDT", {"DESPNO", "ITEMNO"}},
+          {"TMPDRDT", "TVKDDT", {"DESPNO", "ITEMNO"}},
+          {"TMPDESP", "TVKDESP", {"CODE"}}}},
+        {"PurchaseOrders",
+         "Purchase Orders",
+         &ShellForms::ORDERS,
+         nullptr,
+         {{"TMPORDR", "TVKORDR", {"CODE"}},
+          {"TMPJOBS", "TVKJOBS", {"CODE"}},
+          {"TMPODT", "TVKODT", {"ORDERNO", "ITEMNO"}}}},
+        {"AssetRegister",
+         "Asset Register",
+         &ShellForms::ASSETREGISTER,
+         nullptr,
+         {{"TMPASOW", "TVKASOW", {"ASSETNO", "STARTDT"}}}},
+        {"Receipts",
+         "Receipts",
+         &ShellForms::RECEIPTS,
+         nullptr,
+         {{"TMPRCPT", "TVKRCPT", {"CODE"}}, {"TMPRCDT", "TVKRCDT", {"RECEIPTNO", "ITEMNO"}}}},
+        {"RentalReturns",
+         "Rental Returns",
+         &ShellForms::RENTALRETURNS,
+         nullptr,
+         {{"TMPRTDT", "TVKRTDT", {"RETURNNO", "ITEMNO"}}, {"TMPRETN", "TVKRETN", {"CODE"}}}},
+        {"SalesInvoices",
+         "Sales Invoices",
+         &ShellForms::INVOICELIST,
+         nullptr,
+         {{"TMPISDT", "TVKINDT", {"INVOICENO", "ITEMNO"}},
+          {"TMPIRDT", "TVKINDT", {"INVOICENO", "ITEMNO"}},
+          {"TMPINV", "TVKINV", {"CODE"}}}},
+        {"OtherUtilities", "Other Utilities", &ShellForms::OTHUTILS, nullptr, {}},
+    };
+    return buttons;
+}
+
+store::Layout structureOf(const QString& table)
+{
+    const std::optional<store::Layout> layout = datasets::layoutAt(table, QStringLiteral("1.19"));
+    if (!layout)
+        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("No table '%1'.").arg(table));
+    return *layout;
+}
+
+void build(const WorkTable& work)
+{
+    store::Layout layout = structureOf(work.structureOf);
+    layout.table = work.name;
+    layout.tags = {{work.name, work.key}};
+    store::createWorkTable(localPath(m.TEMPDIR), layout);
+}
+
+// The asset finder's table: its texts cut to 240 characters instead of memos, two tags, and left
+// open for the asset register, ordered by serial number.
+void buildAssetFinderTable()
+{
+    store::Layout layout = structureOf(QStringLiteral("TVKASST"));
+    layout.table = QStringLiteral("TMPASST");
+    for (store::Field& field : layout.fields)
+        if (field.name == u"DESCRIP" || field.name == u"COMMENTS")
+            field = store::character(field.name, 240);
+    layout.tags = {{QStringLiteral("TMPASST1"), {QStringLiteral("CODE")}},
+                   {QStringLiteral("TMPASST2"), {QStringLiteral("SERIALNO"), QStringLiteral("CODE")}}};
+    store::createWorkTable(localPath(m.TEMPDIR), layout);
+    store::Table& finder = store::tables().open(localPath(m.TEMPDIR), layout.table, {}, store::Access::Exclusive);
+    finder.setOrder(QStringLiteral("TMPASST2"));
+}
+
+}  // namespace
+
+MENUMAIN::MENUMAIN(QWidget* mainWindow, QWidget* parent)
+    : Form(QStringLiteral("MENUMAIN"), QStringLiteral("Main Menu"), parent), mainWindow_(mainWindow)
+{
+    auto* name = new QLabel(m.SYSTEMNAME, this);
+    name->setObjectName(QStringLiteral("Name"));
+    name->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setPixmap(productPicture().scaledToWidth(360, Qt::SmoothTransformation));
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("VersionText"));
+    project_ = new QLabel(this);
+    project_->setObjectName(QStringLiteral("ProjectText"));
+    auto* facts = new QGridLayout;
+    facts->addWidget(new QLabel(QStringLiteral("Version"), this), 0, 0);
+    facts->addWidget(version_, 0, 1);
+    facts->addWidget(new QLabel(QStringLiteral("Project"), this), 1, 0);
+    facts->addWidget(project_, 1, 1);
+    facts->setColumnStretch(1, 1);
+    auto* note = new QLabel(
+        QStringLiteral("If you need to make a back-up, or change any other details, click on the 'Other Utilities' button."),
+        this);
+    note->setObjectName(QStringLiteral("Note"));
+    note->setWordWrap(true);
+
+    auto* grid = new QGridLayout;
+    int place = 0;
+    for (const MenuButton& button : menuButtons()) {
+        QPushButton* pushed = formButton(this, button.name, button.caption, [this, &button] {
+            if (button.handOver)
+                (m.*button.handOver).clear();
+            for (const WorkTable& work : button.tables)
+                build(work);
+            const bool assets = button.form == &ShellForms::ASSETREGISTER;
+            if (assets)
+                buildAssetFinderTable();
+            (shellForms().*button.form)();
+            if (assets)
+                store::tables().closeAll();
+            activate();
+        });
+        pushed->setMinimumSize(180, 44);
+        pushed->setEnabled(bool(shellForms().*button.form));
+        grid->addWidget(pushed, place / 2, place % 2);
+        ++place;
+    }
+
+    status_ = new QLineEdit(this);
+    status_->setObjectName(QStringLiteral("Status"));
+    status_->setReadOnly(true);
+    status_->setFocusPolicy(Qt::NoFocus);
+    auto* quitLabel = new QLabel(QStringLiteral("Quit System"), this);
+    quitLabel->setObjectName(QStringLiteral("QuitLabel"));
+    auto* quit = new QuitButton(this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(name);
+    left->addWidget(picture);
+    left->addLayout(facts);
+    left->addWidget(note);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addLayout(grid);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addSpacing(16);
+    top->addLayout(right);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addSpacing(16);
+    bottom->addWidget(quitLabel);
+    bottom->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+}
+
+void MENUMAIN::run(QWidget* mainWindow)
+{
+    MENUMAIN menu(mainWindow, mainWindow);
+    if (menu.openingSteps())
+        menu.exec();
+}
+
+bool MENUMAIN::openingSteps()
+{
+    if (mainWindow_)
+        mainWindow_->setWindowTitle(m.SYSTEMNAME);
+    if (m.PROJECT.isEmpty()) {
+        MENUPROJ project(mainWindow_);
+        project.exec();
+    }
+    if (m.PROJECT.trimmed().isEmpty()) {
+        GOODBYE();
+        return false;
+    }
+    return activate();
+}
+
+bool MENUMAIN::activate()
+{
+    // The general policy needs no installing again: a guarded step's policy ends with its call.
+    status(QStringLiteral("Closing Tables ..."));
+    store::tables().closeAll();
+    if (mainWindow_)
+        mainWindow_->setWindowTitle(QStringLiteral("Tarvik Project:") + m.PROJECT.leftJustified(10, u' ', true)
+                                    + QStringLiteral(" Name:") + m.PROJTITLE);
+    status(QStringLiteral("Opening Tables ..."));
+    makeDataFolderCurrent();
+    status(QStringLiteral("Opening Tables TVKPM"));
+    store::tables().open(localPath(m.DATALOCATION), QStringLiteral("TVKPM"));
+    loadInhibitDays();
+    store::tables().close(QStringLiteral("TVKPM"));
+    status(QString());
+    if (m.PROJECT.trimmed().isEmpty()) {
+        GOODBYE();
+        Form::reject();
+        return false;
+    }
+    version_->setText(m.VERSION + u' ' + (m.SUBVER.isEmpty() ? QStringLiteral(" ") : m.SUBVER));
+    project_->setText(m.PROJECT);
+    return true;
+}
+
+void MENUMAIN::reject()
+{
+    if (!platform::askYesNo(QStringLiteral("Exit Now"), QStringLiteral("Quit System"), platform::Icon::Exclamation))
+        return;
+    GOODBYE();
+    Form::reject();  // reached only where ending the program is stood in for
+}
+
+void MENUMAIN::status(const QString& text)
+{
+    status_->setText(text);
+    status_->repaint();
+}

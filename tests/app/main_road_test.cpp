@@ -1,0 +1,203 @@
+// The main road through the program, run in-process under offscreen with the program's own forms
+// wired as main() wires them: each form the user meets is acted on in turn by the modal driver,
+// and an end of the program stops the run where the real program would stop. A later list form
+// adds its own visit to the main menu's step.
+
+#include "common/errors.h"
+#include "common/globals.h"
+#include "common/installation.h"
+#include "common/usermarker.h"
+#include "datasets/datalist.h"
+#include "datasets/datamake.h"
+#include "datasets/editproj.h"
+#include "datasets/maketabl.h"
+#include "datasets/security.h"
+#include "datasets/structur.h"
+#include "shell/main_loop.h"
+#include "shell/main_menu.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "store/heldfile.h"
+#include "store/registry.h"
+#include "support/modal_driver.h"
+#include "support/program_ended.h"
+#include "support/scripted_world.h"
+#include "support/widgets.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// How the test meets each form: the name of the modal widget and what the user does in it.
+struct Visit {
+    QString form;
+    std::function<void(QDialog*)> act;
+};
+
+class MainRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        QDir().mkpath(programFolder());
+        savedForms = shellForms();
+        ShellForms& forms = shellForms();
+        forms.PICKDATA = stopping([] { datasets::PICKDATA().exec(); });
+        forms.DATAMAKE = stopping([] { datasets::DATAMAKE().exec(); });
+        forms.MAKETABL = stopping([] { datasets::MAKETABL().exec(); });
+        forms.SECURITY = stopping([] { datasets::SECURITY().exec(); });
+        forms.UPDATE_STRU = [this] {
+            const bool same = datasets::UPDATE_STRU();
+            stopIfEnded();
+            return same;
+        };
+        forms.MENUMAIN = stopping([this] { MENUMAIN::run(&window); });
+        forms.EDITPROJ = stopping([] { datasets::EDITPROJ().exec(); });
+    }
+
+    void TearDown() override
+    {
+        shellForms() = savedForms;
+        store::tables().closeAll();
+        programHandle().release();
+        releaseUserMarker();
+        QDir::setCurrent(QDir::tempPath());
+        m = ProgramVariables{};
+    }
+
+    // One start of the program, meeting the forms in order; the exit code it ended with.
+    std::optional<int> start(const std::vector<Visit>& visits)
+    {
+        m = ProgramVariables{};
+        programHandle().release();
+        support::ModalDriver driver(20000);
+        driver.expect<QDialog>("AASPLASH", [](QDialog* splash) { splash->accept(); });
+        for (const Visit& visit : visits)
+            driver.expect<QDialog>(visit.form, visit.act);
+        ended.reset();
+        tarvik::ProgramEndOverride end([this](int code) { ended = code; });
+        try {
+            runProgram({"-P" + documents()}, window, {programFolder(), root.filePath("home")});
+        } catch (const support::ProgramEnded& stopped) {
+            return stopped.exitCode;
+        }
+        return ended;
+    }
+
+    // The data-set list's choice of the data set and the log-in as ADMIN.
+    static std::vector<Visit> logIn()
+    {
+        return {{"PICKDATA", [](QDialog* list) { support::clickButton(list, "Select"); }},
+                {"SECURITY", [](QDialog* logIn) {
+                     support::typeInto(logIn, "UserId", "ADMIN");
+                     support::typeInto(logIn, "Password", Installation::defaultInitialPassword());
+                     support::clickButton(logIn, "EnterSystem");
+                 }}};
+    }
+
+    // The main menu: what the user does there (a later step opens its list form here), then Quit
+    // System. It notes the main window's caption and whether the user's marker is held.
+    Visit mainMenu(std::function<void(QDialog*)> visits)
+    {
+        return {"MENUMAIN", [this, visits](QDialog* menu) {
+                    caption = window.windowTitle();
+                    markerHeld = store::isHeld(dataFolder() + "Users/anne");
+                    if (visits)
+                        visits(menu);
+                    support::clickButton(menu, "Quit");
+                }};
+    }
+
+    QString programFolder() const { return root.filePath("program/"); }
+    QString documents() const { return root.filePath("docs/"); }
+    QString dataFolder() const { return programFolder() + "TVKDATA/RIG7/"; }
+
+    support::ScriptedWorld world;
+    MainWindow window;
+    QString caption;
+    bool markerHeld = false;
+
+private:
+    // An end of the program inside a form stops the run once the form has returned.
+    void stopIfEnded()
+    {
+        if (ended)
+            throw support::ProgramEnded{*ended};
+    }
+    std::function<void()> stopping(std::function<void()> form)
+    {
+        return [this, form] {
+            form();
+            stopIfEnded();
+        };
+    }
+
+    QTemporaryDir root;
+    ShellForms savedForms;
+    std::optional<int> ended;
+};
+
+TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
+{
+    world.user.name = "anne";
+
+    // First start: an empty list, a new data set added to it and created; the program ends.
+    world.messages.answer(platform::Answer::Ok);  // "Sorry - You Now Have To Exit and ReLoad Tarvik System"
+    const std::vector<Visit> first = {
+        {"PICKDATA",
+         [](QDialog* list) {
+             support::clickButton(list, "Add");  // NEWPROJ, below, adds the row
+             support::clickButton(list, "Select");
+         }},
+        {"NEWPROJ",
+         [](QDialog* add) {
+             support::typeInto(add, "SubDir", "RIG7");
+             support::typeInto(add, "Desc", "NORTH RIG");
+             support::clickButton(add, "Select");
+         }},
+        {"DATAMAKE", [](QDialog* offer) { support::clickButton(offer, "Ok"); }},
+        {"MAKETABL", [](QDialog* make) { support::clickButton(make, "DoIt"); }},
+    };
+    EXPECT_EQ(start(first), 0);
+    EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Tarvik.DBC"));
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.shown()[0].text, "Sorry - You Now Have To Exit and ReLoad Tarvik System");
+
+    // Second start: the data set from the list, the log-in, the upgrade, the project form for a
+    // data set without its record (Save, then Select), the main menu, Quit System.
+    world.messages.answer(platform::Answer::Yes);  // "Quit System"
+    std::vector<Visit> second = logIn();
+    second.insert(second.end(),
+                  {{"STRUCTURE",
+                    [](QDialog* upgrade) {
+                        support::clickButton(upgrade, "DOIT");
+                        support::clickButton(upgrade, "Done");
+                    }},
+                   {"MENUPROJ",
+                    [](QDialog* project) {
+                        support::clickButton(project, "Add");
+                        support::clickButton(project, "SelectBtn");
+                    }},
+                   mainMenu({})});
+    EXPECT_EQ(start(second), 0);
+    EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
+    ASSERT_EQ(world.messages.shown().size(), 2u);
+    EXPECT_EQ(world.messages.shown()[1].title, "Exit Now");
+
+    // Third start: the record is there now, so the project form takes the data set by itself,
+    // before anyone could act on it, and the user is marked present in it.
+    world.messages.answer(platform::Answer::Yes);
+    std::vector<Visit> third = logIn();
+    third.push_back(mainMenu({}));
+    EXPECT_EQ(start(third), 0);
+    EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
+    EXPECT_TRUE(markerHeld);
+    EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+}  // namespace
