@@ -13,9 +13,11 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "reference/companies.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
+#include "shell/project.h"
 #include "shell/startup.h"
 #include "store/heldfile.h"
 #include "store/registry.h"
@@ -23,10 +25,14 @@
 #include "support/program_ended.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
+#include "utilities/othutils.h"
+#include "utilities/warnback.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +64,10 @@ protected:
         };
         forms.MENUMAIN = stopping([this] { MENUMAIN::run(&window); });
         forms.EDITPROJ = stopping([] { datasets::EDITPROJ().exec(); });
+        forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
+        forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
+        forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
+        forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
     void TearDown() override
@@ -169,7 +179,8 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(world.messages.shown()[0].text, "Sorry - You Now Have To Exit and ReLoad Tarvik System");
 
     // Second start: the data set from the list, the log-in, the upgrade, the project form for a
-    // data set without its record (Save, then Select), the main menu, Quit System.
+    // data set without its record (Save, then Select), the back-up warning of a data set never
+    // backed up, the main menu, Quit System.
     world.messages.answer(platform::Answer::Yes);  // "Quit System"
     std::vector<Visit> second = logIn();
     second.insert(second.end(),
@@ -183,6 +194,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                         support::clickButton(project, "Add");
                         support::clickButton(project, "SelectBtn");
                     }},
+                   {"WARNBACK", [](QDialog* warning) { support::clickButton(warning, "Ok"); }},
                    mainMenu({})});
     EXPECT_EQ(start(second), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
@@ -190,14 +202,46 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(world.messages.shown()[1].title, "Exit Now");
 
     // Third start: the record is there now, so the project form takes the data set by itself,
-    // before anyone could act on it, and the user is marked present in it.
+    // before anyone could act on it, and the user is marked present in it. The data set was never
+    // backed up: the warning shows again, and is switched off. In the main menu: the customer list, then
+    // Other Utilities, where the data set gets a new title, which the main window shows at once.
     world.messages.answer(platform::Answer::Yes);
+    QString retitled;
     std::vector<Visit> third = logIn();
-    third.push_back(mainMenu({}));
+    third.insert(third.end(),
+                 {{"WARNBACK",
+                   [](QDialog* warning) {
+                       support::child<QCheckBox>(warning, "DontShowAgain")->setChecked(true);
+                       support::clickButton(warning, "Ok");
+                   }},
+                  mainMenu([&](QDialog* menu) {
+                      support::clickButton(menu, "Customers");
+                      support::clickButton(menu, "OtherUtilities");
+                      retitled = window.windowTitle();
+                  }),
+                  {"CUSTOMERS", [](QDialog* list) { support::clickButton(list, "Quit"); }},
+                  {"OTHUTILS",
+                   [](QDialog* hub) {
+                       support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(1);
+                       support::clickButton(hub, "ChangeProjectDetails");
+                       support::clickButton(hub, "Quit");
+                   }},
+                  {"EDITPROJ", [](QDialog* details) {
+                       support::typeInto(details, "ProjTitle", "SOUTH RIG");
+                       support::clickButton(details, "Save");
+                   }}});
     EXPECT_EQ(start(third), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
     EXPECT_TRUE(markerHeld);
+    EXPECT_EQ(retitled, "Tarvik Project:RIG7       Name:SOUTH RIG");
     EXPECT_EQ(world.messages.unused(), 0u);
+
+    // Fourth start: the warning stays off, and the new title came from the data set.
+    world.messages.answer(platform::Answer::Yes);
+    std::vector<Visit> fourth = logIn();
+    fourth.push_back(mainMenu({}));
+    EXPECT_EQ(start(fourth), 0);
+    EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:SOUTH RIG");
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ std::string describe(QWidget* widget)
     return QString("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName()).toStdString();
 }
 
+// A form that refuses Esc (reject) must still close, or the test would hang on it.
 void closeModal(QWidget* widget)
 {
     if (auto* dialog = qobject_cast<QDialog*>(widget))
-        dialog->reject();
+        dialog->done(QDialog::Rejected);
     else
         widget->close();
 }
