@@ -89,6 +89,22 @@ void paintField(QWidget* field, const QColor& colour)
     field->setPalette(palette);
 }
 
+// A control that is no entry field but takes the focus colour too, and its own colour instead of
+// white when it loses the focus (a tick box of Other Utilities): it carries "leaveColour".
+QWidget* colouredControl(QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->property("leaveColour").isValid() ? widget : nullptr;
+}
+
+void paintControl(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
 // --- the control as the menu sees it ---------------------------------------------------------------
 
 enum class ValueKind { Text, Date, Other };
@@ -223,9 +239,13 @@ protected:
             if (QWidget* field = entryField(object)) {
                 paintField(field, FocusColour);
                 applyMode(field);
+            } else if (QWidget* control = colouredControl(object)) {
+                paintControl(control, FocusColour);
             }
             break;
         case QEvent::FocusOut:
+            if (QWidget* control = colouredControl(object))
+                paintControl(control, control->property("leaveColour").value<QColor>());
             // The right-click menu takes the focus only while it is shown.
             if (QWidget* field = entryField(object);
                 field && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)

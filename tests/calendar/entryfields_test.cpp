@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QIntValidator>
@@ -96,6 +97,8 @@ struct ColourCase {
     const char* name;
     std::function<QWidget*(QWidget* form)> make;   // the field, which gets the focus
     std::function<QWidget*(QWidget* field)> paint;  // where its background colour is seen
+    QPalette::ColorRole role = QPalette::Base;
+    QColor after = QColor(255, 255, 255);
 };
 
 TEST_F(EntryFields, YellowWhileFocusedWhiteAfter)
@@ -117,6 +120,13 @@ TEST_F(EntryFields, YellowWhileFocusedWhiteAfter)
              return combo;
          },
          [](QWidget* w) { return static_cast<QWidget*>(static_cast<QComboBox*>(w)->lineEdit()); }},
+        {"tick box with a colour of its own",
+         [](QWidget* f) {
+             auto* box = new QCheckBox("Start Text Entry in 'Insert Mode' (on this PC)", f);
+             box->setProperty("leaveColour", QColor(216, 208, 200));
+             return box;
+         },
+         itself, QPalette::Window, QColor(216, 208, 200)},
     };
     showForm();
     for (const ColourCase& c : cases) {
@@ -125,9 +135,9 @@ TEST_F(EntryFields, YellowWhileFocusedWhiteAfter)
         form.layout()->addWidget(field);
         field->show();
         field->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(c.paint(field)->palette().color(QPalette::Base), Yellow);
+        EXPECT_EQ(c.paint(field)->palette().color(c.role), Yellow);
         other->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(c.paint(field)->palette().color(QPalette::Base), White);
+        EXPECT_EQ(c.paint(field)->palette().color(c.role), c.after);
     }
 }
 
