@@ -115,8 +115,8 @@ void USERS::changeSignature()
 {
     if (table().eof())
         return;
-    const QString file =
-        platform::services().files->openFile("Select Signature file", QString(), "BMP (*.bmp *.BMP)");
+    const QString file = platform::services().files->choosePicture(
+        {.fileNameLabel = "Select Signature file", .acceptLabel = "OK", .filter = "BMP (*.bmp)"});
     if (file.isEmpty() || !MYFILE(file))
         return;
     // A file that cannot be read as a picture leaves the signature as it was.

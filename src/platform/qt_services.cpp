@@ -106,13 +106,27 @@ QString QtFileDialogs::chooseFolder(const QString& title, const QString& folder)
     return QFileDialog::getExistingDirectory(dialogParent(), title, folder);
 }
 
-QString QtFileDialogs::choosePicture(const QString& title, const QString& folder)
+QString QtFileDialogs::choosePicture(const PictureDialog& request)
 {
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    const QString filter = QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-    return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
+    QString filter = request.filter;
+    if (filter.isEmpty()) {
+        QStringList patterns;
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        filter = QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+    }
+    QFileDialog dialog(dialogParent(), QString(), request.folder, filter);
+    // A native dialog would ignore the captions.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.fileNameLabel.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, request.fileNameLabel);
+    if (!request.acceptLabel.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 // --- printers ------------------------------------------------------------------------------------

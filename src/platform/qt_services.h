@@ -18,7 +18,7 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& suggestedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
-    QString choosePicture(const QString& title, const QString& folder) override;
+    QString choosePicture(const PictureDialog& dialog) override;
 };
 
 class QtPrinters : public Printers {

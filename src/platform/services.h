@@ -36,6 +36,15 @@ public:
 };
 
 // A filter is the dialog's own form: "Spreadsheets (*.xls *.xlsx);;All files (*)".
+// The picture-open dialog: its window title is the dialog's own; empty captions keep the dialog's
+// own, and an empty filter offers every picture format that can be read.
+struct PictureDialog {
+    QString folder{};
+    QString fileNameLabel{};  // caption of the file-name box
+    QString acceptLabel{};    // caption of the open button
+    QString filter{};
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -43,7 +52,7 @@ public:
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
-    virtual QString choosePicture(const QString& title, const QString& folder) = 0;
+    virtual QString choosePicture(const PictureDialog& dialog) = 0;
 };
 
 class Printers {

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -34,10 +36,21 @@ QString Sheet::text(int row, int column) const
         return QString::number(*number, 'g', 15);
     if (const auto* flag = std::get_if<bool>(&cell))
         return *flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (const auto* date = std::get_if<Date>(&cell)) {
+        const QDateTime moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)
+                                     .addMSecs(std::llround(date->serial * 86400000.0));
+        return moment.toString(moment.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     return {};
 }
 
 namespace {
+
+Date dateOf(const QDate& day, const QTime& time)
+{
+    return {static_cast<double>(QDate(1899, 12, 30).daysTo(day)) + time.msecsSinceStartOfDay() / 86400000.0};
+}
 
 constexpr int maxRows = 1048576;  // the largest sheet a workbook can hold
 constexpr int maxColumns = 16384;
@@ -58,17 +71,16 @@ SheetResult failed(const QString& error) { return {std::nullopt, error}; }
 
 // --- .xls through FreeXL ---------------------------------------------------------------------
 
-// FreeXL hands dates and times over as ISO texts; they become serial numbers like those of .xlsx.
-double serialFromIso(const char* text, int type)
+// FreeXL hands dates and times over as ISO texts.
+Date dateFromIso(const char* text, int type)
 {
     const QString iso = QString::fromLatin1(text);
     if (type == FREEXL_CELL_TIME)
-        return QTime::fromString(iso, Qt::ISODate).msecsSinceStartOfDay() / 86400000.0;
-    const QDate epoch(1899, 12, 30);
+        return {QTime::fromString(iso, Qt::ISODate).msecsSinceStartOfDay() / 86400000.0};
     if (type == FREEXL_CELL_DATE)
-        return static_cast<double>(epoch.daysTo(QDate::fromString(iso, Qt::ISODate)));
+        return dateOf(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
     const QDateTime moment = QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return static_cast<double>(epoch.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86400000.0;
+    return dateOf(moment.date(), moment.time());
 }
 
 SheetResult readXls(const QString& path)
@@ -121,7 +133,7 @@ SheetResult readXls(const QString& path)
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                put(sheet, r, column, serialFromIso(value.value.text_value, value.type));
+                put(sheet, r, column, dateFromIso(value.value.text_value, value.type));
                 break;
             default:
                 break;
@@ -188,6 +200,67 @@ bool parseReference(QStringView reference, int& row, int& column)
     return true;
 }
 
+// Whether a number format shows a date or a time: it has a date or time letter outside quoted
+// texts, escaped characters and bracketed colours, conditions and locales ([h] counts: elapsed hours).
+bool isDateFormat(QStringView code)
+{
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                return false;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i);
+            if (end < 0)
+                return false;
+            static const QRegularExpression elapsed(QStringLiteral("^(h+|m+|s+)$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            if (elapsed.match(code.mid(i + 1, end - i - 1)).hasMatch())
+                return true;
+            i = end;
+        } else if (QStringLiteral("dmyhsDMYHS").contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The built-in number formats that show dates and times (those of East Asian locales among them).
+bool isBuiltInDateFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// For each cell style, by its index (the s of a cell), whether it shows a number as a date.
+std::optional<std::vector<bool>> readDateStyles(const QByteArray& data)
+{
+    QHash<int, bool> customIsDate;
+    std::vector<bool> styles;
+    bool inCellStyles = false;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
+            inCellStyles = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const int format = attributes.value(QStringLiteral("numFmtId")).toInt();
+        if (xml.name() == u"numFmt")
+            customIsDate.insert(format, isDateFormat(attributes.value(QStringLiteral("formatCode"))));
+        else if (xml.name() == u"cellXfs")
+            inCellStyles = true;
+        else if (xml.name() == u"xf" && inCellStyles)
+            styles.push_back(customIsDate.value(format, isBuiltInDateFormat(format)));
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return styles;
+}
+
 struct WorkbookParts {
     QList<QString> sheetNames;
     QList<QString> sheetRelations;
@@ -241,7 +314,8 @@ QHash<QString, Relation> readRelations(const QByteArray& data)
     return relations;
 }
 
-Cell cellValue(const QString& type, const QString& value, const QString& inlineText, const QStringList& shared)
+Cell cellValue(const QString& type, const QString& value, const QString& inlineText, const QStringList& shared,
+               bool dateStyle)
 {
     if (type == u"inlineStr")
         return inlineText;
@@ -253,14 +327,20 @@ Cell cellValue(const QString& type, const QString& value, const QString& inlineT
     }
     if (type == u"b")
         return value.trimmed() == u"1";
-    if (type == u"str" || type == u"e" || type == u"d")
+    if (type == u"d") {
+        const QDateTime moment = QDateTime::fromString(value, Qt::ISODate);
+        return moment.isValid() ? Cell(dateOf(moment.date(), moment.time())) : Cell(value);
+    }
+    if (type == u"str" || type == u"e")
         return value;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? Cell(number) : Cell(value);
+    if (!ok)
+        return value;
+    return dateStyle ? Cell(Date{number}) : Cell(number);
 }
 
-bool readWorksheet(const QByteArray& data, const QStringList& shared, Sheet& sheet)
+bool readWorksheet(const QByteArray& data, const QStringList& shared, const std::vector<bool>& dateStyles, Sheet& sheet)
 {
     QXmlStreamReader xml(data);
     int row = -1;
@@ -285,6 +365,8 @@ bool readWorksheet(const QByteArray& data, const QStringList& shared, Sheet& she
                 ++column;
             }
             const QString type = attributes.value(QStringLiteral("t")).toString();
+            const auto style = static_cast<size_t>(attributes.value(QStringLiteral("s")).toInt());
+            const bool dateStyle = style < dateStyles.size() && dateStyles[style];
             QString value;
             QString inlineText;
             while (xml.readNextStartElement()) {
@@ -295,7 +377,7 @@ bool readWorksheet(const QByteArray& data, const QStringList& shared, Sheet& she
                 else
                     xml.skipCurrentElement();
             }
-            Cell cell = cellValue(type, value, inlineText, shared);
+            Cell cell = cellValue(type, value, inlineText, shared, dateStyle);
             if (!std::holds_alternative<std::monostate>(cell))
                 put(sheet, row, column, std::move(cell));
         }
@@ -319,6 +401,7 @@ SheetResult readXlsx(const QString& path)
     const QHash<QString, Relation> relations = readRelations(*relationsXml);
 
     QStringList shared;
+    std::vector<bool> dateStyles;
     for (const Relation& relation : relations) {
         if (relation.type.endsWith(QStringLiteral("/sharedStrings"))) {
             const std::optional<QByteArray> stringsXml = archive.read(relation.target);
@@ -326,6 +409,12 @@ SheetResult readXlsx(const QString& path)
             if (!strings)
                 return failed(damaged);
             shared = std::move(*strings);
+        } else if (relation.type.endsWith(QStringLiteral("/styles"))) {
+            const std::optional<QByteArray> stylesXml = archive.read(relation.target);
+            std::optional<std::vector<bool>> styles = stylesXml ? readDateStyles(*stylesXml) : std::nullopt;
+            if (!styles)
+                return failed(damaged);
+            dateStyles = std::move(*styles);
         }
     }
 
@@ -336,7 +425,7 @@ SheetResult readXlsx(const QString& path)
     if (relation == relations.constEnd())
         return failed(damaged);
     const std::optional<QByteArray> sheetXml = archive.read(relation->target);
-    if (!sheetXml || !readWorksheet(*sheetXml, shared, sheet))
+    if (!sheetXml || !readWorksheet(*sheetXml, shared, dateStyles, sheet))
         return failed(damaged);
     return {std::move(sheet), {}};
 }

@@ -16,9 +16,15 @@ struct lxw_format;
 
 namespace platform {
 
-// A cell is empty, a text, a number or a logical. Dates come as their serial number (days since
-// 30/12/1899, the time of day as the fraction), as the spreadsheet program itself stores them.
-using Cell = std::variant<std::monostate, QString, double, bool>;
+// A number shown as a date or a time: its serial number (days since 30/12/1899, the time of day as
+// the fraction), as the spreadsheet program itself stores it.
+struct Date {
+    double serial = 0;
+    bool operator==(const Date&) const = default;
+};
+
+// A cell is empty, a text, a number, a logical or a date.
+using Cell = std::variant<std::monostate, QString, double, bool, Date>;
 
 struct Sheet {
     QString name;
@@ -26,7 +32,8 @@ struct Sheet {
 
     // Empty for anything outside the rows read.
     const Cell& at(int row, int column) const;
-    // The cell as a user would read it: numbers without a trailing ".0", logicals as TRUE/FALSE.
+    // The cell as a user would read it: numbers without a trailing ".0", logicals as TRUE/FALSE,
+    // dates as 2024-03-31 (with " 14:30:00" when there is a time of day).
     QString text(int row, int column) const;
 };
 

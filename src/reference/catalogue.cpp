@@ -84,7 +84,7 @@ QStringList collidingCodes(store::Table& products)
 }
 
 // Column A as a staged code: text in capitals, a whole number right-aligned in 10, anything else
-// blank. Nothing (an empty cell, blanks, the number 0) ends the reading.
+// (a date, a logical) blank. Nothing (an empty cell, blanks, the number 0) ends the reading.
 std::optional<QString> stagedCode(const platform::Cell& cell)
 {
     if (const auto* text = std::get_if<QString>(&cell)) {

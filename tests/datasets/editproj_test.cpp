@@ -335,9 +335,12 @@ TEST_F(DataSetDetails, PicturesAreStoredAtOnceAndQuitDropsTheRest)
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
     ASSERT_EQ(world.files.requests().size(), 4u);
-    EXPECT_EQ(world.files.requests()[0].kind, "choosePicture");
-    for (const auto& request : world.files.requests())
-        EXPECT_EQ(request.title, "Select Logo file");
+    for (const auto& request : world.files.requests()) {
+        EXPECT_EQ(request.kind, "choosePicture");
+        EXPECT_EQ(request.fileNameLabel, "Select Logo file");
+        EXPECT_EQ(request.acceptLabel, "OK");
+        EXPECT_EQ(request.filter, "") << "every picture format";
+    }
     const store::Table record = projectRecord();
     QFile logoFile(logo);
     ASSERT_TRUE(logoFile.open(QIODevice::ReadOnly));

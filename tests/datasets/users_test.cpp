@@ -422,7 +422,11 @@ TEST_F(Users, SignatureIsStoredAtOnceAndCleared)
         EXPECT_EQ(support::child<QLabel>(&form, "Signature")->pixmap().isNull(), !c.signatureAfter);
         if (c.button == "ChangeSignature") {
             ASSERT_EQ(boxes.files.requests().size(), 1u);
-            EXPECT_EQ(boxes.files.requests()[0].title, "Select Signature file");
+            const auto& request = boxes.files.requests()[0];
+            EXPECT_EQ(request.kind, "choosePicture");
+            EXPECT_EQ(request.fileNameLabel, "Select Signature file");
+            EXPECT_EQ(request.acceptLabel, "OK");
+            EXPECT_EQ(request.filter, "BMP (*.bmp)");
         } else {
             EXPECT_EQ(boxes.messages.shown()[0].title, "Are You Sure");
             EXPECT_EQ(boxes.messages.shown()[0].text, "Clear Signature");

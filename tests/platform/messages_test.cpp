@@ -3,7 +3,10 @@
 
 #include "next_modal.h"
 
+#include <QFileDialog>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -51,6 +54,63 @@ TEST(Messages, BoxShowsTheMessageAndReturnsTheAnswer)
         EXPECT_EQ(title, QStringLiteral("Problem"));
         EXPECT_EQ(text, QStringLiteral("Unable to load Excel"));
         EXPECT_EQ(icon, c.shownIcon);
+    }
+}
+
+TEST(FileDialogs, PictureDialogShowsTheCaptionsAsked)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("sign.bmp"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        const char* name;
+        platform::PictureDialog asked;
+        bool accept;
+        QString fileNameLabel;  // as shown; empty: the dialog's own
+        QString acceptLabel;
+        QString firstFilter;    // empty: a list of picture formats
+        QString chosen;
+    };
+    const std::vector<Case> cases = {
+        {"captions and a filter", {folder.path(), "Select Signature file", "OK", "BMP (*.bmp)"}, true,
+         "Select Signature file", "OK", "BMP (*.bmp)", picture},
+        {"cancelled", {folder.path(), "Select Logo file", "OK"}, false, "Select Logo file", "OK", {}, {}},
+        {"the dialog's own", {folder.path()}, false, {}, {}, {}, {}},
+    };
+    platform::QtFileDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString fileNameLabel;
+        QString acceptLabel;
+        QStringList filters;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            fileNameLabel = dialog->labelText(QFileDialog::FileName);
+            acceptLabel = dialog->labelText(QFileDialog::Accept);
+            filters = dialog->nameFilters();
+            if (c.accept) {
+                dialog->selectFile(picture);
+                static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+            } else {
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(dialogs.choosePicture(c.asked), c.chosen);
+        if (!c.fileNameLabel.isEmpty()) {
+            EXPECT_EQ(fileNameLabel, c.fileNameLabel);
+            EXPECT_EQ(acceptLabel, c.acceptLabel);
+        } else {
+            EXPECT_FALSE(fileNameLabel.isEmpty());
+            EXPECT_FALSE(acceptLabel.isEmpty());
+        }
+        ASSERT_FALSE(filters.isEmpty());
+        if (!c.firstFilter.isEmpty())
+            EXPECT_EQ(filters, QStringList{c.firstFilter});
+        else
+            EXPECT_TRUE(filters[0].startsWith("Pictures (") && filters[0].contains("*.bmp")) << filters[0].toStdString();
     }
 }
 

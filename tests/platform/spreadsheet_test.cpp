@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 using platform::Cell;
 using platform::readActiveSheet;
@@ -16,8 +17,11 @@ namespace {
 Cell text(const char* value) { return QString::fromUtf8(value); }
 const Cell empty;
 
-// Serial number of a date as the spreadsheet program counts it.
-double serial(QDate date) { return static_cast<double>(QDate(1899, 12, 30).daysTo(date)); }
+// A date cell: the date's serial number as the spreadsheet program counts it.
+Cell date(QDate day, double timeOfDay = 0)
+{
+    return platform::Date{static_cast<double>(QDate(1899, 12, 30).daysTo(day)) + timeOfDay};
+}
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -61,13 +65,14 @@ TEST(Spreadsheet, WrittenWorkbookReadsBackCellForCell)
     EXPECT_EQ(result.sheet->name, QStringLiteral("Register"));
     expectCells(*result.sheet, {
                                    {text("SERIALNO"), text("QTY"), text("DATERECD")},
-                                   {text("SN-001"), 12.5, serial(QDate(2024, 3, 31))},
+                                   {text("SN-001"), 12.5, date(QDate(2024, 3, 31))},
                                    {empty, empty, empty},
                                    {text("Café – £5 ø"), empty, -3.0},
                                    {empty},
                                });
     EXPECT_EQ(result.sheet->text(1, 1), QStringLiteral("12.5"));
     EXPECT_EQ(result.sheet->text(3, 2), QStringLiteral("-3"));
+    EXPECT_EQ(result.sheet->text(1, 2), QStringLiteral("2024-03-31"));
 }
 
 TEST(Spreadsheet, ReaderOpensTheActiveSheet)
@@ -123,7 +128,7 @@ TEST(Spreadsheet, ReaderTakesTheCellFormsOfOtherWriters)
          R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
               <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="D1" t="s"><v>2</v></c></row>
               <row r="3"><c r="A3"><v>42</v></c><c r="B3" t="b"><v>1</v></c><c r="C3" t="b"><v>0</v></c>
-                         <c r="D3" t="str"><f>A3&amp;"x"</f><v>42x</v></c></row>
+                         <c r="D3" t="str"><f>A3&amp;"x"</f><v>42x</v></c><c r="E3" t="d"><v>2024-03-31T12:00:00</v></c></row>
               <row><c t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c><c s="3"/><c><v>1.5E3</v></c></row>
               <row r="6"><c r="AA6" t="e"><v>#N/A</v></c></row>
             </sheetData></worksheet>)"},
@@ -144,12 +149,68 @@ TEST(Spreadsheet, ReaderTakesTheCellFormsOfOtherWriters)
     expectCells(sheet, {
                            {text("ABC1"), text("Big widget"), empty, text("Line & more")},
                            {empty},
-                           {42.0, true, false, text("42x")},
+                           {42.0, true, false, text("42x"), date(QDate(2024, 3, 31), 0.5)},
                            {text("inline"), empty, 1500.0},
                        });
     EXPECT_EQ(sheet.at(5, 26), text("#N/A"));
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("TRUE"));
     EXPECT_EQ(sheet.text(2, 0), QStringLiteral("42"));
+    EXPECT_EQ(sheet.text(2, 4), QStringLiteral("2024-03-31 12:00:00"));
+}
+
+// A number is a date when its format shows a date or a time, whatever other letters the format holds.
+TEST(Spreadsheet, NumberFormatTellsADateFromANumber)
+{
+    struct Case {
+        const char* name;
+        const char* format;  // custom format code; null: the built-in format of builtIn
+        int builtIn;
+        bool isDate;
+    };
+    const std::vector<Case> cases = {
+        {"no format", nullptr, 0, false},
+        {"built-in date", nullptr, 14, true},
+        {"built-in time", nullptr, 21, true},
+        {"built-in decimals", nullptr, 2, false},
+        {"built-in text", nullptr, 49, false},
+        {"custom date and time", "yyyy-mm-dd hh:mm", 0, true},
+        {"time with AM/PM", "h:mm AM/PM", 0, true},
+        {"elapsed hours", "[h]:mm", 0, true},
+        {"locale then date", "[$-409]d-mmm-yy", 0, true},
+        {"decimals", "0.00", 0, false},
+        {"quoted letters", "#,##0 \"days\"", 0, false},
+        {"escaped letter", "0\\d", 0, false},
+        {"colour", "[Red]0.0;[Blue]-0.0", 0, false},
+        {"scientific", "0.00E+00", 0, false},
+    };
+    QTemporaryDir temp;
+    const QString path = temp.filePath(QStringLiteral("formats.xlsx"));
+    const double value = 45382.75;  // 31/03/2024 18:00
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        ASSERT_NE(workbook, nullptr);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        for (size_t row = 0; row < cases.size(); ++row) {
+            lxw_format* format = nullptr;
+            if (cases[row].format || cases[row].builtIn) {
+                format = workbook_add_format(workbook);
+                if (cases[row].format)
+                    format_set_num_format(format, cases[row].format);
+                else
+                    format_set_num_format_index(format, static_cast<uint8_t>(cases[row].builtIn));
+            }
+            worksheet_write_number(sheet, static_cast<lxw_row_t>(row), 0, value, format);
+        }
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    }
+    const platform::SheetResult result = readActiveSheet(path);
+    ASSERT_TRUE(result.sheet) << result.error.toStdString();
+    for (size_t row = 0; row < cases.size(); ++row) {
+        SCOPED_TRACE(cases[row].name);
+        const Cell expected = cases[row].isDate ? date(QDate(2024, 3, 31), 0.75) : Cell(value);
+        EXPECT_EQ(result.sheet->at(static_cast<int>(row), 0), expected) << result.sheet->text(int(row), 0).toStdString();
+    }
+    EXPECT_EQ(result.sheet->text(1, 0), QStringLiteral("2024-03-31 18:00:00"));
 }
 
 // products.xls is a BIFF8 workbook made once by another program. Its second sheet is padded past
@@ -164,7 +225,7 @@ TEST(Spreadsheet, XlsIsReadThroughFreeXL)
                                    {text("CODE"), text("Line one"), text("Line two"), text("Line three")},
                                    {text("ABC123"), text("Widget, large"), text("Blue"), empty},
                                    {42.0, text("Numbered product"), empty, text("Café Ø")},
-                                   {serial(QDate(2024, 3, 31)), 2.5, empty, empty},
+                                   {date(QDate(2024, 3, 31)), 2.5, empty, empty},
                                });
     EXPECT_EQ(result.sheet->text(2, 0), QStringLiteral("42"));
 }

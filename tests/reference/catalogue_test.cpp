@@ -179,7 +179,7 @@ TEST_F(ProductsTest, DeleteAsksAndMovesToTheProductBefore)
 
 // --- import ---------------------------------------------------------------------------------
 
-using Cell = std::variant<std::monostate, QString, double>;
+using Cell = std::variant<std::monostate, QString, double, QDate>;
 
 // An .xlsx workbook whose active sheet holds these rows from A1 on.
 QString writeWorkbook(const QString& path, const std::vector<std::vector<Cell>>& rows)
@@ -196,6 +196,8 @@ QString writeWorkbook(const QString& path, const std::vector<std::vector<Cell>>&
                 writer.writeText(int(r), int(c), *text);
             else if (const auto* number = std::get_if<double>(&cell))
                 writer.writeNumber(int(r), int(c), *number);
+            else if (const auto* date = std::get_if<QDate>(&cell))
+                writer.writeDate(int(r), int(c), *date);
         }
     writer.makeActive();
     EXPECT_TRUE(writer.close()) << writer.error().toStdString();
@@ -232,6 +234,7 @@ protected:
         {42.0, "Numbered"},
         {"NODESC", {}, 7.0, "   "},
         {"NEW1", "drill bit", "long"},
+        {QDate(2024, 3, 31), "dated"},
         {{}, "an empty code ends the reading"},
         {"LATE", "never read"},
     };
@@ -282,7 +285,10 @@ TEST_F(ImportTest, ExampleCountsAndKeepsWhatItDoesNotImport)
     EXPECT_EQ(open("TVKASST").text("DESCRIP"), "pump unit");  // asset descriptions are never touched
 
     store::Table staging = store::Table::open(m.TEMPDIR, "TMPPROD");
-    EXPECT_EQ(staging.count(), 5);  // the rows read, down to the empty code
+    EXPECT_EQ(staging.count(), 6);  // the rows read, down to the empty code
+    staging.bottom();
+    EXPECT_EQ(staging.text("CODE").trimmed(), "") << "a date is no code";
+    EXPECT_EQ(staging.text("DESCRIP"), "DATED\r\n");
 }
 
 TEST_F(ImportTest, XlsIsReadInProcess)

@@ -21,7 +21,8 @@ QString ScriptedFileDialogs::next(Request request)
 {
     requests_.push_back(request);
     if (answers_.empty()) {
-        ADD_FAILURE() << "Unexpected " << request.kind.toStdString() << " dialog \"" << request.title.toStdString()
+        ADD_FAILURE() << "Unexpected " << request.kind.toStdString() << " dialog \""
+                      << (request.title.isEmpty() ? request.fileNameLabel : request.title).toStdString()
                       << "\"";
         return {};
     }
@@ -45,9 +46,9 @@ QString ScriptedFileDialogs::chooseFolder(const QString& title, const QString& f
     return next({"chooseFolder", title, folder, {}});
 }
 
-QString ScriptedFileDialogs::choosePicture(const QString& title, const QString& folder)
+QString ScriptedFileDialogs::choosePicture(const platform::PictureDialog& dialog)
 {
-    return next({"choosePicture", title, folder, {}});
+    return next({"choosePicture", {}, dialog.folder, dialog.filter, dialog.fileNameLabel, dialog.acceptLabel});
 }
 
 QString ScriptedPrinters::choose(const QString& current)

@@ -42,6 +42,8 @@ public:
         QString title;
         QString folder;
         QString filter;
+        QString fileNameLabel{};  // the picture dialog's captions
+        QString acceptLabel{};
     };
 
     // The path the next dialog gives back; an empty text is a cancel.
@@ -50,7 +52,7 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& suggestedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
-    QString choosePicture(const QString& title, const QString& folder) override;
+    QString choosePicture(const platform::PictureDialog& dialog) override;
 
     const std::vector<Request>& requests() const { return requests_; }
 
