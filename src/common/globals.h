@@ -69,6 +69,7 @@ struct ProgramVariables {
     int OPTION = 0;
     QString DESIGNATOR;
     bool WARNING = true;
+    bool OKFLG = false;  // the signatory check's answer to the button that asked
     QDate DATE;  // today: set at start-up
     QString CCAPTION;
     QString SRCCLIENT;

@@ -62,7 +62,11 @@ PICKDATA::PICKDATA(QWidget* parent) : Form("PICKDATA", "Pick Database", parent)
         build();
 }
 
-PICKDATA::~PICKDATA() { store::tables().closeAll(); }
+PICKDATA::~PICKDATA()
+{
+    store::tables().closeAll();
+    container_.reset();
+}
 
 int PICKDATA::exec()
 {
@@ -90,21 +94,24 @@ bool PICKDATA::openList()
         return false;
     }
 
-    if (!store::tableExists(local, m.DTAFILE))
-        FILEERR([&] { store::createTable(local, dtafilesLayout()); });
+    if (!store::Database::exists(local, m.DTAFILE))
+        FILEERR([&] { store::Database::create(local, store::Access::Shared, m.DTAFILE); });
 
-    bool available = false;
-    FILEERR([&] {
-        store::Table::open(local, m.DTAFILE);
-        available = true;
-    });
-    if (!available) {
+    FILEERR([&] { container_ = store::Database::open(local, store::Access::Shared, m.DTAFILE); });
+    if (!container_) {
         platform::tell("File: " + folder + m.DTAFILE + ".dbc is Not Available.",
                        QStringLiteral("Unable to Access the list of Databases.\nIt seems to be locked!"),
                        platform::Icon::None);
         GOODBYE();
         return false;
     }
+    // A list written before it had a container of its own is taken into it with its rows.
+    FILEERR([&] {
+        if (!container_->tableExists(m.DTAFILE))
+            container_->addTable(dtafilesLayout());
+        else if (!container_->contains(m.DTAFILE))
+            container_->adoptTable(m.DTAFILE);
+    });
 
     // Only a workstation that has the list alone packs it.
     FILEERR([&] {

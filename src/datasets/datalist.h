@@ -1,9 +1,13 @@
 #pragma once
-// The workstation's list of data sets and the form that picks one. The list is the table TVKFiles
-// in the document folder, open under the alias DTAFILES while PICKDATA shows it.
+// The workstation's list of data sets and the form that picks one. The list is the container
+// TVKFiles (TVKFiles.DBC) in the document folder, holding the one table TVKFiles (file
+// TVKFILES.DBF), open under the alias DTAFILES while PICKDATA shows it.
 
 #include "common/forms.h"
+#include "store/database.h"
 #include "store/layout.h"
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -55,6 +59,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* abort_ = nullptr;
     QToolButton* getDataPath_ = nullptr;
+    std::optional<store::Database> container_;  // open, shared, while the form is
     bool opened_ = false;
 };
 

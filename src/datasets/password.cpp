@@ -113,7 +113,7 @@ APPROVALSIGNATORY::APPROVALSIGNATORY(QWidget* parent) : Form("APPROVALSIGNATORY"
 
 void APPROVALSIGNATORY::ok()
 {
-    OKFLG = false;
+    m.OKFLG = false;
     const QString entry = password_->text();
     // A blank entry never passes, even for a user whose password at log-in was blank.
     const bool accepted = !entry.trimmed().isEmpty()
@@ -122,13 +122,13 @@ void APPROVALSIGNATORY::ok()
         platform::tell("Problem", "Correct Password not entered", platform::Icon::Exclamation);
         return;
     }
-    OKFLG = true;
+    m.OKFLG = true;
     accept();
 }
 
 void APPROVALSIGNATORY::reject()
 {
-    OKFLG = false;
+    m.OKFLG = false;
     Form::reject();
 }
 

@@ -4,12 +4,12 @@
 //
 // APPROVALSIGNATORY: asks for a password before a document's approval is given or withdrawn. It
 // accepts the logged-in user's password as it stood at log-in (m.SIGNPWORD) or the installation's
-// signatory master value, each as a whole value, and writes no table. The caller's flag is the
-// dialog's own OKFLG, false until an entry is accepted:
+// signatory master value, each as a whole value, and writes no table. Its answer is m.OKFLG,
+// false until an entry is accepted:
 //
-//     APPROVALSIGNATORY check(this);
-//     check.exec();
-//     if (check.OKFLG) ...
+//     m.OKFLG = false;
+//     APPROVALSIGNATORY(this).exec();
+//     if (m.OKFLG) ...
 
 #include "common/forms.h"
 #include "datasets/opentables.h"
@@ -40,8 +40,6 @@ public:
     explicit APPROVALSIGNATORY(QWidget* parent = nullptr);
 
     void reject() override;  // Quit, also taken by Esc
-
-    bool OKFLG = false;
 
 private:
     void ok();

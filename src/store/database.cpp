@@ -12,6 +12,7 @@ namespace store {
 
 struct Database::Impl {
     QString folder;
+    QString name;
     Access access = Access::Shared;
     std::unique_ptr<detail::DataSetLock> lock;
     std::shared_ptr<detail::Connection> connection;
@@ -24,11 +25,15 @@ Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
 Database::~Database() = default;
 
-bool Database::exists(const QString& folder) { return QFile::exists(QDir(folder).filePath(fileName())); }
-
-Database Database::create(const QString& folder, Access access)
+bool Database::exists(const QString& folder, const QString& name)
 {
-    const QString path = QDir(folder).filePath(fileName());
+    return QFile::exists(QDir(folder).filePath(fileName(name)));
+}
+
+Database Database::create(const QString& folder, Access access, const QString& name)
+{
+    detail::checkName(name, "container");
+    const QString path = QDir(folder).filePath(fileName(name));
     if (QFile::exists(path))
         throw tarvik::Failure(tarvik::errors::FileExists, QStringLiteral("File already exists."), path);
     QDir().mkpath(folder);
@@ -41,24 +46,27 @@ Database Database::create(const QString& folder, Access access)
         QFile::remove(path);
         throw;
     }
-    return open(folder, access);
+    return open(folder, access, name);
 }
 
-Database Database::open(const QString& folder, Access access)
+Database Database::open(const QString& folder, Access access, const QString& name)
 {
+    detail::checkName(name, "container");
     auto impl = std::make_unique<Impl>();
     impl->folder = folder;
+    impl->name = name;
     impl->access = access;
-    const QString path = impl->path(fileName());
+    const QString path = impl->path(fileName(name));
     if (!QFile::exists(path))
         throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File '%1' does not exist.").arg(path));
     impl->lock = std::make_unique<detail::DataSetLock>(
-        folder, access == Access::Exclusive ? detail::LockMode::Exclusive : detail::LockMode::Shared);
+        folder, access == Access::Exclusive ? detail::LockMode::Exclusive : detail::LockMode::Shared, name);
     impl->connection = detail::Connection::open(path);
     return Database(std::move(impl));
 }
 
 const QString& Database::folder() const { return d->folder; }
+const QString& Database::name() const { return d->name; }
 bool Database::isExclusive() const { return d->access == Access::Exclusive; }
 
 QStringList Database::tables() const { return detail::listedTables(*d->connection, "main"); }
@@ -71,7 +79,29 @@ bool Database::tableExists(const QString& table) const { return store::tableExis
 
 void Database::addTable(const Layout& layout)
 {
-    detail::createTableFile(d->path(detail::tableFileName(layout.table)), layout, false, d->path(fileName()));
+    detail::createTableFile(d->path(detail::tableFileName(layout.table)), layout, false, d->path(fileName(d->name)));
+}
+
+void Database::adoptTable(const QString& table)
+{
+    detail::checkName(table, "table");
+    const QString path = d->path(detail::tableFileName(table));
+    if (!QFile::exists(path))
+        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File '%1' does not exist.").arg(path));
+    detail::FileLock lock;
+    if (!lock.open(d->path(detail::tableLockName(table)), true) || !lock.lock(detail::LockMode::Exclusive))
+        throw tarvik::Failure(tarvik::errors::CannotOpenExclusively,
+                              QStringLiteral("Cannot take the table over: it is in use."), table);
+    auto connection = detail::Connection::open(path);
+    const QString recorded = detail::recordedContainer(*connection, "main");
+    if (!recorded.isEmpty())
+        throw tarvik::Failure(tarvik::errors::StoreFailure,
+                              QStringLiteral("The table belongs to the container %1.").arg(recorded), table);
+    detail::AttachedContainer container(*connection, d->path(fileName(d->name)));
+    detail::WriteScope scope(*connection);
+    detail::writeLayout(*connection, "container", detail::readLayout(*connection, "main", table));
+    detail::recordContainer(*connection, "main", d->name);
+    scope.commit();
 }
 
 void Database::removeTable(const QString& table)
@@ -101,7 +131,7 @@ void Database::pack()
 {
     if (d->access != Access::Exclusive)
         throw tarvik::Failure(tarvik::errors::ExclusiveRequired, QStringLiteral("File must be opened exclusively."),
-                              d->path(fileName()));
+                              d->path(fileName(d->name)));
     d->connection->exec("VACUUM");
 }
 

@@ -12,6 +12,7 @@ namespace store {
 
 struct DataSetTransaction::Impl {
     QString folder;
+    QString container;  // its name
     std::shared_ptr<detail::Connection> connection;
     QMap<QString, QByteArray> schemas;  // upper-case table name -> its attached database
     QMap<QByteArray, QString> paths;    // attached database -> its file
@@ -60,7 +61,8 @@ DataSetTransaction::DataSetTransaction(const Database& database, const QStringLi
     : d(std::make_unique<Impl>())
 {
     d->folder = database.folder();
-    const QString container = QDir(d->folder).filePath(Database::fileName());
+    d->container = database.name();
+    const QString container = QDir(d->folder).filePath(Database::fileName(database.name()));
     if (!database.isExclusive())
         throw tarvik::Failure(tarvik::errors::ExclusiveRequired, QStringLiteral("File must be opened exclusively."),
                               container);
@@ -108,11 +110,12 @@ void DataSetTransaction::createTable(const Layout& layout)
         throw tarvik::Failure(tarvik::errors::FileExists, QStringLiteral("File already exists."),
                               QDir(d->folder).filePath(detail::tableFileName(layout.table)));
     detail::createTableIn(*d->connection, schema, layout, false, "main");
+    detail::recordContainer(*d->connection, schema, d->container);
 }
 
 Table DataSetTransaction::open(const QString& table)
 {
-    return Table::openAttached(d->connection, d->schemaOf(table), d->folder, table);
+    return Table::openAttached(d->connection, d->schemaOf(table), d->folder, d->container, table);
 }
 
 void DataSetTransaction::commit()

@@ -124,10 +124,10 @@ std::map<QString, Claims>& claimsByPath()
 
 }  // namespace
 
-DataSetLock::DataSetLock(const QString& folder, LockMode mode) : mode_(mode)
+DataSetLock::DataSetLock(const QString& folder, LockMode mode, const QString& container) : mode_(mode)
 {
     const QDir dir(folder);
-    path_ = (dir.exists() ? dir.canonicalPath() : dir.absolutePath()) + u'/' + fileName();
+    path_ = (dir.exists() ? dir.canonicalPath() : dir.absolutePath()) + u'/' + fileName(container);
     auto& all = claimsByPath();
     Claims& claims = all[path_];
     auto forget = [&] {

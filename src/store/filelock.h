@@ -34,18 +34,21 @@ private:
 #endif
 };
 
-// This program's claims on one data set's companion lock file. Opening the data set or any of its
-// tables claims it shared; exclusive use claims it exclusively. Claims made inside this program
+// This program's claims on one container's companion lock file. Opening the container or any of
+// its tables claims it shared; exclusive use claims it exclusively. Claims made inside this program
 // never refuse each other (the program that packs a data set opens its tables itself), so one
 // lock per file is held for the program and changed as the claims come and go.
 class DataSetLock {
 public:
-    DataSetLock(const QString& folder, LockMode mode);  // fails when another program prevents it
+    // Fails when another program prevents it.
+    DataSetLock(const QString& folder, LockMode mode, const QString& container);
     ~DataSetLock();
     DataSetLock(const DataSetLock&) = delete;
     DataSetLock& operator=(const DataSetLock&) = delete;
 
-    static QString fileName() { return QStringLiteral("Tarvik.LCK"); }
+    // Tarvik -> Tarvik.DBC.LCK. Not <container>.LCK: a table of the container's own name has that
+    // lock, and on a file system that ignores case the two would be one file.
+    static QString fileName(const QString& container) { return container + QStringLiteral(".DBC.LCK"); }
 
 private:
     QString path_;

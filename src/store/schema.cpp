@@ -3,6 +3,7 @@
 #include "store/failure.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -321,6 +322,28 @@ QStringList listedTables(Connection& connection, const QByteArray& schema)
     return result;
 }
 
+QString recordedContainer(Connection& connection, const QByteArray& schema)
+{
+    if (queryInt(connection.db(), "SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = '_CONTAINER'") == 0)
+        return {};
+    Statement name(connection.db(), "SELECT \"NAME\" FROM " + schema + ".\"_CONTAINER\"");
+    const QString container = name.step() ? name.text(0) : QString();
+    name.reset();
+    // It names a lock file beside the table: a file is trusted no more than a caller.
+    if (!container.isEmpty())
+        checkName(container, "container");
+    return container;
+}
+
+void recordContainer(Connection& connection, const QByteArray& schema, const QString& container)
+{
+    checkName(container, "container");
+    connection.exec("CREATE TABLE IF NOT EXISTS " + schema + ".\"_CONTAINER\" (\"NAME\" TEXT NOT NULL); DELETE FROM "
+                    + schema + ".\"_CONTAINER\"");
+    Statement insert(connection.db(), "INSERT INTO " + schema + ".\"_CONTAINER\" VALUES (?1)");
+    insert.bindText(1, container.toUtf8()).run();
+}
+
 AttachedContainer::AttachedContainer(Connection& connection, const QString& containerPath) : connection_(connection)
 {
     Statement attach(connection.db(), "ATTACH DATABASE ?1 AS \"container\"");
@@ -388,6 +411,8 @@ void createTableFile(const QString& path, const Layout& layout, bool scratch, co
             container = std::make_unique<AttachedContainer>(*connection, containerPath);
         WriteScope scope(*connection);
         createTableIn(*connection, "main", layout, scratch, container ? QByteArray("container") : QByteArray());
+        if (container)
+            recordContainer(*connection, "main", QFileInfo(containerPath).completeBaseName());
         scope.commit();
     } catch (...) {
         // A file left behind would make the table "exist".

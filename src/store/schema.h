@@ -55,6 +55,11 @@ bool isListed(Connection& connection, const QByteArray& schema, const QString& t
 bool isScratch(Connection& connection);
 QStringList listedTables(Connection& connection, const QByteArray& schema);
 
+// The name of the container a table file was made in or taken into (the one-row _CONTAINER);
+// empty when it records none: a free table, or one made before files recorded it.
+QString recordedContainer(Connection& connection, const QByteArray& schema);
+void recordContainer(Connection& connection, const QByteArray& schema, const QString& container);
+
 // Attaches a data set's container to a table file's connection for its lifetime.
 class AttachedContainer {
 public:
@@ -84,7 +89,7 @@ private:
 };
 
 // Makes a new table file holding the empty table, its tags and its layout; when containerPath is
-// given, the container lists the table too, in the same transaction.
+// given, the container lists the table too, in the same transaction, and the file records it.
 void createTableFile(const QString& path, const Layout& layout, bool scratch, const QString& containerPath = {});
 // Makes the empty table, its tags and its layout rows in the empty database `schema`; with a
 // containerSchema, that database lists the table too. Runs inside the caller's transaction.

@@ -1,5 +1,6 @@
 #include "store/table.h"
 
+#include "store/database.h"
 #include "store/failure.h"
 #include "store/filelock.h"
 #include "store/schema.h"
@@ -20,7 +21,10 @@ using detail::Statement;
 namespace {
 
 QString inFolder(const QString& folder, const QString& file) { return QDir(folder).filePath(file); }
-QString containerPath(const QString& folder) { return inFolder(folder, QStringLiteral("Tarvik.DBC")); }
+QString containerPath(const QString& folder, const QString& container)
+{
+    return inFolder(folder, Database::fileName(container));
+}
 
 [[noreturn]] void mismatch(const Field& field)
 {
@@ -168,6 +172,7 @@ struct Table::Impl {
     };
 
     QString folder;
+    QString container;  // the container whose lock the table takes; empty for a table alone
     Access access = Access::Shared;
     Layout layout;
     // The database of the connection that holds the table: "main", or the table file attached to a
@@ -587,13 +592,13 @@ struct Table::Impl {
         requireExclusive("Changing the layout");
         detail::checkLayout(to);
         forgetStatements();
-        std::unique_ptr<detail::AttachedContainer> container;
+        std::unique_ptr<detail::AttachedContainer> attached;
         QByteArray listedIn;  // the container's database on this connection, when it lists the table
         if (!containerSchema.isEmpty()) {
             if (detail::isListed(*connection, containerSchema, layout.table))
                 listedIn = containerSchema;
-        } else if (QFile::exists(containerPath(folder))) {
-            container = std::make_unique<detail::AttachedContainer>(*connection, containerPath(folder));
+        } else if (!container.isEmpty() && QFile::exists(containerPath(folder, container))) {
+            attached = std::make_unique<detail::AttachedContainer>(*connection, containerPath(folder, container));
             if (detail::isListed(*connection, "container", layout.table))
                 listedIn = "container";
         }
@@ -630,8 +635,12 @@ Table Table::open(const QString& folder, const QString& name, Access access)
     auto impl = std::make_unique<Impl>();
     impl->folder = folder;
     impl->access = access;
-    takeLocks(*impl, name);
     impl->connection = detail::Connection::open(path);
+    impl->container = detail::recordedContainer(*impl->connection, "main");
+    // Files made before they recorded their container, and TVKBLOCK beside them, belong to the data set.
+    if (impl->container.isEmpty() && QFile::exists(containerPath(folder, Database::dataSetName())))
+        impl->container = Database::dataSetName();
+    takeLocks(*impl, name);
     if (detail::isScratch(*impl->connection))
         impl->connection->useScratchSettings();
     impl->useLayout(detail::readLayout(*impl->connection, "main", name));
@@ -640,10 +649,11 @@ Table Table::open(const QString& folder, const QString& name, Access access)
 }
 
 Table Table::openAttached(const std::shared_ptr<detail::Connection>& connection, const QByteArray& schema,
-                          const QString& folder, const QString& name)
+                          const QString& folder, const QString& container, const QString& name)
 {
     auto impl = std::make_unique<Impl>();
     impl->folder = folder;
+    impl->container = container;
     impl->access = Access::Exclusive;
     impl->schema = schema;
     impl->containerSchema = "main";
@@ -657,8 +667,8 @@ Table Table::openAttached(const std::shared_ptr<detail::Connection>& connection,
 void Table::takeLocks(Impl& impl, const QString& name)
 {
     const QString path = inFolder(impl.folder, detail::tableFileName(name));
-    if (QFile::exists(containerPath(impl.folder)))
-        impl.dataSetLock = std::make_unique<detail::DataSetLock>(impl.folder, detail::LockMode::Shared);
+    if (!impl.container.isEmpty())
+        impl.dataSetLock = std::make_unique<detail::DataSetLock>(impl.folder, detail::LockMode::Shared, impl.container);
     const QString lockPath = inFolder(impl.folder, detail::tableLockName(name));
     if (!impl.tableLock.open(lockPath, true))
         throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."), lockPath);

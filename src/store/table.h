@@ -39,7 +39,7 @@ public:
 class Table : public Row {
 public:
     // Opens folder/<NAME>.DBF. Shared opening fails while another holder has the table (or its
-    // data set) for exclusive use; exclusive opening fails while anyone else has it open.
+    // container) for exclusive use; exclusive opening fails while anyone else has it open.
     static Table open(const QString& folder, const QString& name, Access access = Access::Shared);
 
     Table(Table&&) noexcept;
@@ -129,7 +129,7 @@ private:
     explicit Table(std::unique_ptr<Impl> impl);
     // The table of a file attached to a data-set transaction's connection, for exclusive use.
     static Table openAttached(const std::shared_ptr<detail::Connection>& connection, const QByteArray& schema,
-                              const QString& folder, const QString& name);
+                              const QString& folder, const QString& container, const QString& name);
     static void takeLocks(Impl& impl, const QString& name);
     std::unique_ptr<Impl> d;
 };

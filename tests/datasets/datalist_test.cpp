@@ -34,7 +34,7 @@ protected:
     void fill(const QList<std::pair<QString, QString>>& rows)
     {
         QDir().mkpath(docFolder());
-        store::createTable(docFolder(), datasets::dtafilesLayout());
+        store::Database::create(docFolder(), store::Access::Shared, m.DTAFILE).addTable(datasets::dtafilesLayout());
         store::Table table = store::Table::open(docFolder(), m.DTAFILE);
         for (const auto& [desc, path] : rows)
             table.append({{"DESC", desc}, {"PATH", path}});
@@ -61,7 +61,9 @@ TEST_F(DataList, FirstStartMakesTheFolderAndAnEmptyList)
     datasets::PICKDATA form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_TRUE(store::tableExists(docFolder(), m.DTAFILE));
+    EXPECT_TRUE(QFile::exists(docFolder() + "/TVKFiles.DBC"));
+    EXPECT_TRUE(QFile::exists(docFolder() + "/TVKFILES.DBF"));
+    EXPECT_EQ(store::Database::open(docFolder(), store::Access::Shared, m.DTAFILE).tables(), QStringList({m.DTAFILE}));
     EXPECT_EQ(support::child<QTableView>(&form, "List")->model()->rowCount(), 0);
     EXPECT_FALSE(support::child<QPushButton>(&form, "Select")->isEnabled());
     EXPECT_EQ(form.windowTitle(), "Pick Database");
@@ -98,6 +100,45 @@ TEST_F(DataList, ADocumentFolderThatCannotBeMadeEndsTheProgram)
         EXPECT_EQ(ends.codes.size(), 1u);
         EXPECT_EQ(m.DATALOCATION, "");
     }
+}
+
+TEST_F(DataList, AListContainerThatCannotBeOpenedEndsTheProgram)
+{
+    QDir().mkpath(docFolder());
+    QFile container(docFolder() + "/TVKFiles.DBC");
+    ASSERT_TRUE(container.open(QIODevice::WriteOnly));
+    container.write(QByteArray("not a container ").repeated(100));
+    container.close();
+    world.messages.answer(platform::Answer::Ok);
+    support::ProgramEnds ends;
+    datasets::PICKDATA form;
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.shown()[0].text, "Unable to Access the list of Databases.\nIt seems to be locked!");
+    EXPECT_EQ(world.messages.shown()[0].title, "File: " + m.DOCLOCATION + "TVKFiles.dbc is Not Available.");
+    EXPECT_EQ(ends.codes.size(), 1u);
+    EXPECT_EQ(m.DATALOCATION, "");
+}
+
+TEST_F(DataList, AnOldListWithoutAContainerIsTakenOverWithItsRows)
+{
+    QDir().mkpath(docFolder());
+    store::createTable(docFolder(), datasets::dtafilesLayout());
+    {
+        store::Table old = store::Table::open(docFolder(), m.DTAFILE);
+        for (const char* desc : {"BETA", "ALPHA", "GONE"})
+            old.append({{"DESC", desc}, {"PATH", "/x/"}});
+        old.remove();
+    }
+    {
+        datasets::PICKDATA form;
+        EXPECT_EQ(support::child<QTableView>(&form, "List")->model()->rowCount(), 2);
+        EXPECT_EQ(box(form, "Desc"), "ALPHA");
+    }
+    store::Database container = store::Database::open(docFolder(), store::Access::Shared, m.DTAFILE);
+    EXPECT_EQ(container.tables(), QStringList({m.DTAFILE}));
+    EXPECT_EQ(container.layout(m.DTAFILE), datasets::dtafilesLayout());
+    EXPECT_EQ(store::Table::open(docFolder(), m.DTAFILE).recordCount(), 2);  // packed
 }
 
 TEST_F(DataList, QuitAsksExitTarvik)

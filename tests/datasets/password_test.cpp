@@ -167,7 +167,7 @@ TEST_F(Passwords, SignatoryCheckTakesTheLogInPasswordOrTheMasterValueWhole)
         check.show();
         support::typeInto(&check, "Password", c.entry);
         ASSERT_TRUE(support::clickButton(&check, "Ok"));
-        EXPECT_EQ(check.OKFLG, c.accepted);
+        EXPECT_EQ(m.OKFLG, c.accepted);
         EXPECT_EQ(check.isVisible(), !c.accepted);
         if (!c.accepted) {
             ASSERT_EQ(boxes.messages.shown().size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(Passwords, SignatoryCheckKeepsTheLogInPasswordAfterAChange)
         check.show();
         support::typeInto(&check, "Password", entry);
         support::clickButton(&check, "Ok");
-        EXPECT_EQ(check.OKFLG, accepted);
+        EXPECT_EQ(m.OKFLG, accepted);
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(Passwords, QuittingTheSignatoryCheckAcceptsNothing)
         support::pressKey(shown, Qt::Key_Escape);
     });
     EXPECT_EQ(check.exec(), QDialog::Rejected);
-    EXPECT_FALSE(check.OKFLG);
+    EXPECT_FALSE(m.OKFLG);
 }
 
 }  // namespace

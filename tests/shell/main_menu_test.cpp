@@ -91,8 +91,9 @@ TEST_P(MenuButtons, BuildExactlyTheirWorkTablesAndCloseEveryTableAfterwards)
     int visits = 0;
     shellForms().*c.form = [&] {
         ++visits;
-        if (c.handOver)
+        if (c.handOver) {
             EXPECT_EQ(m.*c.handOver, "") << "hand-over variable cleared";
+        }
         EXPECT_EQ(QDir::currentPath() + "/", QDir(dataFolder).absolutePath() + "/");
         QStringList expected;
         for (const WorkTable& work : c.tables)

@@ -385,8 +385,9 @@ TEST_P(QuitProject, AsksAndTakesOnlyNumberTitleDaysAndDateOrder)
 {
     const QuitCase& c = GetParam();
     const QDate startYearEnd = m.YEAREND;
-    if (c.saveFirst)
+    if (c.saveFirst) {
         ASSERT_TRUE(support::clickButton(form.get(), "Add"));
+    }
     world.messages.answer(c.answer);
 
     ASSERT_TRUE(support::clickButton(form.get(), "Quit"));

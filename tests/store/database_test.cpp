@@ -34,7 +34,7 @@ Layout customers()
 // The layout a table file records for itself, read past the store.
 Layout fileLayout(const QString& folder, const QString& table)
 {
-    auto connection = detail::Connection::open(QDir(folder).filePath(table + ".DBF"));
+    auto connection = detail::Connection::open(QDir(folder).filePath(detail::tableFileName(table)));
     return detail::readLayout(*connection, "main", table);
 }
 
@@ -83,12 +83,72 @@ TEST_F(StoreTest, ATableOutsideTheContainerOpensByFolderAndName)
     EXPECT_EQ(failureNumber([&] { Table::open(folder(), "TVKNONE"); }), tarvik::errors::FileNotFound);
 }
 
+// The data-set list keeps its own container, TVKFiles, in a folder that may hold a data set too.
+TEST_F(StoreTest, AFolderHoldsAContainerOfAnotherName)
+{
+    const Layout list{"TVKFiles", {character("DESC", 60), character("PATH", 250)}, {}};
+    Database dataSet = Database::create(folder());
+    dataSet.addTable(customers());
+    Database files = Database::create(folder(), Access::Shared, "TVKFiles");
+    files.addTable(list);
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath("TVKFiles.DBC")));
+    EXPECT_TRUE(Database::exists(folder(), "TVKFiles"));
+    EXPECT_EQ(files.name(), "TVKFiles");
+    EXPECT_EQ(files.tables(), QStringList({"TVKFiles"}));
+    EXPECT_EQ(dataSet.tables(), QStringList({"TVKCUST"}));
+    EXPECT_EQ(Database::open(folder(), Access::Shared, "TVKFiles").layout("TVKFiles"), list);
+    EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Shared, "TVKNONE"); }), tarvik::errors::FileNotFound);
+
+    // Opened by folder and name alone, alongside its open container, the table changes that
+    // container's copy of its layout.
+    {
+        Table table = Table::open(folder(), "TVKFiles", Access::Exclusive);
+        table.append({{"DESC", "OFFICE"}});
+        table.addTag({"DTAFILES", {"DESC"}, false});
+        table.addField(character("NOTE", 10));
+    }
+    EXPECT_EQ(files.layout("TVKFiles"), fileLayout(folder(), "TVKFiles"));
+    EXPECT_EQ(files.layout("TVKFiles").tags.size(), 1);
+    EXPECT_FALSE(dataSet.contains("TVKFiles"));
+    Table table = Table::open(folder(), "TVKFiles");
+    EXPECT_EQ(walk(table, "DESC"), QStringList({"OFFICE"}));
+}
+
+// A list written before it had a container is taken into one without losing its rows.
+TEST_F(StoreTest, AContainerTakesOverATableThatLayAlone)
+{
+    const Layout list{"TVKFiles", {character("DESC", 60)}, {{"DTAFILES", {"DESC"}, false}}};
+    createTable(folder(), list);
+    Table::open(folder(), "TVKFiles").append({{"DESC", "OFFICE"}});
+    Database files = Database::create(folder(), Access::Shared, "TVKFiles");
+    {
+        Table open = Table::open(folder(), "TVKFiles");
+        EXPECT_EQ(failureNumber([&] { files.adoptTable("TVKFiles"); }), tarvik::errors::CannotOpenExclusively);
+        EXPECT_FALSE(files.contains("TVKFiles"));
+    }
+    EXPECT_EQ(failureNumber([&] { files.adoptTable("TVKNONE"); }), tarvik::errors::FileNotFound);
+    files.adoptTable("TVKFiles");
+    EXPECT_EQ(files.tables(), QStringList({"TVKFiles"}));
+    EXPECT_EQ(files.layout("TVKFiles"), list);
+    {
+        Table table = Table::open(folder(), "TVKFiles");
+        table.setOrder("DTAFILES");
+        EXPECT_TRUE(table.seek("OFFICE"));
+    }
+    // It belongs to a container now: another cannot take it.
+    Database other = Database::create(folder(), Access::Shared, "Other");
+    EXPECT_EQ(failureNumber([&] { other.adoptTable("TVKFiles"); }), tarvik::errors::StoreFailure);
+    EXPECT_FALSE(other.contains("TVKFiles"));
+}
+
 TEST_F(StoreTest, NamesThatAreNotPlainAreRefused)
 {
     for (const char* name : {"X; DROP TABLE Y", "1ABC", "_RECNO", "sqlite_master", "A\"B", ""}) {
         EXPECT_THROW(createTable(folder(), {name, {character("CODE", 1)}, {}}), tarvik::Failure) << name;
         EXPECT_THROW(createTable(folder(), {"T", {character(name, 1)}, {}}), tarvik::Failure) << name;
+        EXPECT_THROW(Database::create(folder(), Access::Shared, name), tarvik::Failure) << name;
     }
+    EXPECT_THROW(Database::create(folder(), Access::Shared, "../Tarvik"), tarvik::Failure);
     EXPECT_THROW(createTable(folder(), {"T", {character("A", 1), character("a", 1)}, {}}), tarvik::Failure);
     EXPECT_THROW(createTable(folder(), {"T", {numeric("N", 5)}, {{"T1", {"N"}, false}}}), tarvik::Failure);
     EXPECT_THROW(createTable(folder(), {"T", {character("A", 1)}, {{"T1", {"B"}, false}}}), tarvik::Failure);

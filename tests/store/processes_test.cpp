@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QSet>
 
+#include <functional>
+
 using namespace store;
 using storetest::StoreTest;
 
@@ -126,6 +128,68 @@ TEST_F(TwoPrograms, ExclusiveUseIsRefusedWhileTheOtherHasTheDataSetOpen)
     Database db = Database::open(folder(), Access::Exclusive);
     Table jobs = Table::open(folder(), "TVKJOBS", Access::Exclusive);  // inside the exclusive data set
     EXPECT_EQ(runPeer({"hold-table", folder(), "TVKJOBS"}).exitCode, 2);
+}
+
+TEST_F(TwoPrograms, ATableHeldByTheOtherHoldsTheContainerItBelongsTo)
+{
+    const Layout list{"TVKFiles", {character("DESC", 60)}, {}};
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder)> make;
+        QString table;
+        QString container;
+    } cases[] = {
+        {"made in a container of another name",
+         [&](const QString& in) { Database::create(in, Access::Shared, "TVKFiles").addTable(list); }, "TVKFiles",
+         "TVKFiles"},
+        {"taken over by it",
+         [&](const QString& in) {
+             createTable(in, list);
+             Database::create(in, Access::Shared, "TVKFiles").adoptTable("TVKFiles");
+         },
+         "TVKFiles", "TVKFiles"},
+        {"lying alone beside the data set", [](const QString& in) { createTable(in, {"TVKBLOCK", {character("CODE", 8)}, {}}); },
+         "TVKBLOCK", "Tarvik"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = QDir(folder()).filePath(c.name);
+        Database::create(in);
+        c.make(in);
+        Holder peer({"hold-table", in, c.table});
+        ASSERT_TRUE(peer.ready());
+        EXPECT_EQ(failureNumber([&] { Database::open(in, Access::Exclusive, c.container); }),
+                  tarvik::errors::CannotOpenExclusively);
+        if (c.container != "Tarvik")  // the data set beside it is another container, free
+            EXPECT_EQ(failureNumber([&] { Database::open(in, Access::Exclusive); }), 0);
+        peer.finish();
+        EXPECT_EQ(failureNumber([&] { Database::open(in, Access::Exclusive, c.container); }), 0);
+    }
+}
+
+TEST_F(TwoPrograms, AContainerOfAnotherNameHasALockOfItsOwn)
+{
+    Database::create(folder(), Access::Shared, "TVKFiles").addTable({"TVKFiles", {character("DESC", 60)}, {}});
+    {
+        Holder peer({"hold-dataset", folder(), "TVKFiles"});
+        ASSERT_TRUE(peer.ready());
+        EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Exclusive, "TVKFiles"); }),
+                  tarvik::errors::CannotOpenExclusively);
+        EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Shared, "TVKFiles"); }), 0);
+        EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Exclusive); }), 0);
+    }
+    {
+        // This program's exclusive use, of the container or of its table, keeps the other out.
+        Database files = Database::open(folder(), Access::Exclusive, "TVKFiles");
+        EXPECT_EQ(runPeer({"exclusive", folder(), "TVKFiles"}).exitCode, 1);
+        EXPECT_EQ(runPeer({"hold-table", folder(), "TVKFiles"}).exitCode, 2);
+        EXPECT_EQ(runPeer({"exclusive", folder()}).exitCode, 0);
+    }
+    {
+        Table table = Table::open(folder(), "TVKFiles", Access::Exclusive);
+        EXPECT_EQ(runPeer({"exclusive", folder(), "TVKFiles"}).exitCode, 1);
+    }
+    EXPECT_EQ(runPeer({"exclusive", folder(), "TVKFiles"}).exitCode, 0);
 }
 
 TEST_F(TwoPrograms, AHeldFileCannotBeTakenAndAStaleOneCan)

@@ -1,8 +1,9 @@
 // The other workstation of the two-process store tests. Commands:
-//   hold-dataset FOLDER | hold-table FOLDER TABLE | hold-file PATH
+//   hold-dataset FOLDER [CONTAINER] | hold-table FOLDER TABLE | hold-file PATH
 //       take the thing, print "ready", keep it until standard input closes
 //   take-file PATH            exit 0 when the file could be held, 1 when not
-//   exclusive FOLDER          exit 0 when the data set opens exclusively, 1 when refused
+//   exclusive FOLDER [CONTAINER]   exit 0 when the container (the data set's when none is named)
+//                                  opens exclusively, 1 when refused
 //   append FOLDER TABLE FIELD TEXT   append a row with FIELD = TEXT
 //   last FOLDER TABLE FIELD   print FIELD of the last row in record order
 //   number FOLDER TABLE COUNT WHO    COUNT times, in a transaction: next CODE after the highest, appended
@@ -33,8 +34,9 @@ void waitForInputToClose()
 int run(const QStringList& args)
 {
     const QString command = args.value(0);
+    const QString container = args.value(2, store::Database::dataSetName());
     if (command == "hold-dataset") {
-        store::Database db = store::Database::open(args.value(1));
+        store::Database db = store::Database::open(args.value(1), store::Access::Shared, container);
         waitForInputToClose();
         return 0;
     }
@@ -54,7 +56,7 @@ int run(const QStringList& args)
     }
     if (command == "exclusive") {
         try {
-            store::Database db = store::Database::open(args.value(1), store::Access::Exclusive);
+            store::Database db = store::Database::open(args.value(1), store::Access::Exclusive, container);
             return 0;
         } catch (const tarvik::Failure& failure) {
             return failure.number() == tarvik::errors::CannotOpenExclusively ? 1 : 2;
