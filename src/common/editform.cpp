@@ -14,22 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Selects the whole content each time the field takes the focus.
-class SelectOnEntry : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, watched, [edit = static_cast<QLineEdit*>(watched)] { edit->selectAll(); });
-        return false;
-    }
-};
-
-}  // namespace
-
 QLabel* formHeading(const QString& text, QWidget* parent)
 {
     auto* heading = new QLabel(text, parent);
@@ -72,11 +56,7 @@ QLineEdit* EditForm::addText(const QString& name, const QString& label, int widt
     edit->setMaxLength(width);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(std::min(width, 40), u'M')) / 2 + 20);
     if (upperCase)
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-            const int at = edit->cursorPosition();
-            edit->setText(text.toUpper());
-            edit->setCursorPosition(at);
-        });
+        forceCapitals(edit);
     addRow(label, edit);
     return edit;
 }
@@ -86,7 +66,7 @@ QLineEdit* EditForm::addMasked(const QString& name, const QString& label, const 
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-    edit->installEventFilter(new SelectOnEntry(edit));
+    selectOnEntry(edit);
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     addRow(label, edit);
     return edit;
@@ -111,7 +91,7 @@ DateBox* EditForm::addDate(const QString& name, const QString& label)
     box->setObjectName(name);
     box->setMaxLength(10);
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    box->installEventFilter(new SelectOnEntry(box));
+    selectOnEntry(box);
     auto* calendar = new QToolButton(this);
     calendar->setObjectName(QStringLiteral("SCalendar"));
     calendar->setText(QStringLiteral("..."));

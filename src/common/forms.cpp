@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QPushButton* formButton(QWidget* form, const QString& name, const QString& caption, std::function<void()> action)
@@ -75,3 +76,29 @@ void StatusBox::setText(const QString& text)
 
 QString StatusBox::text() const { return box_->text(); }
 QString StatusBox::label() const { return label_->text(); }
+
+namespace {
+
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, watched, [edit = static_cast<QLineEdit*>(watched)] { edit->selectAll(); });
+        return false;
+    }
+};
+
+}  // namespace
+
+void forceCapitals(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const int at = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setCursorPosition(at);
+    });
+}
+
+void selectOnEntry(QLineEdit* edit) { edit->installEventFilter(new SelectOnEntry(edit)); }

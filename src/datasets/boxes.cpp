@@ -26,27 +26,7 @@ private:
     QChar mask_;
 };
 
-class SelectOnEntry : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, watched, [edit = static_cast<QLineEdit*>(watched)] { edit->selectAll(); });
-        return false;
-    }
-};
-
 }  // namespace
-
-void forceCapitals(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
-}
 
 void maskWith(QLineEdit* edit, QChar mask)
 {
@@ -55,8 +35,6 @@ void maskWith(QLineEdit* edit, QChar mask)
     style->setParent(edit);
     edit->setStyle(style);
 }
-
-void selectOnEntry(QLineEdit* edit) { edit->installEventFilter(new SelectOnEntry(edit)); }
 
 void LeavingBox::focusOutEvent(QFocusEvent* event)
 {

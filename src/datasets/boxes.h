@@ -1,6 +1,8 @@
 #pragma once
 // Entry boxes shared by the data-set forms.
 
+#include "common/forms.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QLabel>
@@ -10,14 +12,8 @@
 
 namespace datasets {
 
-// Letters typed into the box turn into capitals as they are typed.
-void forceCapitals(QLineEdit* edit);
-
 // The box shows each typed character as `mask`.
 void maskWith(QLineEdit* edit, QChar mask);
-
-// The box's whole text is selected each time it takes the focus.
-void selectOnEntry(QLineEdit* edit);
 
 // A line edit that says when it loses the focus.
 class LeavingBox : public QLineEdit {

@@ -7,32 +7,6 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace {
-
-class SelectOnEntry : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, watched, [box = static_cast<QLineEdit*>(watched)] { box->selectAll(); });
-        return false;
-    }
-};
-
-}  // namespace
-
-void selectOnEntry(QLineEdit* box) { box->installEventFilter(new SelectOnEntry(box)); }
-
-void capitals(QLineEdit* box)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        const int at = box->cursorPosition();
-        box->setText(text.toUpper());
-        box->setCursorPosition(at);
-    });
-}
-
 CodeBox::CodeBox(const QString& name, int width, QWidget* parent) : QComboBox(parent)
 {
     setObjectName(name);
@@ -49,7 +23,7 @@ CodeBox::CodeBox(const QString& name, int width, QWidget* parent) : QComboBox(pa
     // What is typed is the value: a completion would put another code in the box.
     setCompleter(nullptr);
     lineEdit()->setMaxLength(width);
-    capitals(lineEdit());
+    forceCapitals(lineEdit());
     setFixedWidth(fontMetrics().horizontalAdvance(QString(width + 2, u'M')) + 24);
 }
 

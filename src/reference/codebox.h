@@ -1,17 +1,13 @@
 #pragma once
-// Entry boxes of the company and contact forms: one-line boxes that select their whole text on
-// entry, and code boxes with a drop-down list of codes beside what they stand for.
+// Code boxes of the company and contact forms, with a drop-down list of codes beside what they
+// stand for.
+
+#include "common/forms.h"
 
 #include <QComboBox>
 #include <QString>
 
 class QLineEdit;
-
-// The box selects its whole text each time it takes the focus, so typing replaces it.
-void selectOnEntry(QLineEdit* box);
-
-// Typed letters turn to capitals as they are typed.
-void capitals(QLineEdit* box);
 
 // The box holds a code of at most `width` characters, typed in capitals, taken as typed or from
 // the drop-down list, whose rows show the code and its description.

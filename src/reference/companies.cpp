@@ -175,7 +175,7 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
     find_->setObjectName("FindComp");
     find_->setMaxLength(8);
     find_->setMaximumWidth(find_->fontMetrics().horizontalAdvance("MMMMMMMMMM") + 16);
-    capitals(find_);
+    forceCapitals(find_);
     selectOnEntry(find_);
     findRow->addWidget(find_);
     findRow->addWidget(formButton(this, "Find", "\\<Find...", [this] { find(); }));

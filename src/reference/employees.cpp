@@ -143,11 +143,7 @@ EmployeeForm::EmployeeForm(bool adding, QWidget* parent)
     code_ = adding ? addMasked("Inits", "Inits", ".{0,4}") : addFixed("Inits", "Inits");
     if (adding) {
         code_->setMaxLength(4);
-        connect(code_, &QLineEdit::textEdited, code_, [this](const QString& text) {
-            const int at = code_->cursorPosition();
-            code_->setText(text.toUpper());
-            code_->setCursorPosition(at);
-        });
+        forceCapitals(code_);
     } else {
         code_->setEnabled(false);
     }
@@ -251,11 +247,7 @@ RoleForm::RoleForm(bool adding, QWidget* parent)
     role_ = addMasked("Role", "Role", ".{0,30}");
     role_->setMaxLength(30);
     role_->setMaximumWidth(QWIDGETSIZE_MAX);
-    connect(role_, &QLineEdit::textEdited, role_, [this](const QString& text) {
-        const int at = role_->cursorPosition();
-        role_->setText(text.toUpper());
-        role_->setCursorPosition(at);
-    });
+    forceCapitals(role_);
     start_ = addDate("Start", "Start");
 
     const store::Table& history = opened("TMPROLES");

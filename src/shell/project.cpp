@@ -140,12 +140,12 @@ MENUPROJ::MENUPROJ(QWidget* parent) : Form(QStringLiteral("MENUPROJ"), QStringLi
     number_ = new datasets::LeavingBox(this);
     number_->setObjectName(QStringLiteral("ProjectNo"));
     number_->setMaxLength(10);
-    datasets::forceCapitals(number_);
+    forceCapitals(number_);
     number_->left = [this] { number_->setText(datasets::projectNumber(number_->text())); };
     title_ = new QLineEdit(this);
     title_->setObjectName(QStringLiteral("ProjTitle"));
     title_->setMaxLength(80);
-    datasets::forceCapitals(title_);
+    forceCapitals(title_);
 
     save_ = formButton(this, QStringLiteral("Add"), QStringLiteral("\\<Save Database Details"), [this] { save(); });
     edit_ = formButton(this, QStringLiteral("Edit"), QStringLiteral("\\<Edit Database Details"), [this] { edit(); });
