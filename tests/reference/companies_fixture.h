@@ -3,6 +3,7 @@
 // folder, scripted services, and the program-wide variables put back after each test.
 
 #include "common/globals.h"
+#include "fixture.h"
 #include "datasets/schema.h"
 #include "store/registry.h"
 #include "store/table.h"
@@ -15,36 +16,25 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace companiestest {
 
 const QString Pictures = QDir::tempPath() + "/tarvik-companies";
 
-class CompaniesTest : public testing::Test {
+class CompaniesTest : public referencetest::ReferenceTest {
 protected:
+    CompaniesTest()
+        : ReferenceTest({"TVKPM", "TVKCURR", "TVKCUST", "TVKSUPP", "TVKCONT", "TVKSALES", "TVKPURCH", "TVKATTS"})
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* name : {"TVKPM", "TVKCURR", "TVKCUST", "TVKSUPP", "TVKCONT", "TVKSALES", "TVKPURCH", "TVKATTS"})
-            store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
-        m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
-        QDir().mkpath(folder() + "/TEMP");
-        m.TEMPDIR = QDir::toNativeSeparators(folder() + "/TEMP") + QDir::separator();
+        ReferenceTest::SetUp();
         m.CLIENT = "";
         m.SUPPLIER = "";
         m.CONTACT = "";
         m.NAMEREF = "";
     }
-
-    void TearDown() override
-    {
-        store::tables().closeAll();
-        m = saved_;
-    }
-
-    QString folder() const { return dir_.path(); }
-    store::Table open(const QString& name) const { return store::Table::open(folder(), name); }
 
     void addCompany(const QString& table, const QString& code, const QString& name = {},
                     const QString& address = "1 High Street")
@@ -70,11 +60,6 @@ protected:
         return keys;
     }
 
-    support::ScriptedWorld world;
-
-private:
-    QTemporaryDir dir_;
-    ProgramVariables saved_ = m;
 };
 
 }  // namespace companiestest

@@ -9,11 +9,13 @@
 #include "support/scripted_world.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -21,10 +23,17 @@ namespace referencetest {
 
 class ReferenceTest : public testing::Test {
 protected:
+    // The tables made, empty, in the data folder before each test.
+    explicit ReferenceTest(QStringList tables = {"TVKPM", "TVKCURR", "TVKRATES", "TVKCUST", "TVKSUPP", "TVKEMPL",
+                                                 "TVKROLES", "TVKHOL"})
+        : tables_(std::move(tables))
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        for (const char* name : {"TVKPM", "TVKCURR", "TVKRATES", "TVKCUST", "TVKSUPP", "TVKEMPL", "TVKROLES", "TVKHOL"})
+        for (const QString& name : tables_)
             store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
         m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
         QDir().mkpath(folder() + "/TEMP");
@@ -43,6 +52,7 @@ protected:
     support::ScriptedWorld world;
 
 private:
+    QStringList tables_;
     QTemporaryDir dir_;
     ProgramVariables saved_ = m;
 };

@@ -3,6 +3,7 @@
 // folder, with scripted services; the program-wide variables are put back after each test.
 
 #include "common/globals.h"
+#include "fixture.h"
 #include "datasets/schema.h"
 #include "reference/catalogue.h"
 #include "store/registry.h"
@@ -16,8 +17,6 @@
 
 #include <map>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace productstest {
 
@@ -33,28 +32,9 @@ struct Product {
     QString mobNotes = {};
 };
 
-class ProductsTest : public testing::Test {
+class ProductsTest : public referencetest::ReferenceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        QStringList tables = ProductCodeTables;
-        tables << "TVKPROD";
-        for (const QString& name : tables)
-            store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
-        m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
-        QDir().mkpath(folder() + "/TEMP");
-        m.TEMPDIR = QDir::toNativeSeparators(folder() + "/TEMP") + QDir::separator();
-    }
-
-    void TearDown() override
-    {
-        store::tables().closeAll();
-        m = saved_;
-    }
-
-    QString folder() const { return dir_.path(); }
-    store::Table open(const QString& name) const { return store::Table::open(folder(), name); }
+    ProductsTest() : ReferenceTest(QStringList(ProductCodeTables) << "TVKPROD") {}
 
     void addProducts(const std::vector<Product>& products) const
     {
@@ -93,11 +73,6 @@ protected:
                      {"ZZ9", "Pump unit", "100", "150", false, false}});
     }
 
-    support::ScriptedWorld world;
-
-private:
-    QTemporaryDir dir_;
-    ProgramVariables saved_ = m;
 };
 
 }  // namespace productstest
