@@ -156,6 +156,14 @@ void ProductForm::clearAll()
 
 bool ProductForm::save() { return adding_ ? addProduct() : changeProduct(); }
 
+store::Values ProductForm::entered() const
+{
+    return {{"BUYPRICE", amountOf(buyPrice_)},      {"SELLPRICE", amountOf(sellPrice_)},
+            {"RENTPRICE", amountOf(rentPrice_)},    {"MOBCOST", amountOf(mobCost_)},
+            {"MOBNOTES", storedText(mobNotes_)},    {"WITHDRAWN", withdrawn_->isChecked()},
+            {"SENDABLE", sendable_->isChecked()}};
+}
+
 bool ProductForm::addProduct()
 {
     if (!required(code_, "You must complete the Product Code"))
@@ -167,15 +175,10 @@ bool ProductForm::addProduct()
         store::Transaction transaction(table);
         exists = table.seek(productKey(code_->text()));
         if (!exists) {
-            table.append({{"CODE", code_->text()},
-                          {"DESCRIP", storedText(descrip_)},
-                          {"BUYPRICE", amountOf(buyPrice_)},
-                          {"SELLPRICE", amountOf(sellPrice_)},
-                          {"RENTPRICE", amountOf(rentPrice_)},
-                          {"MOBCOST", amountOf(mobCost_)},
-                          {"MOBNOTES", storedText(mobNotes_)},
-                          {"WITHDRAWN", withdrawn_->isChecked()},
-                          {"SENDABLE", sendable_->isChecked()}});
+            store::Values values = entered();
+            values.insert("CODE", code_->text());
+            values.insert("DESCRIP", storedText(descrip_));
+            table.append(values);
             transaction.commit();
         }
     }
@@ -201,14 +204,9 @@ bool ProductForm::changeProduct()
         store::Transaction transaction(table);
         found = table.seek(code);
         if (found) {
-            table.gather({{"DESCRIP", description},
-                          {"BUYPRICE", amountOf(buyPrice_)},
-                          {"SELLPRICE", amountOf(sellPrice_)},
-                          {"RENTPRICE", amountOf(rentPrice_)},
-                          {"MOBCOST", amountOf(mobCost_)},
-                          {"MOBNOTES", storedText(mobNotes_)},
-                          {"WITHDRAWN", withdrawn_->isChecked()},
-                          {"SENDABLE", sendable_->isChecked()}});
+            store::Values values = entered();
+            values.insert("DESCRIP", description);
+            table.gather(values);
             transaction.commit();
         }
     }

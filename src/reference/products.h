@@ -10,6 +10,7 @@
 #include "common/editform.h"
 #include "common/forms.h"
 #include "common/handover.h"
+#include "store/value.h"
 
 #include <QString>
 
@@ -32,6 +33,8 @@ protected:
 private:
     bool addProduct();
     bool changeProduct();
+    // The boxes' values but code and description, as the row stores them.
+    store::Values entered() const;
     void cascadeToAssets(const QString& code, const QString& description);
     QLineEdit* addAmount(const QString& name, const QString& label);
     QPlainTextEdit* addNotes(const QString& name, const QString& label, const QString& spellButton,
