@@ -635,12 +635,15 @@ Table Table::open(const QString& folder, const QString& name, Access access)
     auto impl = std::make_unique<Impl>();
     impl->folder = folder;
     impl->access = access;
+    // The table's own lock comes before the file is read: a holder that replaces the file under its
+    // exclusive lock must not leave this program reading the file it took away.
+    takeTableLock(*impl, name);
     impl->connection = detail::Connection::open(path);
     impl->container = detail::recordedContainer(*impl->connection, "main");
     // Files made before they recorded their container, and TVKBLOCK beside them, belong to the data set.
     if (impl->container.isEmpty() && QFile::exists(containerPath(folder, Database::dataSetName())))
         impl->container = Database::dataSetName();
-    takeLocks(*impl, name);
+    takeContainerLock(*impl);
     if (detail::isScratch(*impl->connection))
         impl->connection->useScratchSettings();
     impl->useLayout(detail::readLayout(*impl->connection, "main", name));
@@ -657,18 +660,23 @@ Table Table::openAttached(const std::shared_ptr<detail::Connection>& connection,
     impl->access = Access::Exclusive;
     impl->schema = schema;
     impl->containerSchema = "main";
-    takeLocks(*impl, name);
+    takeContainerLock(*impl);
+    takeTableLock(*impl, name);
     impl->connection = connection;
     impl->useLayout(detail::readLayout(*connection, schema, name));
     impl->top();
     return Table(std::move(impl));
 }
 
-void Table::takeLocks(Impl& impl, const QString& name)
+void Table::takeContainerLock(Impl& impl)
 {
-    const QString path = inFolder(impl.folder, detail::tableFileName(name));
     if (!impl.container.isEmpty())
         impl.dataSetLock = std::make_unique<detail::DataSetLock>(impl.folder, detail::LockMode::Shared, impl.container);
+}
+
+void Table::takeTableLock(Impl& impl, const QString& name)
+{
+    const QString path = inFolder(impl.folder, detail::tableFileName(name));
     const QString lockPath = inFolder(impl.folder, detail::tableLockName(name));
     if (!impl.tableLock.open(lockPath, true))
         throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."), lockPath);

@@ -130,7 +130,8 @@ private:
     // The table of a file attached to a data-set transaction's connection, for exclusive use.
     static Table openAttached(const std::shared_ptr<detail::Connection>& connection, const QByteArray& schema,
                               const QString& folder, const QString& container, const QString& name);
-    static void takeLocks(Impl& impl, const QString& name);
+    static void takeContainerLock(Impl& impl);
+    static void takeTableLock(Impl& impl, const QString& name);
     std::unique_ptr<Impl> d;
 };
 
