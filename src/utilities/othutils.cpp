@@ -6,16 +6,18 @@
 #include "common/insertmode.h"
 #include "common/installation.h"
 #include "common/printing.h"
-#include "reference/catalogue.h"
 #include "datasets/chanproj.h"
 #include "datasets/editproj.h"
 #include "datasets/maketabl.h"
 #include "datasets/password.h"
 #include "datasets/users.h"
 #include "platform/services.h"
+#include "reference/catalogue.h"
 #include "reference/codes.h"
 #include "reference/currencies.h"
 #include "reference/employees.h"
+#include "store/failure.h"
+#include "store/schema.h"
 #include "store/table.h"
 #include "store/transaction.h"
 
@@ -25,7 +27,9 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace utilities {
@@ -48,23 +52,29 @@ QVBoxLayout* pageLayout(QWidget* page)
 
 void saveDefaults(const QString& dataLocation, const QString& defaultsFolder)
 {
+    const QStringList names = {"TVKPJ", "TVKPM", "TVKHOL"};
+    // The copies are made beside DEFAULTS first, so a copy that fails leaves the defaults as they were.
     QDir().mkpath(defaultsFolder);
-    for (const QString name : {"TVKPJ", "TVKPM", "TVKHOL"}) {
+    QTemporaryDir scratch(QDir(defaultsFolder).absolutePath() + ".new-XXXXXX");
+    if (!scratch.isValid())
+        throw tarvik::Failure(tarvik::errors::FileNotFound, "Cannot make a folder beside the defaults.", defaultsFolder);
+    for (const QString& name : names) {
         store::Table source = store::Table::open(dataLocation, name);
-        const QString file = QDir(defaultsFolder).filePath(name + ".DBF");
-        QFile::remove(file);
-        QFile::remove(file + "-journal");
-        store::createTable(defaultsFolder, source.layout());
-        store::Table copy = store::Table::open(defaultsFolder, name);
+        store::createTable(scratch.path(), source.layout());
+        store::Table copy = store::Table::open(scratch.path(), name);
         store::Transaction transaction(copy);
-        source.forEach([&](const store::Row& row) {
-            store::Values values;
-            for (const store::Field& field : source.layout().fields)
-                values.insert(field.name, row.value(field.name));
-            copy.append(values);
+        source.forEach([&](const store::Row&) {
+            copy.append(source.scatter());
             return true;
         });
         transaction.commit();
+    }
+    for (const QString& name : names) {
+        const QString file = store::detail::tableFileName(name);
+        const QString target = QDir(defaultsFolder).filePath(file);
+        QFile::remove(target);
+        if (!QFile::rename(QDir(scratch.path()).filePath(file), target))
+            throw tarvik::Failure(tarvik::errors::FileInUse, "Cannot replace the default table.", target);
     }
 }
 

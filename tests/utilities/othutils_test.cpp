@@ -5,11 +5,14 @@
 
 #include "common/insertmode.h"
 #include "datasets/creation.h"
+#include "store/failure.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -378,6 +381,20 @@ TEST_F(OtherUtilitiesTest, SaveSettingsAsDefaultsReplacesTheDefaultsFolder)
     ASSERT_EQ(datasets::makeTables(fresh.path() + "/", defaults, "TARVIK", progress), datasets::MakeResult::Done);
     EXPECT_EQ(rows(fresh.path(), "TVKHOL", {"HDATE"}), QStringList{"20241225"});
     EXPECT_TRUE(rows(fresh.path(), "TVKPM", {"DESIGNATOR", "CODE"}).contains("0|BK"));
+}
+
+TEST_F(OtherUtilitiesTest, DefaultsThatCannotAllBeCopiedStayAsTheyWere)
+{
+    const QString defaults = QDir(programFolder()).filePath("DEFAULTS");
+    utilities::saveDefaults(dataFolder(), defaults);
+    store::Table::open(defaults, "TVKPJ").append({{"PROJECTNO", "OLD"}});
+    // The last of the three tables cannot be read, after the first two were copied.
+    store::tables().closeAll();
+    QFile::remove(QDir(dataFolder()).filePath("TVKHOL.DBF"));
+
+    EXPECT_THROW(utilities::saveDefaults(dataFolder(), defaults), tarvik::Failure);
+    EXPECT_TRUE(rows(defaults, "TVKPJ", {"PROJECTNO"}).contains("OLD"));
+    EXPECT_EQ(QDir(programFolder()).entryList({"DEFAULTS.new*"}, QDir::Dirs), QStringList{});
 }
 
 TEST_F(OtherUtilitiesTest, SageButtonsFollowTheFoldersEachTimeThePageComesToTheFront)
