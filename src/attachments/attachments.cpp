@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
-#include "datasets/schema.h"
+#include "datasets/worktables.h"
 #include "platform/services.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -67,10 +67,7 @@ public:
 
 void makeTMPATTS()
 {
-    store::Layout layout = *datasets::layoutAt("TVKATTS", "1.19");
-    layout.table = "TMPATTS";
-    layout.tags = {{"TMPATTS", {"ATTTYPE", "REFNO", "ATTNO"}}};
-    store::createWorkTable(m.TEMPDIR, layout);
+    datasets::makeWorkTable(m.TEMPDIR, "TVKATTS", "TMPATTS", {{"TMPATTS", {"ATTTYPE", "REFNO", "ATTNO"}}});
 }
 
 void openTMPATTS(const QString& kind, const QString& key)
@@ -129,11 +126,7 @@ ATTACHMENTS::ATTACHMENTS(const QString& kind, const QString& key, QWidget* paren
       message_(new StatusBox("Message", QString(), this))
 {
     grid()->setItemDelegateForColumn(3, new PresencePicture(grid()));
-    auto* gridLabel = new QLabel(accessKeys("\\<Grid"), this);
-    gridLabel->setBuddy(grid());
-    // Above the grid, under the heading: the list form's body is one column.
-    if (auto* body = qobject_cast<QVBoxLayout*>(layout()))
-        body->insertWidget(1, gridLabel);
+    addGridLabel("\\<Grid");
 
     view_ = addButton("ViewAttachment", "\\<View Attachment", [this] { viewAttachment(); });
     addButton("DeleteAttachment", "\\<Delete Attachment", [this] { deleteAttachment(); });
@@ -256,18 +249,9 @@ void ATTACHMENTS::deleteAttachment()
         if (atts.seek(kind_ + refNo_ + attNo))
             atts.remove();
     }
-    const std::int64_t deleted = work.recno();
-    work.skip(-1);
-    const bool wasFirst = work.bof();
-    const std::int64_t above = work.recno();
-    work.go(deleted);
-    work.remove();
+    removeKeepingNeighbour(work);
     commentsRow_ = 0;
     comments_->clear();
-    if (wasFirst)
-        work.top();
-    else
-        work.go(above);
     redraw();
     followRow();
 }

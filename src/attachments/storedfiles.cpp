@@ -1,8 +1,10 @@
 #include "attachments/storedfiles.h"
 
 #include "common/attachmentnames.h"
+#include "common/colours.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/text.h"
 #include "store/failure.h"
 #include "store/keepplace.h"
 
@@ -20,13 +22,7 @@ constexpr int CannotDeleteFile = 1102;
 
 }  // namespace
 
-QString paddedKey(const QString& key)
-{
-    QString text = key;
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text.leftJustified(30, u' ', true);
-}
+QString paddedKey(const QString& key) { return fieldKey(key, 30); }
 
 QString paddedKind(const QString& kind) { return kind.leftJustified(3, u' ', true); }
 
@@ -37,7 +33,7 @@ QString attachmentsFolder() { return m.DATALOCATION + "Attachments" + QDir::sepa
 
 bool isStored(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension)
 {
-    return !fileInFolder(localPath(attachmentsFolder()), storedAttachmentName(kind, refNo, attNo, extension)).isEmpty();
+    return ATT_THERE(kind, refNo, attNo, extension);
 }
 
 StoredFile locateStoredFile(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension)

@@ -20,7 +20,8 @@ QString attachmentNumber(int number);
 // m.DATALOCATION + "Attachments" + separator.
 QString attachmentsFolder();
 
-// Whether the stored file is in the Attachments folder, its name matched without regard to case.
+// ATT_THERE: whether the stored file is in the Attachments folder, its name matched without regard
+// to case.
 bool isStored(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension);
 
 // The stored file of an attachment: the stored name, else that name with "X" appended. `found`

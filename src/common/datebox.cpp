@@ -3,8 +3,10 @@
 #include "common/globals.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QToolButton>
 
 namespace {
 
@@ -133,4 +135,24 @@ void DateBox::focusOutEvent(QFocusEvent* event)
 void DateBox::tidy()
 {
     setDate(date());
+}
+
+DateRow dateRow(const QString& name, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* box = new DateBox(row);
+    box->setObjectName(name);
+    box->setMaxLength(10);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    auto* calendar = new QToolButton(row);
+    calendar->setObjectName(QStringLiteral("SCalendar"));
+    calendar->setText(QStringLiteral("..."));
+    calendar->setToolTip(QStringLiteral("Calendar"));
+    QObject::connect(calendar, &QToolButton::clicked, box, &DateBox::openCalendar);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+    layout->addWidget(calendar);
+    layout->addStretch();
+    return {box, row};
 }

@@ -62,3 +62,11 @@ private:
 
     QDate date_;
 };
+
+// A date box named `name` and, beside it, the "SCalendar" button that opens its calendar, both in
+// `row`, a new child of `parent`.
+struct DateRow {
+    DateBox* box;
+    QWidget* row;
+};
+DateRow dateRow(const QString& name, QWidget* parent);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QLabel* formHeading(const QString& text, QWidget* parent)
@@ -87,26 +86,12 @@ QLineEdit* EditForm::addFixed(const QString& name, const QString& label)
 
 DateBox* EditForm::addDate(const QString& name, const QString& label)
 {
-    auto* box = new DateBox(this);
-    box->setObjectName(name);
-    box->setMaxLength(10);
-    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    selectOnEntry(box);
-    auto* calendar = new QToolButton(this);
-    calendar->setObjectName(QStringLiteral("SCalendar"));
-    calendar->setText(QStringLiteral("..."));
-    calendar->setToolTip(QStringLiteral("Calendar"));
-    connect(calendar, &QToolButton::clicked, box, &DateBox::openCalendar);
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(box);
-    layout->addWidget(calendar);
-    layout->addStretch();
+    const DateRow date = dateRow(name, this);
+    selectOnEntry(date.box);
     auto* caption = new QLabel(accessKeys(label), this);
-    caption->setBuddy(box);
-    fields_->addRow(caption, row);
-    return box;
+    caption->setBuddy(date.box);
+    fields_->addRow(caption, date.row);
+    return date.box;
 }
 
 QPushButton* EditForm::addButton(const QString& name, const QString& caption, std::function<void()> action)

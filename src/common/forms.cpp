@@ -82,9 +82,10 @@ namespace {
 class SelectOnEntry : public QObject {
 public:
     using QObject::QObject;
+    bool onClick = false;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn || (onClick && event->type() == QEvent::MouseButtonRelease))
             QTimer::singleShot(0, watched, [edit = static_cast<QLineEdit*>(watched)] { edit->selectAll(); });
         return false;
     }
@@ -101,4 +102,13 @@ void forceCapitals(QLineEdit* edit)
     });
 }
 
-void selectOnEntry(QLineEdit* edit) { edit->installEventFilter(new SelectOnEntry(edit)); }
+void selectOnEntry(QLineEdit* edit, bool alsoOnClick)
+{
+    // A second call on the same box only adds the click: one selection per focus.
+    auto* filter = edit->findChild<SelectOnEntry*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new SelectOnEntry(edit);
+        edit->installEventFilter(filter);
+    }
+    filter->onClick |= alsoOnClick;
+}

@@ -20,8 +20,9 @@ QString accessKeys(const QString& caption);
 
 // Typed letters turn to capitals as they are typed.
 void forceCapitals(QLineEdit* edit);
-// The box selects its whole text each time it takes the focus, so typing replaces it.
-void selectOnEntry(QLineEdit* edit);
+// The box selects its whole text each time it takes the focus (and, `alsoOnClick`, each time it is
+// clicked), so typing replaces it.
+void selectOnEntry(QLineEdit* edit, bool alsoOnClick = false);
 
 // A push button of a form's button bar: named, with its access key, not taking Enter by default.
 QPushButton* formButton(QWidget* form, const QString& name, const QString& caption, std::function<void()> action);

@@ -219,3 +219,17 @@ void Grid::followTable()
         setCurrentIndex({});
     following_ = false;
 }
+
+void removeKeepingNeighbour(store::Table& table)
+{
+    const std::int64_t removed = table.recno();
+    table.skip(-1);
+    const bool wasFirst = table.bof();
+    const std::int64_t above = table.recno();
+    table.go(removed);
+    table.remove();
+    if (wasFirst)
+        table.top();
+    else
+        table.go(above);
+}

@@ -84,3 +84,7 @@ private:
     GridModel* model_;
     bool following_ = false;
 };
+
+// Marks the current row deleted; the row before it becomes current, or the new first row when it
+// was the first.
+void removeKeepingNeighbour(store::Table& table);

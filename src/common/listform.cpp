@@ -54,6 +54,13 @@ void ListForm::openChild(const std::function<void()>& open)
 
 void ListForm::addBelowGrid(QWidget* widget) { body_->insertWidget(body_->count() - 1, widget, 1); }
 
+void ListForm::addGridLabel(const QString& caption)
+{
+    auto* label = new QLabel(accessKeys(caption), this);
+    label->setBuddy(grid_);
+    body_->insertWidget(body_->indexOf(grid_), label);
+}
+
 void ListForm::redraw()
 {
     grid_->refresh();

@@ -33,6 +33,8 @@ public:
     void redraw();
     // A further part of the form between the grid and the buttons.
     void addBelowGrid(QWidget* widget);
+    // A label just above the grid whose "\<x" access key takes the focus to the grid.
+    void addGridLabel(const QString& caption);
 
 private:
     store::Table& table_;

@@ -1,5 +1,8 @@
 #include "common/text.h"
 
+#include "common/globals.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -45,6 +48,15 @@ QString withoutTrailingBlanks(const QString& text)
     while (end > 0 && text[end - 1] == u' ')
         --end;
     return text.left(end);
+}
+
+QString fieldKey(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
+
+int numberIn(const QString& text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\d+)"));
+    const QRegularExpressionMatch match = leading.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 bool WORKS_OUT(int option, const QString& target, const QString& searched)
@@ -102,3 +114,5 @@ QString FULLNAME(const QString& title, const QString& forename, const QString& s
     name += s;
     return width > 0 ? name.leftJustified(width, u' ', true) : name;
 }
+
+QString withLineFeeds(const QString& memo) { return QString(memo).replace(m.CRLF, QStringLiteral("\n")); }

@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace datasets {
@@ -49,8 +48,6 @@ const std::array<Note, 6> Notes = {{
 }};
 
 QDate today() { return platform::services().clock->today(); }
-
-int numberIn(const QString& text) { return text.trimmed().toInt(); }
 
 store::Table& project() { return store::tables().get("TVKPJ"); }
 
@@ -110,7 +107,7 @@ QString nonWorkingDays(const std::array<bool, 7>& working)
 }
 
 EDITPROJ::EDITPROJ(QWidget* parent)
-    : TablesOpenedHere({"TVKPJ", "TVKPM"}), Form("EDITPROJ", "Edit Database Details", parent)
+    : TablesOpenedHere({"TVKPJ", "TVKPM"}, localPath(m.DATALOCATION)), Form("EDITPROJ", "Edit Database Details", parent)
 {
     seekProject(m.PROJECT);
     store::Table& record = project();
@@ -261,19 +258,8 @@ QWidget* EDITPROJ::datesPage()
     copies_->setMaximumWidth(40);
     selectOnEntry(copies_);
 
-    earlySage_ = new DateBox(page);
-    earlySage_->setObjectName("EarlySage");
-    earlySage_->setMaxLength(10);
-    earlySage_->setMaximumWidth(earlySage_->fontMetrics().horizontalAdvance("00/00/00000") + 16);
-    auto* calendar = new QToolButton(page);
-    calendar->setObjectName("SCalendar");
-    calendar->setText("...");
-    calendar->setToolTip("Calendar");
-    connect(calendar, &QToolButton::clicked, earlySage_, &DateBox::openCalendar);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(earlySage_);
-    dateRow->addWidget(calendar);
-    dateRow->addStretch();
+    const DateRow earlySage = dateRow("EarlySage", page);
+    earlySage_ = earlySage.box;
 
     yearEnd_ = new LeavingBox(page);
     yearEnd_->setObjectName("YearEnd");
@@ -285,7 +271,7 @@ QWidget* EDITPROJ::datesPage()
     fields->addRow(backUpWarning_);
     fields->addRow(new QLabel("No of Printed Copies Required for:", page));
     fields->addRow("Orders/Contracts with 'Simplified' Layout", copies_);
-    fields->addRow("Earliest Sage Export Date", dateRow);
+    fields->addRow("Earliest Sage Export Date", earlySage.row);
     fields->addRow("Financial Year End", yearEnd_);
 
     auto* layout = new QGridLayout(page);

@@ -6,7 +6,7 @@
 // TVKPM, or opens them for as long as it is open.
 
 #include "common/forms.h"
-#include "datasets/opentables.h"
+#include "common/opentables.h"
 
 #include <array>
 

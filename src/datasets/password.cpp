@@ -1,7 +1,9 @@
 #include "datasets/password.h"
 
+#include "common/files.h"
 #include "common/globals.h"
 #include "common/installation.h"
+#include "common/text.h"
 #include "datasets/boxes.h"
 #include "platform/services.h"
 #include "store/registry.h"
@@ -20,8 +22,6 @@ namespace {
 
 constexpr int PasswordWidth = 10;
 
-QString padded(const QString& text, int width = PasswordWidth) { return text.leftJustified(width, u' ', true); }
-
 QLineEdit* passwordEntry(const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -35,7 +35,7 @@ void tryAgain(const QString& text) { platform::tell("Try Again", text, platform:
 
 }  // namespace
 
-PASSWORD::PASSWORD(QWidget* parent) : TablesOpenedHere({"TVKUSER"}), Form("PASSWORD", "Security", parent)
+PASSWORD::PASSWORD(QWidget* parent) : TablesOpenedHere({"TVKUSER"}, localPath(m.DATALOCATION)), Form("PASSWORD", "Security", parent)
 {
     banner_ = new QLabel(this);
     banner_->setObjectName("Banner");
@@ -69,15 +69,15 @@ void PASSWORD::changePassword()
 {
     store::Table& users = store::tables().get("TVKUSER");
     users.setOrder("TVKUSER1");
-    if (!users.seek(padded(m.USERNAME, 8))) {
+    if (!users.seek(fieldKey(m.USERNAME, 8))) {
         platform::tell("Sorry", "User Not Found!", platform::Icon::None);
         reject();
         return;
     }
-    const QString entered = padded(new_->text());
-    if (padded(old_->text()) != padded(users.text("PASSWORD")))
+    const QString entered = fieldKey(new_->text(), PasswordWidth);
+    if (fieldKey(old_->text(), PasswordWidth) != fieldKey(users.text("PASSWORD"), PasswordWidth))
         tryAgain("Old Password not Typed Correctly");
-    else if (entered != padded(confirm_->text()))
+    else if (entered != fieldKey(confirm_->text(), PasswordWidth))
         tryAgain("New Password not Typed Correctly");
     else if (entered.trimmed().isEmpty())
         tryAgain("New Password cannot be Blank");
@@ -117,7 +117,8 @@ void APPROVALSIGNATORY::ok()
     const QString entry = password_->text();
     // A blank entry never passes, even for a user whose password at log-in was blank.
     const bool accepted = !entry.trimmed().isEmpty()
-                          && (Installation::read().isSignatoryMaster(entry) || padded(entry) == padded(m.SIGNPWORD));
+                          && (Installation::read().isSignatoryMaster(entry)
+                              || fieldKey(entry, PasswordWidth) == fieldKey(m.SIGNPWORD, PasswordWidth));
     if (!accepted) {
         platform::tell("Problem", "Correct Password not entered", platform::Icon::Exclamation);
         return;

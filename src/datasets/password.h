@@ -12,7 +12,7 @@
 //     if (m.OKFLG) ...
 
 #include "common/forms.h"
-#include "datasets/opentables.h"
+#include "common/opentables.h"
 
 class QLabel;
 class QLineEdit;

@@ -3,6 +3,7 @@
 #include "datasets/boxes.h"
 #include "common/errors.h"
 #include "common/globals.h"
+#include "common/text.h"
 #include "platform/services.h"
 #include "store/registry.h"
 #include "store/table.h"
@@ -18,8 +19,6 @@
 namespace datasets {
 
 namespace {
-
-QString padded(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
 QString readOnlyText(const QString& text) { return text.trimmed().toUpper(); }
 
@@ -48,7 +47,7 @@ SECURITY::SECURITY(QWidget* parent) : Form("SECURITY", "Security", parent)
     projectTitle->setObjectName("Title");
     projectTitle->setReadOnly(true);
 
-    userId_ = new QLineEdit(padded(m.USERNAME, 8), this);
+    userId_ = new QLineEdit(fieldKey(m.USERNAME, 8), this);
     userId_->setObjectName("UserId");
     userId_->setMaxLength(8);
     forceCapitals(userId_);
@@ -97,18 +96,18 @@ void SECURITY::showEvent(QShowEvent* event)
 
 void SECURITY::enterSystem()
 {
-    const QString id = padded(userId_->text(), 8);
-    const QString password = padded(password_->text(), 10);
+    const QString id = fieldKey(userId_->text(), 8);
+    const QString password = fieldKey(password_->text(), 10);
     // Read afresh at each attempt: a user changed on another workstation counts at once.
     store::Table& users = store::tables().get("TVKUSER");
     bool found = false;
     users.setOrder({});
     users.forEach([&](const store::Row& row) {
-        if (padded(row.text("NAMEREF"), 8) != id || padded(row.text("PASSWORD"), 10) != password)
+        if (fieldKey(row.text("NAMEREF"), 8) != id || fieldKey(row.text("PASSWORD"), 10) != password)
             return true;
         m.SUPERUSER = row.logical("SUPERUSER");
-        m.USERNAME = padded(row.text("NAMEREF"), 8);
-        m.SIGNPWORD = padded(row.text("PASSWORD"), 10);
+        m.USERNAME = fieldKey(row.text("NAMEREF"), 8);
+        m.SIGNPWORD = fieldKey(row.text("PASSWORD"), 10);
         m.SIGNATORY = row.logical("SIGNATORY");
         m.ACCOUNTS = row.logical("ACCOUNTS");
         found = true;

@@ -33,7 +33,7 @@ const Detail Details[] = {
     {"WEB", "Web", "Web Address", 50},
 };
 
-QString userId(const QString& text) { return text.leftJustified(8, u' ', true); }
+QString userId(const QString& text) { return fieldKey(text, 8); }
 
 store::Table& usersTable() { return store::tables().get("TVKUSER"); }
 
@@ -93,7 +93,7 @@ void tickRight(store::Table& users, const QString& field, bool ticked)
 }
 
 USERS::USERS(QWidget* parent)
-    : TablesOpenedHere({"TVKUSER"}), ListForm("USERS", "Users", "Users", usersOnFirstRow(), userColumns(), parent)
+    : TablesOpenedHere({"TVKUSER"}, localPath(m.DATALOCATION)), ListForm("USERS", "Users", "Users", usersOnFirstRow(), userColumns(), parent)
 {
     signature_ = new PictureBox("Signature", QSize(300, 100), this);
     addBelowGrid(signature_);

@@ -6,7 +6,7 @@
 
 #include "common/editform.h"
 #include "common/listform.h"
-#include "datasets/opentables.h"
+#include "common/opentables.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 #include "common/files.h"
 #include "common/globals.h"
 #include "common/text.h"
-#include "datasets/schema.h"
+#include "datasets/worktables.h"
 #include "platform/services.h"
 #include "platform/spreadsheet.h"
 #include "reference/products.h"
@@ -35,8 +35,7 @@ namespace {
 const QString Products = QStringLiteral("TVKPROD");
 constexpr int MostRowsRead = 10000;
 
-// The memos break lines with carriage return + line feed; the grid shows a line feed.
-QString multiLine(const QString& text) { return withoutTrailingBlanks(text).replace(m.CRLF, QStringLiteral("\n")); }
+QString multiLine(const QString& text) { return withLineFeeds(withoutTrailingBlanks(text)); }
 
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, QStyle::StandardPixmap picture)
 {
@@ -114,16 +113,13 @@ QString stagedDescription(const platform::Sheet& sheet, int row)
 
 store::Table makeTMPPROD()
 {
-    store::Layout layout = *datasets::layoutAt(Products, QStringLiteral("1.19"));
-    layout.table = QStringLiteral("TMPPROD");
-    layout.tags.clear();
-    store::createWorkTable(m.TEMPDIR, layout);
+    datasets::makeWorkTable(m.TEMPDIR, Products, QStringLiteral("TMPPROD"), {});
     return store::Table::open(m.TEMPDIR, QStringLiteral("TMPPROD"), store::Access::Exclusive);
 }
 
 }  // namespace
 
-QString productKey(const QString& code) { return code.leftJustified(30, u' ', true); }
+QString productKey(const QString& code) { return fieldKey(code, 30); }
 
 bool quickFindProduct(store::Table& products, const QString& typed)
 {
@@ -172,11 +168,9 @@ ProductFinder::ProductFinder(Grid* grid, QWidget* parent) : QWidget(parent), box
     };
     connect(first, &QToolButton::clicked, this, [move] { move(&store::Table::top); });
     connect(last, &QToolButton::clicked, this, [move] { move(&store::Table::bottom); });
+    forceCapitals(box_);
     // Edits only: the picker empties the box on opening without a search.
     connect(box_, &QLineEdit::textEdited, this, [this, grid, products](const QString& text) {
-        const int at = box_->cursorPosition();
-        box_->setText(text.toUpper());
-        box_->setCursorPosition(at);
         if (text.isEmpty())
             return;
         quickFindProduct(*products, box_->text());
@@ -248,22 +242,10 @@ DescriptionImport importProductDescriptions(const QString& path, const std::func
     return result;
 }
 
-CatalogueTables::CatalogueTables()
+CatalogueTables::CatalogueTables() : openedHere_(QStringList{Products} + ProductCodeTables, m.DATALOCATION)
 {
-    for (const QString& name : QStringList{Products} + ProductCodeTables) {
-        if (!store::tables().find(name)) {
-            store::tables().open(m.DATALOCATION, name);
-            openedHere_ << name;
-        }
-    }
     products().setOrder(QStringLiteral("TVKPROD1"));
     products().top();
-}
-
-CatalogueTables::~CatalogueTables()
-{
-    for (const QString& name : std::as_const(openedHere_))
-        store::tables().close(name);
 }
 
 store::Table& CatalogueTables::products() const { return store::tables().get(Products); }
@@ -349,18 +331,8 @@ void CATALOGUEPRODUCTS::deleteProduct()
     const QString code = products.eof() ? QString() : withoutTrailingBlanks(products.text("CODE"));
     if (!platform::askYesNo("Are You Sure", "Delete " + code, platform::Icon::Exclamation))
         return;
-    if (!products.eof()) {
-        const std::int64_t deleted = products.recno();
-        products.skip(-1);
-        const bool wasFirst = products.bof();
-        const std::int64_t above = products.recno();
-        products.go(deleted);
-        products.remove();
-        if (wasFirst)
-            products.top();
-        else
-            products.go(above);
-    }
+    if (!products.eof())
+        removeKeepingNeighbour(products);
     redraw();
     showCurrent();
 }

@@ -7,6 +7,7 @@
 //     CATALOGUEPRODUCTS(this).exec();
 
 #include "common/listform.h"
+#include "common/opentables.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,11 +58,10 @@ DescriptionImport importProductDescriptions(const QString& path,
 class CatalogueTables {
 protected:
     CatalogueTables();
-    ~CatalogueTables();
     store::Table& products() const;
 
 private:
-    QStringList openedHere_;
+    TablesOpenedHere openedHere_;
 };
 
 class CATALOGUEPRODUCTS : private CatalogueTables, public ListForm {

@@ -83,14 +83,11 @@ QWidget* labelled(const QString& label, QWidget* box, QWidget* parent)
 CompanyListTables::CompanyListTables(CompanyKind kind)
 {
     auto use = [this](const QString& name, const QString& order) {
-        store::Table* table = store::tables().find(name);
-        if (table) {
-            callers_.push_back(std::make_unique<store::KeepPlace>(*table));
-        } else {
-            table = &store::tables().open(m.DATALOCATION, name);
-            openedHere_ << name;
-        }
-        table->setOrder(order);
+        if (store::Table* callers = store::tables().find(name))
+            callers_.push_back(std::make_unique<store::KeepPlace>(*callers));
+        else
+            openedHere_.openTables({name}, m.DATALOCATION);
+        store::tables().get(name).setOrder(order);
     };
     use(Contacts, "TVKCONT1");
     use(differences(kind).accounts, "SAGEREF");
@@ -99,7 +96,6 @@ CompanyListTables::CompanyListTables(CompanyKind kind)
     store::tables().close(Work);
     makeTMPCONT();
     store::tables().open(m.TEMPDIR, Work, {}, store::Access::Exclusive).setOrder(Work);
-    openedHere_ << Work;
     const CompanyTables& tables = companyTables(kind);
     use(tables.table, tables.tag);
     companies_ = &opened(tables.table);
@@ -108,8 +104,8 @@ CompanyListTables::CompanyListTables(CompanyKind kind)
 CompanyListTables::~CompanyListTables()
 {
     callers_.clear();
-    for (const QString& name : openedHere_)
-        store::tables().close(name);
+    openedHere_.closeTables();
+    store::tables().close(Work);
 }
 
 CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
@@ -119,9 +115,7 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
       kind_(kind), picker_(!nothingChosen(m.*companyTables(kind).handOver))
 {
     grid()->setObjectName("Grid1");
-    auto* gridLabel = new QLabel(accessKeys("\\<Grid"), this);
-    gridLabel->setBuddy(grid());
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, gridLabel);
+    addGridLabel("\\<Grid");
 
     auto* part = new QWidget(this);
     auto* body = new QVBoxLayout(part);

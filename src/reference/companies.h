@@ -12,6 +12,7 @@
 //     CUSTOMERS(this).exec();
 //     if (!nothingChosen(m.CLIENT)) ...       // m.CONTACT too, see handover.h
 
+#include "common/opentables.h"
 #include "reference/contacts.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ protected:
     store::Table& companies() const { return *companies_; }
 
 private:
-    QStringList openedHere_;
+    TablesOpenedHere openedHere_;
     std::vector<std::unique_ptr<store::KeepPlace>> callers_;
     store::Table* companies_;
 };

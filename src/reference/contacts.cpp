@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "reference/codebox.h"
+#include "common/text.h"
 #include "common/handover.h"
 #include "reference/history.h"
 #include "store/keepplace.h"
@@ -19,20 +20,6 @@ store::Table& opened(const QString& alias) { return store::tables().get(alias); 
 
 }  // namespace
 
-void removeKeepingNeighbour(store::Table& table)
-{
-    const std::int64_t removed = table.recno();
-    table.skip(-1);
-    const bool wasFirst = table.bof();
-    const std::int64_t above = table.recno();
-    table.go(removed);
-    table.remove();
-    if (wasFirst)
-        table.top();
-    else
-        table.go(above);
-}
-
 const CompanyTables& companyTables(CompanyKind kind)
 {
     static const CompanyTables customers{"TVKCUST", "TVKCUST1", "CUSTNAME", "Customer Name", "CU", &ProgramVariables::CLIENT};
@@ -40,7 +27,7 @@ const CompanyTables& companyTables(CompanyKind kind)
     return kind == CompanyKind::Customer ? customers : suppliers;
 }
 
-QString paddedCode(const QString& code) { return code.leftJustified(8, u' '); }
+QString paddedCode(const QString& code) { return fieldKey(code, 8); }
 
 void makeTMPCONT(CompanyKind kind, const QString& company)
 {
@@ -179,22 +166,20 @@ bool ContactForm::save()
 }
 
 PickerTables::PickerTables()
-    : work_(&store::tables().open(m.TEMPDIR, Work, {}, store::Access::Exclusive)),
-      contactsOpenedHere_(!store::tables().find(Contacts))
+    : work_(&store::tables().open(m.TEMPDIR, Work, {}, store::Access::Exclusive))
 {
     work_->setOrder(Work);
-    if (contactsOpenedHere_)
-        store::tables().open(m.DATALOCATION, Contacts);
+    if (store::Table* callers = store::tables().find(Contacts))
+        callersContacts_ = std::make_unique<store::KeepPlace>(*callers);
     else
-        callersContacts_ = std::make_unique<store::KeepPlace>(opened(Contacts));
+        contactsOpenedHere_.openTables({Contacts}, m.DATALOCATION);
     opened(Contacts).setOrder("TVKCONT1");
 }
 
 PickerTables::~PickerTables()
 {
     callersContacts_.reset();
-    if (contactsOpenedHere_)
-        store::tables().close(Contacts);
+    contactsOpenedHere_.closeTables();
     store::tables().close(Work);
 }
 

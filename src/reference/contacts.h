@@ -11,6 +11,7 @@
 
 #include "common/editform.h"
 #include "common/listform.h"
+#include "common/opentables.h"
 #include "common/globals.h"
 
 #include <QString>
@@ -36,12 +37,8 @@ struct CompanyTables {
 };
 const CompanyTables& companyTables(CompanyKind kind);
 
-// A company or contact code as it stands in a key: blank-padded to 8 (a longer text is kept).
+// A company or contact code as it stands in a key: blank-padded and cut to 8.
 QString paddedCode(const QString& code);
-
-// Marks the current row deleted; the row before it becomes current, or the new first row when it
-// was the first.
-void removeKeepingNeighbour(store::Table& table);
 
 // TMPCONT in m.TEMPDIR, made anew and closed: the layout of TVKCONT, tag TMPCONT on
 // CTYPE+REFNO+CODE, holding the company's contacts (none for an empty code).
@@ -102,7 +99,7 @@ protected:
 
 private:
     store::Table* work_;
-    bool contactsOpenedHere_;
+    TablesOpenedHere contactsOpenedHere_;
     std::unique_ptr<store::KeepPlace> callersContacts_;
 };
 

@@ -1,7 +1,7 @@
 #include "reference/history.h"
 
 #include "common/globals.h"
-#include "datasets/schema.h"
+#include "datasets/worktables.h"
 #include "store/keepplace.h"
 #include "store/transaction.h"
 
@@ -37,8 +37,5 @@ void refreshDatedHistory(store::Table& rows, const QString& tag, const QString& 
 
 void makeHistoryTable(const QString& table, const QString& work, const QStringList& fields)
 {
-    store::Layout layout = *datasets::layoutAt(table, "1.19");
-    layout.table = work;
-    layout.tags = {{work, fields}};
-    store::createWorkTable(m.TEMPDIR, layout);
+    datasets::makeWorkTable(m.TEMPDIR, table, work, {{work, fields}});
 }

@@ -12,13 +12,11 @@
 #include "store/transaction.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,21 +24,7 @@ namespace {
 
 store::Table& products() { return store::tables().get(QStringLiteral("TVKPROD")); }
 
-// Selects the whole text when the box takes the focus and when it is clicked, so that typing
-// replaces it.
-class SelectWhole : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, watched, [edit = static_cast<QLineEdit*>(watched)] { edit->selectAll(); });
-        return false;
-    }
-};
-
 // The boxes break lines with a line feed; the memos store carriage return + line feed.
-QString boxText(const QString& stored) { return QString(stored).replace(m.CRLF, QStringLiteral("\n")); }
 QString storedText(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', m.CRLF); }
 
 store::Decimal amountOf(const QLineEdit* box) { return store::Decimal::parse(box->text()).value_or(store::Decimal()); }
@@ -61,7 +45,7 @@ ProductForm::ProductForm(bool adding, QWidget* parent)
       adding_(adding)
 {
     code_ = addText("Code", "Product Code", 30, true);
-    code_->installEventFilter(new SelectWhole(code_));
+    selectOnEntry(code_, true);
     code_->setEnabled(adding);
     descrip_ = addNotes("Descrip", "Description", "SpellCheckComments", "Checking Spelling in 'Description'");
     buyPrice_ = addAmount("BuyPrice", "Buy Price");
@@ -88,12 +72,12 @@ ProductForm::ProductForm(bool adding, QWidget* parent)
     const store::Table& row = products();
     const QString description = row.text("DESCRIP");
     code_->setText(shown(row.text("CODE")));
-    descrip_->setPlainText(boxText(adding ? description : MEMOTRIM(description, true)));
+    descrip_->setPlainText(withLineFeeds(adding ? description : MEMOTRIM(description, true)));
     buyPrice_->setText(row.number("BUYPRICE").toString(2));
     sellPrice_->setText(row.number("SELLPRICE").toString(2));
     rentPrice_->setText(row.number("RENTPRICE").toString(2));
     mobCost_->setText(row.number("MOBCOST").toString(2));
-    mobNotes_->setPlainText(boxText(row.text("MOBNOTES")));
+    mobNotes_->setPlainText(withLineFeeds(row.text("MOBNOTES")));
     withdrawn_->setChecked(row.logical("WITHDRAWN"));
     sendable_->setChecked(row.logical("SENDABLE"));
     wasDescrip_ = MEMOTRIM(description, true).toUpper();
@@ -105,7 +89,7 @@ QLineEdit* ProductForm::addAmount(const QString& name, const QString& label)
     QLineEdit* box = addMasked(name, label, "\\d{0,9}(\\.\\d{0,2})?");
     box->setMaxLength(12);
     box->setAlignment(Qt::AlignRight);
-    box->installEventFilter(new SelectWhole(box));
+    selectOnEntry(box, true);
     return box;
 }
 
@@ -255,7 +239,7 @@ SELPRODUCT::SELPRODUCT(QString& PRODUCTNO, QWidget* parent)
                          {"CODE", "Product No.", 150},
                          {"DESCRIP", "Description", 280, false,
                           [](const store::Row& row) {
-                              return withoutTrailingBlanks(row.text("DESCRIP")).replace(m.CRLF, "\n");
+                              return withLineFeeds(withoutTrailingBlanks(row.text("DESCRIP")));
                           }},
                          {"SELLPRICE", "Sell price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
                          {"BUYPRICE", "Buy price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},

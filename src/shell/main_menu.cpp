@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/globals.h"
 #include "datasets/schema.h"
+#include "datasets/worktables.h"
 #include "platform/services.h"
 #include "shell/main_loop.h"
 #include "shell/product_picture.h"
@@ -98,7 +99,7 @@ const QList<MenuButton>& menuButtons()
 
 store::Layout structureOf(const QString& table)
 {
-    const std::optional<store::Layout> layout = datasets::layoutAt(table, QStringLiteral("1.19"));
+    const std::optional<store::Layout> layout = datasets::layoutAt(table, m.VERSION);
     if (!layout)
         throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("No table '%1'.").arg(table));
     return *layout;
@@ -106,10 +107,7 @@ store::Layout structureOf(const QString& table)
 
 void build(const WorkTable& work)
 {
-    store::Layout layout = structureOf(work.structureOf);
-    layout.table = work.name;
-    layout.tags = {{work.name, work.key}};
-    store::createWorkTable(localPath(m.TEMPDIR), layout);
+    datasets::makeWorkTable(localPath(m.TEMPDIR), work.structureOf, work.name, {{work.name, work.key}});
 }
 
 // The asset finder's table: its texts cut to 240 characters instead of memos, two tags, and left

@@ -31,22 +31,7 @@ const QString CompleteDetails =
 
 QString dataFolder() { return localPath(m.DATALOCATION); }
 
-// Opens the table of the data set when it is not open; true when this call opened it.
-bool openIfClosed(const QString& name)
-{
-    if (store::tables().find(name))
-        return false;
-    store::tables().open(dataFolder(), name);
-    return true;
-}
-
-// The whole number at the start of the text ("3 copies" is 3); 0 when there is none.
-int numberIn(const QString& text)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\d+)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
+const QStringList ProjectTables{QStringLiteral("TVKPJ"), QStringLiteral("TVKPM")};
 
 int copyCount(const QString& designator)
 {
@@ -92,15 +77,14 @@ bool backUpOverdue(const QString& lastBackUp, const QDate& today)
 
 bool RELOAD_PROJECT()
 {
-    store::Registry& tables = store::tables();
-    const bool openedProject = openIfClosed(QStringLiteral("TVKPJ"));
-    const store::Table& project = tables.get(QStringLiteral("TVKPJ"));
-    m.PROJECT = project.text(QStringLiteral("PROJECTNO"));
-    m.PROJTITLE = withoutTrailingBlanks(project.text(QStringLiteral("PROJTITLE")));
-    if (openedProject)
-        tables.close(QStringLiteral("TVKPJ"));
+    {
+        const TablesOpenedHere projectTable({QStringLiteral("TVKPJ")}, dataFolder());
+        const store::Table& project = store::tables().get(QStringLiteral("TVKPJ"));
+        m.PROJECT = project.text(QStringLiteral("PROJECTNO"));
+        m.PROJTITLE = withoutTrailingBlanks(project.text(QStringLiteral("PROJTITLE")));
+    }
 
-    const bool openedParameters = openIfClosed(QStringLiteral("TVKPM"));
+    const TablesOpenedHere parameters({QStringLiteral("TVKPM")}, dataFolder());
     const QDate today = platform::services().clock->today();
     loadInhibitDays();
     m.BACKUPWARNING = GETFLAGBYREF(QStringLiteral("0"), QStringLiteral("BK"));
@@ -116,8 +100,6 @@ bool RELOAD_PROJECT()
     m.COPIESNONSIMPLELAYOUT = copyCount(QStringLiteral("1"));
     m.COPIESSIMPLELAYOUT = copyCount(QStringLiteral("2"));
     m.PAYMENTCOPIES = m.VARIATIONCOPIES = copyCount(QStringLiteral("3"));
-    if (openedParameters)
-        tables.close(QStringLiteral("TVKPM"));
     return true;
 }
 
@@ -125,8 +107,7 @@ bool RELOAD_PROJECT()
 
 MENUPROJ::MENUPROJ(QWidget* parent) : Form(QStringLiteral("MENUPROJ"), QStringLiteral("Select Database"), parent)
 {
-    openedProject_ = openIfClosed(QStringLiteral("TVKPJ"));
-    openedParameters_ = openIfClosed(QStringLiteral("TVKPM"));
+    openedHere_.openTables(ProjectTables, dataFolder());
 
     auto* heading = new QLabel(QStringLiteral("Database Selection Menu"), this);
     heading->setObjectName(QStringLiteral("Heading"));
@@ -177,19 +158,14 @@ MENUPROJ::MENUPROJ(QWidget* parent) : Form(QStringLiteral("MENUPROJ"), QStringLi
 
 void MENUPROJ::done(int result)
 {
-    if (openedProject_)
-        store::tables().close(QStringLiteral("TVKPJ"));
-    if (openedParameters_)
-        store::tables().close(QStringLiteral("TVKPM"));
-    openedProject_ = openedParameters_ = false;
+    openedHere_.closeTables();
     Form::done(result);
 }
 
 void MENUPROJ::activate()
 {
     // The details form may have closed them.
-    openedProject_ |= openIfClosed(QStringLiteral("TVKPJ"));
-    openedParameters_ |= openIfClosed(QStringLiteral("TVKPM"));
+    openedHere_.openTables(ProjectTables, dataFolder());
     store::Table& project = store::tables().get(QStringLiteral("TVKPJ"));
     project.setOrder(QStringLiteral("TVKPJ"));
     if (m.PROJECT.isEmpty())

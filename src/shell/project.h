@@ -3,6 +3,7 @@
 // TVKPJ) and the loading of the open data set's settings into the program-wide variables.
 
 #include "common/forms.h"
+#include "common/opentables.h"
 
 #include <QDate>
 #include <QString>
@@ -55,6 +56,5 @@ private:
     QPushButton* edit_;
     QPushButton* select_;
     QCheckBox* modified_;
-    bool openedProject_ = false;
-    bool openedParameters_ = false;
+    TablesOpenedHere openedHere_;
 };

@@ -1,0 +1,24 @@
+#include "common/opentables.h"
+
+#include "store/registry.h"
+
+TablesOpenedHere::TablesOpenedHere(const QStringList& names, const QString& folder) { openTables(names, folder); }
+
+TablesOpenedHere::~TablesOpenedHere() { closeTables(); }
+
+void TablesOpenedHere::openTables(const QStringList& names, const QString& folder)
+{
+    for (const QString& name : names) {
+        if (store::tables().find(name))
+            continue;
+        store::tables().open(folder, name);
+        opened_ << name;
+    }
+}
+
+void TablesOpenedHere::closeTables()
+{
+    for (const QString& name : opened_)
+        store::tables().close(name);
+    opened_.clear();
+}
