@@ -50,11 +50,7 @@ QPlainTextEdit* addressBox(const QString& name, QWidget* parent)
 
 CompanyForm::CompanyForm(CompanyKind kind, bool adding, QWidget* parent)
     : EditForm(QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTOMER" : "SUPPLIER"),
-               QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer" : "Supplier") +
-                   " Details",
-               QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer" : "Supplier") +
-                   " Details",
-               adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
+               formCaption(kind, adding, "Details"), formCaption(kind, adding, "Details"), adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
       kind_(kind), adding_(adding)
 {
     const CompanyTables& tables = companyTables(kind);

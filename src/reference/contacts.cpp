@@ -60,13 +60,15 @@ void refillContacts(store::Table& work, store::Table& contacts, const QString& t
     work.top();
 }
 
+QString formCaption(CompanyKind kind, bool adding, const QString& what)
+{
+    return QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer " : "Supplier ") +
+           what;
+}
+
 ContactForm::ContactForm(CompanyKind kind, bool adding, QWidget* parent)
     : EditForm(QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTCONT" : "SUPPCONT"),
-               QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer" : "Supplier") +
-                   " Contact Details",
-               QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer" : "Supplier") +
-                   " Contact Details",
-               adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
+               formCaption(kind, adding, "Contact Details"), formCaption(kind, adding, "Contact Details"), adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
       kind_(kind), adding_(adding), address_(new QPlainTextEdit(this))
 {
     const CompanyTables& tables = companyTables(kind);

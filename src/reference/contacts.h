@@ -37,6 +37,10 @@ struct CompanyTables {
 };
 const CompanyTables& companyTables(CompanyKind kind);
 
+// The caption of a company or contact form: "Adding Customer Details", "Editting Supplier Contact
+// Details" ("Editting" is the captions' own spelling).
+QString formCaption(CompanyKind kind, bool adding, const QString& what);
+
 // A company or contact code as it stands in a key: blank-padded and cut to 8.
 QString paddedCode(const QString& code);
 
