@@ -79,16 +79,6 @@ std::pair<QStringView, int> leadingCharacters(QStringView text, int width)
     return {text.left(end), characters};
 }
 
-// The characters of toString(): digits (at least one before the point), point and sign.
-int textWidth(const Decimal& d)
-{
-    int digits = 1;
-    for (std::uint64_t rest = d.units() < 0 ? 0 - std::uint64_t(d.units()) : std::uint64_t(d.units()); rest >= 10;
-         rest /= 10)
-        ++digits;
-    return std::max(digits, d.scale() + 1) + (d.scale() > 0 ? 1 : 0) + (d.units() < 0 ? 1 : 0);
-}
-
 // Binds a value as the field stores it; fails before anything is written when it does not fit.
 void bindValue(Statement& s, int param, const Field& field, const Value& value)
 {
@@ -112,7 +102,7 @@ void bindValue(Statement& s, int param, const Field& field, const Value& value)
         if (value.kind() != Value::Kind::Number)
             mismatch(field);
         const Decimal stored = value.number().rounded(field.decimals);
-        if (textWidth(stored) > field.width)
+        if (!fits(field, stored))
             throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
                                   QStringLiteral("%1 does not fit field %2 (%3,%4)")
                                       .arg(stored.toString(), field.name)
