@@ -3,17 +3,14 @@
 #include "platform/spreadsheet_readers.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace platform {
 
