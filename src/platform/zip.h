@@ -41,8 +41,10 @@ public:
 
     bool isOpen() const { return archive_ != nullptr; }
     QStringList entries() const;
-    // The content of one entry, or nothing when it is not there or cannot be read.
-    std::optional<QByteArray> read(const QString& entryName);
+    // The content of one entry, or nothing when it is not there, cannot be read, or would expand to
+    // more than mostBytes (then tooLarge() is true): its size is checked before it is expanded.
+    std::optional<QByteArray> read(const QString& entryName, qint64 mostBytes = -1);
+    bool tooLarge() const { return tooLarge_; }
 
     // Both check every entry name of the archive first: one that could land outside the target
     // (absolute, a drive letter, a ".." part; "\" counts as a separator) refuses the archive whole,
@@ -59,6 +61,7 @@ private:
     QString archivePath_;
     struct zip* archive_ = nullptr;
     QString error_;
+    bool tooLarge_ = false;
 };
 
 // True when an entry name stays inside the folder it is extracted into.
