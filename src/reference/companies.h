@@ -47,7 +47,7 @@ public:
     bool pickerMode() const { return picker_; }
     Grid* contacts() const { return contacts_; }
 
-    void selectCompany();
+    bool selectCompany();
     void selectContact();
     void find();
     void addCompany();
@@ -69,19 +69,18 @@ protected:
 private:
     bool hasCompany() const { return !table().eof(); }
     void contactRowChanged();
-    // After a company form or the attachments: the grid read again and the company refreshed.
-    void redrawAll();
+    void refillWork();
 
     CompanyKind kind_;
     bool picker_;
     QPlainTextEdit* invoiceAddress_;
     QPlainTextEdit* deliveryAddress_;
     CodeBox* reference_;
+    LineGrid* contactLines_;
     Grid* contacts_;
     QLineEdit* find_;
     QPushButton* attachments_;
     QPushButton* selectContact_;
-    QList<QWidget*> needCompany_;
 };
 
 class CUSTOMERS : public CompanyList {
@@ -104,15 +103,11 @@ protected:
     bool save() override;
 
 private:
-    store::Values boxes() const;
-
     CompanyKind kind_;
-    bool adding_;
     QLineEdit* code_;
     QLineEdit* name_;
     QPlainTextEdit* invoiceAddress_;
     QPlainTextEdit* siteAddress_;
-    QList<std::pair<QString, CodeBox*>> codes_;  // field and box: VAT band, nominal codes, currency
 };
 
 class ADDCUSTOMER : public CompanyForm {

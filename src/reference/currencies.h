@@ -29,7 +29,7 @@ public:
     explicit CURRENCIES(QWidget* parent = nullptr);
     ~CURRENCIES() override;
 
-    Grid* history() const { return history_; }
+    Grid* history() const;
 
     void deleteCurrency();
     void deleteRate();
@@ -37,7 +37,9 @@ public:
     void redrawAll();
 
 private:
-    Grid* history_;
+    void rateAction(const std::function<void()>& action);
+
+    LineGrid* rates_;
 };
 
 // ADDCURRENCY and EDITCURRENCY, filled from the current row of the open TVKCURR.
@@ -51,9 +53,7 @@ protected:
 private:
     void showSymbol();
 
-    bool adding_;
     QLineEdit* code_;
-    QLineEdit* description_;
     QList<QLineEdit*> charCodes_;
     QLabel* symbol_;
 };

@@ -21,7 +21,7 @@ public:
     explicit EMPLOYEES(QWidget* parent = nullptr);
     ~EMPLOYEES() override;
 
-    Grid* history() const { return history_; }
+    Grid* history() const;
 
     void deleteEmployee();
     void deleteRole();
@@ -29,8 +29,7 @@ public:
     void redrawAll();
 
 private:
-    Grid* history_;
-    QList<QPushButton*> needEmployee_;
+    LineGrid* roles_;
 };
 
 // ADDEMPLOYEE and EDITEMPLOYEE, filled from the current row of the open TVKEMPL.
@@ -45,12 +44,7 @@ protected:
     bool save() override;
 
 private:
-    bool adding_;
     QLineEdit* code_;
-    QLineEdit* name_;
-    QLineEdit* telephone_;
-    QLineEdit* email_;
-    QLineEdit* mobile_;
     QPlainTextEdit* comments_;
 };
 
