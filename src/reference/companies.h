@@ -13,6 +13,7 @@
 //     if (!nothingChosen(m.CLIENT)) ...       // m.CONTACT too, see handover.h
 
 #include "common/opentables.h"
+#include "datasets/worktables.h"
 #include "reference/contacts.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ class CompanyList : private CompanyListTables, public ListForm {
 public:
     CompanyList(CompanyKind kind, QWidget* parent = nullptr);
     ~CompanyList() override;
+
+    // What the main menu builds before the list opens.
+    static datasets::WorkTables workTables() { return {{"TMPCONT", "TVKCONT", {"CTYPE", "REFNO", "CODE"}}}; }
 
     bool pickerMode() const { return picker_; }
     Grid* contacts() const { return contacts_; }

@@ -30,6 +30,9 @@ store::Table& openCurrencyTables()
 {
     for (const char* name : {"TVKRATES", "TVKCUST", "TVKSUPP", "TVKHOL"})
         store::tables().open(m.DATALOCATION, name);
+    // The history's work table is the list's own, whoever left one.
+    store::tables().close("TMPRATES");
+    makeTMPRATES();
     store::tables().open(m.TEMPDIR, "TMPRATES", {}, store::Access::Exclusive).setOrder("TMPRATES");
     opened("TVKRATES").setOrder("TVKRATES1");
     store::Table& currencies = store::tables().open(m.DATALOCATION, "TVKCURR");

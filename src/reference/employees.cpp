@@ -23,6 +23,9 @@ QString initialsKey(const QString& code) { return code.leftJustified(4, u' ', tr
 store::Table& openEmployeeTables()
 {
     store::tables().open(m.DATALOCATION, "TVKROLES").setOrder("TVKROLES1");
+    // The history's work table is the list's own, whoever left one.
+    store::tables().close("TMPROLES");
+    makeTMPROLES();
     store::tables().open(m.TEMPDIR, "TMPROLES", {}, store::Access::Exclusive).setOrder("TMPROLES");
     store::Table& employees = store::tables().open(m.DATALOCATION, "TVKEMPL");
     employees.setOrder("TVKEMPL1");

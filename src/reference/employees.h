@@ -2,7 +2,6 @@
 // The employee list EMPLOYEES beside the current employee's role history, the employee forms
 // ADDEMPLOYEE and EDITEMPLOYEE, and the role forms ADDROLE and EDITROLE.
 //
-//     makeTMPROLES();          // the caller builds the history's work table empty
 //     EMPLOYEES().exec();
 
 #include "common/editform.h"
@@ -13,7 +12,7 @@
 class DateBox;
 class QPlainTextEdit;
 
-// TMPROLES in m.TEMPDIR: empty, with the layout of TVKROLES and its tag on employee + start + role.
+// TMPROLES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKROLES and its tag on employee + start + role.
 void makeTMPROLES();
 
 class EMPLOYEES : public ListForm {
