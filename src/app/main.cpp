@@ -1,3 +1,4 @@
+#include "assets/assetregister.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
 #include "datasets/editproj.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
     forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
+    forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "store/keepplace.h"
 #include "store/registry.h"
+#include "store/transaction.h"
 
 #include <optional>
 
@@ -28,9 +29,28 @@ std::optional<store::Value> periodValue(const QString& table, const QString& tag
     return result;
 }
 
+// The field of the last of the asset's periods, in start-date order, that has started by the date;
+// the stored end dates are not read.
 std::optional<store::Value> assetPeriodValue(const QString& asset, const QDate& date, const QString& field)
 {
-    return periodValue("TVKASOW", "TVKASOW1", "ASSETNO", asset, date, field);
+    store::Table& periods = store::tables().get(QStringLiteral("TVKASOW"));
+    store::KeepPlace keep(periods);
+    periods.setOrder(QStringLiteral("TVKASOW1"));
+    const QString padded = asset.leftJustified(periods.layout().field(QStringLiteral("ASSETNO"))->width, u' ', true);
+    std::optional<store::Value> result;
+    if (!periods.seek(padded))
+        return result;
+    periods.scan([&](const store::Row& row) {
+        if (row.text(QStringLiteral("ASSETNO")) != padded)
+            return false;
+        const QDate start = row.date(QStringLiteral("STARTDT"));
+        // Empty starts sort first: once a start lies after the date, so do all that follow.
+        if (!date.isNull() && !start.isNull() && start > date)
+            return false;
+        result = row.value(field);
+        return true;
+    });
+    return result;
 }
 
 }  // namespace
@@ -70,4 +90,35 @@ bool GETASSETRESERVED(const QString& asset, const QDate& date)
 {
     const auto reserved = assetPeriodValue(asset, date, "RESERVED");
     return reserved && reserved->logical();
+}
+
+void refreshDatedHistory(store::Table& rows, const QString& tag, const QString& ownerField, const QString& owner,
+                         store::Table& work)
+{
+    work.zap();
+    store::KeepPlace place(rows);
+    rows.setOrder(tag);
+    store::Transaction transaction(rows);
+    QList<std::int64_t> records;
+    QList<QDate> starts;
+    QList<QDate> ends;
+    if (rows.seek(owner))
+        rows.scan([&](const store::Row& row) {
+            if (row.text(ownerField) != owner)
+                return false;
+            records << row.recno();
+            starts << row.date(QStringLiteral("STARTDT"));
+            ends << row.date(QStringLiteral("ENDDT"));
+            return true;
+        });
+    for (int i = 0; i < records.size(); ++i) {
+        const bool last = i + 1 == records.size();
+        const QDate end = last || starts.at(i + 1).isNull() ? QDate() : starts.at(i + 1).addDays(-1);
+        rows.go(records.at(i));
+        if (end != ends.at(i))
+            rows.put(QStringLiteral("ENDDT"), end);
+        work.append(rows.scatter());
+    }
+    transaction.commit();
+    work.bottom();
 }
