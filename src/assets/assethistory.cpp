@@ -113,9 +113,11 @@ QList<Section> sections()
 // The sheet's cells before they are written: rows of texts from column A, and the widths they need.
 class SheetText {
 public:
-    void put(int row, int column, const QString& text)
+    // A field's value, without the blanks that pad it.
+    void put(int row, int column, const QString& text) { putExactly(row, column, withoutTrailingBlanks(text)); }
+    // A caption, as it is written.
+    void putExactly(int row, int column, const QString& value)
     {
-        const QString value = withoutTrailingBlanks(text);
         if (value.isEmpty())
             return;
         cells_.push_back({row, column, value});
@@ -167,11 +169,12 @@ QString writeAssetHistory(const store::Row& asset, const QString& path)
 {
     SheetText sheet;
     const QString serial = asset.text("SERIALNO");
-    sheet.putRow(0, {"Asset Serial No : ", serial});
+    sheet.putExactly(0, 0, "Asset Serial No : ");
+    sheet.put(0, 1, serial);
     sheet.put(1, 0, "Product No. : " + withoutTrailingBlanks(asset.text("PRODUCTNO")));
-    sheet.put(0, 6, "Description : ");
+    sheet.putExactly(0, 6, "Description : ");
     sheet.put(0, 7, memoText(asset.text("DESCRIP")));
-    sheet.put(1, 6, "Comments : ");
+    sheet.putExactly(1, 6, "Comments : ");
     sheet.put(1, 7, memoText(asset.text("COMMENTS")));
 
     sheet.putRow(3, {"Owner", "Start Date", "End date", "Well", "Field", "Location", "", "Comments"});
