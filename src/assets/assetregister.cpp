@@ -39,7 +39,7 @@ const QStringList DataTables{"TVKASOW", "TVKASST", "TVKCUST", "TVKPROD", "TVKDES
                              "TVKJOBS", "TVKORDR", "TVKODT",  "TVKRETN", "TVKRTDT", "TVKRCPT",
                              "TVKRCDT", "TVKATTS", "TVKCERT", "TVKPM",   "TVKRUNS"};
 
-const QStringList Statuses{"", "Customer", "Rented", "Sold", "Warehouse"};
+const QStringList Statuses = QStringLiteral(",Customer,Rented,Sold,Warehouse").split(u',');
 
 constexpr int DescriptionColumn = 4;
 constexpr int StatusColumn = 6;

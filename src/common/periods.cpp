@@ -95,30 +95,53 @@ bool GETASSETRESERVED(const QString& asset, const QDate& date)
 void refreshDatedHistory(store::Table& rows, const QString& tag, const QString& ownerField, const QString& owner,
                          store::Table& work)
 {
-    work.zap();
+    struct Dated {
+        std::int64_t recno;
+        store::Values values;
+    };
     store::KeepPlace place(rows);
     rows.setOrder(tag);
-    store::Transaction transaction(rows);
-    QList<std::int64_t> records;
-    QList<QDate> starts;
-    QList<QDate> ends;
-    if (rows.seek(owner))
-        rows.scan([&](const store::Row& row) {
-            if (row.text(ownerField) != owner)
-                return false;
-            records << row.recno();
-            starts << row.date(QStringLiteral("STARTDT"));
-            ends << row.date(QStringLiteral("ENDDT"));
-            return true;
-        });
-    for (int i = 0; i < records.size(); ++i) {
-        const bool last = i + 1 == records.size();
-        const QDate end = last || starts.at(i + 1).isNull() ? QDate() : starts.at(i + 1).addDays(-1);
-        rows.go(records.at(i));
-        if (end != ends.at(i))
-            rows.put(QStringLiteral("ENDDT"), end);
-        work.append(rows.scatter());
+    // The owner's rows with the end dates they should have; true when any stored one differs.
+    const auto read = [&](QList<Dated>& found) {
+        found.clear();
+        if (rows.seek(owner))
+            rows.scan([&](const store::Row& row) {
+                if (row.text(ownerField) != owner)
+                    return false;
+                store::Values values;
+                for (const store::Field& field : rows.layout().fields)
+                    values.insert(field.name, row.value(field.name));
+                found << Dated{row.recno(), values};
+                return true;
+            });
+        bool stale = false;
+        for (int i = 0; i < found.size(); ++i) {
+            const QDate next = i + 1 < found.size() ? found.at(i + 1).values.value(QStringLiteral("STARTDT")).date() : QDate();
+            const QDate end = next.isNull() ? QDate() : next.addDays(-1);
+            store::Value& stored = found[i].values[QStringLiteral("ENDDT")];
+            if (stored.date() != end) {
+                stored = end;
+                stale = true;
+            }
+        }
+        return stale;
+    };
+    QList<Dated> dated;
+    // Most showings find every end date right: they read without taking the write lock.
+    if (read(dated)) {
+        store::Transaction transaction(rows);
+        read(dated);
+        for (const Dated& row : std::as_const(dated)) {
+            rows.go(row.recno);
+            if (rows.date(QStringLiteral("ENDDT")) != row.values.value(QStringLiteral("ENDDT")).date())
+                rows.put(QStringLiteral("ENDDT"), row.values.value(QStringLiteral("ENDDT")));
+        }
+        transaction.commit();
     }
-    transaction.commit();
+    store::Transaction copies(work);
+    work.zap();
+    for (const Dated& row : std::as_const(dated))
+        work.append(row.values);
+    copies.commit();
     work.bottom();
 }
