@@ -146,12 +146,12 @@ void GridModel::refresh()
         // A filter is the program's own test of a row: the rows must be walked to know which show.
         Place place(table_);
         filtered_.clear();
+        lines_.clear();
         table_.forEach([&](const store::Row& row) {
             filtered_.push_back(row.recno());
             return true;
         });
         count_ = std::int64_t(filtered_.size());
-        lines_.clear();
     } else if (!counted_ || version != version_ || !filtered_.empty() || countedFiltered_) {
         filtered_.clear();
         const std::int64_t count = table_.count();
@@ -180,7 +180,7 @@ void GridModel::readWindow(int first) const
             // by its place from the nearer end.
             const int known = first - first_;
             const std::uint64_t version = table_.version();
-            if (known >= 0 && known < lines_.size() && version == linesVersion_)
+            if (known >= 0 && known < lines_.size() && version == linesVersion_ && table_.order() == linesOrder_)
                 table_.go(lines_.at(known).recno);
             else
                 table_.goPosition(first <= count_ / 2 ? first : first - count_);
@@ -194,6 +194,7 @@ void GridModel::readWindow(int first) const
     first_ = first;
     lines_ = std::move(lines);
     linesVersion_ = table_.version();
+    linesOrder_ = table_.order();
     stale_ = false;
 }
 
@@ -249,6 +250,8 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid())
+        return {};
     const GridColumn& column = columns_.at(index.column());
     switch (role) {
     case Qt::DisplayRole:

@@ -95,6 +95,7 @@ private:
     mutable QList<Line> lines_;
     mutable bool stale_ = true;
     mutable std::uint64_t linesVersion_ = 0;
+    mutable QString linesOrder_;
     // A filtered table is walked once per count: the record numbers of its rows in order.
     std::vector<std::int64_t> filtered_;
 };
