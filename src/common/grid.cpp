@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/datebox.h"
+#include "store/transaction.h"
 
 #include <QHeaderView>
 #include <QResizeEvent>
@@ -102,6 +103,10 @@ private:
 GridModel::GridModel(store::Table& table, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), table_(table), columns_(std::move(columns))
 {
+    for (const GridColumn& column : columns_) {
+        const store::Field* field = table_.layout().field(column.field);
+        logical_ << (!column.text && field && field->type == store::FieldType::Logical);
+    }
     refresh();
 }
 
@@ -120,11 +125,7 @@ void GridModel::forgetRows()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-bool GridModel::isLogical(int column) const
-{
-    const store::Field* field = table_.layout().field(columns_.at(column).field);
-    return !columns_.at(column).text && field && field->type == store::FieldType::Logical;
-}
+bool GridModel::isLogical(int column) const { return logical_.at(column); }
 
 GridModel::Line GridModel::lineOf(const store::Row& row) const
 {
@@ -141,6 +142,8 @@ GridModel::Line GridModel::lineOf(const store::Row& row) const
 void GridModel::refresh()
 {
     beginResetModel();
+    {
+    const store::ReadTogether together(table_);
     const std::uint64_t version = table_.version();
     if (table_.hasFilter()) {
         // A filter is the program's own test of a row: the rows must be walked to know which show.
@@ -161,6 +164,7 @@ void GridModel::refresh()
     countedFiltered_ = table_.hasFilter();
     version_ = version;
     stale_ = true;
+    }
     endResetModel();
 }
 
@@ -168,6 +172,8 @@ void GridModel::readWindow(int first) const
 {
     first = int(std::clamp<std::int64_t>(first, 0, std::max<std::int64_t>(count_ - 1, 0)));
     QList<Line> lines;
+    const store::ReadTogether together(table_);
+    const std::uint64_t version = table_.version();
     if (count_ > 0) {
         Place place(table_);
         if (table_.hasFilter()) {
@@ -179,7 +185,6 @@ void GridModel::readWindow(int first) const
             // A row already read is reached with a go while the file is as it was then; any other
             // by its place from the nearer end.
             const int known = first - first_;
-            const std::uint64_t version = table_.version();
             if (known >= 0 && known < lines_.size() && version == linesVersion_ && table_.order() == linesOrder_)
                 table_.go(lines_.at(known).recno);
             else
@@ -193,7 +198,7 @@ void GridModel::readWindow(int first) const
     }
     first_ = first;
     lines_ = std::move(lines);
-    linesVersion_ = table_.version();
+    linesVersion_ = version;
     linesOrder_ = table_.order();
     stale_ = false;
 }
@@ -219,7 +224,9 @@ int GridModel::rowOf(std::int64_t recno) const
 {
     if (recno <= 0 || count_ == 0)
         return -1;
-    if (stale_)
+    const store::ReadTogether together(table_);
+    // Rows read while the file was as it is now still stand where they were.
+    if (stale_ && !(table_.version() == linesVersion_ && table_.order() == linesOrder_ && !table_.hasFilter()))
         readWindow(first_);
     for (int at = 0; at < lines_.size(); ++at)
         if (lines_.at(at).recno == recno)
@@ -240,11 +247,19 @@ int GridModel::rowOf(std::int64_t recno) const
     return int(std::clamp<std::int64_t>(row, 0, count_ - 1));
 }
 
+void GridModel::setHeld(bool held)
+{
+    beginResetModel();
+    held_ = held;
+    stale_ = true;
+    endResetModel();
+}
+
 int GridModel::currentRow() const { return table_.eof() ? -1 : rowOf(table_.recno()); }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(std::min<std::int64_t>(count_, std::numeric_limits<int>::max()));
+    return parent.isValid() || held_ ? 0 : int(std::min<std::int64_t>(count_, std::numeric_limits<int>::max()));
 }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
@@ -346,6 +361,8 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
     : QTableView(parent), model_(new GridModel(table, columns, this))
 {
     setObjectName(QStringLiteral("Grid"));
+    // Sized before the rows come: a header resizes every one of its sections at a change of size.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -353,7 +370,6 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     for (int c = 0; c < columns.size(); ++c)
         setColumnWidth(c, columns.at(c).width);
     // The row the user moves to becomes the table's record; a refresh rebuilds the rows, so it
@@ -372,11 +388,20 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
 
 void Grid::refresh() { model_->refresh(); }
 
+void Grid::setRowHeight(int height)
+{
+    // A header resizes each of its sections at a change of size: changed while it has none.
+    model_->setHeld(true);
+    verticalHeader()->setDefaultSectionSize(height);
+    model_->setHeld(false);
+}
+
 void Grid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    // The rows on screen and a few more, so a step past the last one needs no read.
     const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
-    model_->setWindowRows(2 * (viewport()->height() / rowHeight + 1));
+    model_->setWindowRows(viewport()->height() / rowHeight + 9);
 }
 
 void Grid::followTable()

@@ -55,6 +55,8 @@ public:
     void setWindowRows(int rows);
     // Drops the rows read, so the next look reads them again (after a move or a write).
     void forgetRows();
+    // Shows no rows while held (a view's header then changes at no cost per row).
+    void setHeld(bool held);
     const GridColumn& column(int column) const { return columns_.at(column); }
     store::Table& table() const { return table_; }
 
@@ -83,10 +85,12 @@ private:
 
     store::Table& table_;
     QList<GridColumn> columns_;
+    QList<bool> logical_;  // a tick box instead of a text, by column
     std::function<QColor(const store::Row&)> rowColour_;
     std::int64_t count_ = 0;
     std::uint64_t version_ = 0;
     bool counted_ = false;
+    bool held_ = false;
     bool countedFiltered_ = false;
     int windowRows_ = 64;
     // The window: lines_ are the rows from first_ on; stale ones are kept only as a place to
@@ -107,8 +111,10 @@ public:
     GridModel* gridModel() const { return model_; }
     // Reads the rows again and puts the cursor on the table's current record.
     void refresh();
-    // Makes the table's record the grid's current row (without reading again).
+    // Makes the table's record the grid's current row, reading only the rows around it.
     void followTable();
+    // The height of every row (the header's default section size), set at no cost per row.
+    void setRowHeight(int height);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -250,7 +250,7 @@ SELPRODUCT::SELPRODUCT(QString& PRODUCTNO, QWidget* parent)
       finder_(new ProductFinder(grid_, this))
 {
     grid_->gridModel()->setRowColour([](const store::Row& row) { return PRODUCTCOLOUR(row.logical("WITHDRAWN")); });
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() * 3 + 6);
+    grid_->setRowHeight(grid_->fontMetrics().height() * 3 + 6);
     grid_->setWordWrap(true);
     grid_->setMinimumSize(860, 300);
     // The last column has no double-click of its own.

@@ -135,6 +135,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadTogether;
     friend class DataSetTransaction;
     std::shared_ptr<detail::Connection> connection() const;
     struct Impl;
