@@ -7,7 +7,7 @@
 //   QuickFind: one keystroke of a quick find, a seek to a code, the grid following and painting.
 //   Last: the Last button, a move to the bottom, the grid following and painting.
 //   AddRedraw: a row appended and sought, as adding a customer does, then the form's redraw.
-//   Memory: kB the program holds for an open grid (counter KB), to show it is flat in table size.
+//   Memory: kB an open grid holds (counter KB) apart from SQLite's page cache (PageCacheKB).
 
 #include "common/grid.h"
 #include "store/table.h"
@@ -286,22 +286,30 @@ void AddRedraw_Bare(benchmark::State& state)
 }
 
 // The heap in use, in kB.
-long heldKb() { return long(mallinfo2().uordblks / 1024); }
+long heldKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);  // small blocks and mapped large ones
+}
 
 void Memory_Grid(benchmark::State& state)
 {
     Table table = openTable(int(state.range(0)));
-    long grown = 0;
+    long grown = 0, pageCache = 0;
     for (auto _ : state) {
         const long before = heldKb();
+        const long sqliteBefore = long(sqlite3_memory_used() / 1024);
         std::unique_ptr<Grid> grid = openGrid(table);
         paint(*grid);
         table.bottom();
         grid->refresh();
         paint(*grid);
-        grown = heldKb() - before;
+        pageCache = long(sqlite3_memory_used() / 1024) - sqliteBefore;
+        grown = heldKb() - before - pageCache;
     }
+    // The grid's own memory, and SQLite's page cache (bounded by the connection's cache size).
     state.counters["KB"] = double(grown);
+    state.counters["PageCacheKB"] = double(pageCache);
 }
 
 }  // namespace
