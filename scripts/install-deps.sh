@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libzip-dev zlib1g-dev libsodium-dev
-  libxlsxwriter-dev libfreexl-dev
+  libxlsxwriter-dev libgsf-1-dev
   libhunspell-dev hunspell-en-gb
   libkainjow-mustache-dev
   libgtest-dev libbenchmark-dev

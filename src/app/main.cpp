@@ -33,8 +33,8 @@ int main(int argc, char* argv[])
     forms.MENUMAIN = [&window] { MENUMAIN::run(&window); };
     forms.EDITPROJ = [] { datasets::EDITPROJ().exec(); };
     forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
-    forms.CUSTOMERS = [] { CUSTOMERS().exec(); };
-    forms.SUPPLIERS = [] { SUPPLIERS().exec(); };
+    forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
+    forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
                                [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};

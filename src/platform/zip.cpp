@@ -210,23 +210,37 @@ bool ZipReader::sameAs(const QString& entryName, const QString& filePath)
     return same && got == 0 && file.atEnd();
 }
 
-std::optional<QByteArray> ZipReader::read(const QString& entryName)
+std::optional<QByteArray> ZipReader::read(const QString& entryName, qint64 mostBytes)
 {
+    tooLarge_ = false;
     if (!archive_)
         return std::nullopt;
     const zip_int64_t index = zip_name_locate(archive_, entryName.toUtf8().constData(), 0);
     if (index < 0)
         return std::nullopt;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (mostBytes >= 0 && zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(mostBytes)) {
+        tooLarge_ = true;
+        return std::nullopt;
+    }
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return std::nullopt;
     QByteArray content;
     char buffer[65536];
     zip_int64_t got = 0;
-    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0)
+    // The stored size may understate what the data expands to: the bound holds while reading too.
+    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        if (mostBytes >= 0 && content.size() + got > mostBytes) {
+            tooLarge_ = true;
+            break;
+        }
         content.append(buffer, static_cast<qsizetype>(got));
+    }
     zip_fclose(file);
-    if (got < 0)
+    if (got < 0 || tooLarge_)
         return std::nullopt;
     return content;
 }

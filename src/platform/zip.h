@@ -56,8 +56,10 @@ public:
     QList<ZipEntry> entryList() const;
     // Whether the entry holds exactly the file's bytes; reading it to its end checks its CRC too.
     bool sameAs(const QString& entryName, const QString& filePath);
-    // The content of one entry, or nothing when it is not there or cannot be read.
-    std::optional<QByteArray> read(const QString& entryName);
+    // The content of one entry, or nothing when it is not there, cannot be read, or would expand to
+    // more than mostBytes (then tooLarge() is true): its size is checked before it is expanded.
+    std::optional<QByteArray> read(const QString& entryName, qint64 mostBytes = -1);
+    bool tooLarge() const { return tooLarge_; }
 
     // Both check every entry name of the archive first: one that could land outside the target
     // (absolute, a drive letter, a ".." part; "\" counts as a separator) refuses the archive whole,
@@ -75,6 +77,7 @@ private:
     QString archivePath_;
     struct zip* archive_ = nullptr;
     QString error_;
+    bool tooLarge_ = false;
 };
 
 // True when an entry name stays inside the folder it is extracted into.

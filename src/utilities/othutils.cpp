@@ -166,14 +166,8 @@ QWidget* OTHUTILS::advanced()
         reloadProject_();
     });
     formOpener(page, "Users", "Users", [this] { datasets::USERS(this).exec(); });
-    formOpener(page, "Currencies", "Currencies", [this] {
-        makeTMPRATES();
-        CURRENCIES(this).exec();
-    });
-    formOpener(page, "Employees", "Employees", [this] {
-        makeTMPROLES();
-        EMPLOYEES(this).exec();
-    });
+    formOpener(page, "Currencies", "Currencies", [this] { CURRENCIES(this).exec(); });
+    formOpener(page, "Employees", "Employees", [this] { EMPLOYEES(this).exec(); });
     formOpener(page, "VatRates", "\\<VAT Rates", [this] {
         m.DESIGNATOR = "V";
         VCODES("VAT Rates", this).exec();
