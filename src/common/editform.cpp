@@ -1,10 +1,15 @@
 #include "common/editform.h"
 
 #include "common/datebox.h"
+#include "common/globals.h"
 #include "common/text.h"
+#include "store/transaction.h"
 #include "platform/services.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,13 +34,22 @@ QString shown(const QString& text) { return withoutTrailingBlanks(text); }
 
 EditForm::EditForm(const QString& name, const QString& caption, const QString& heading, const QString& saveCaption,
                    QWidget* parent)
-    : Form(name, caption, parent), fields_(new QFormLayout), save_(new QPushButton(accessKeys(saveCaption), this))
+    : EditForm(FormMode::Editing, name, caption, heading, saveCaption, parent)
+{
+}
+
+EditForm::EditForm(FormMode mode, const QString& name, const QString& caption, const QString& heading,
+                   const QString& saveCaption, QWidget* parent)
+    : Form(name, caption, parent), mode_(mode), fields_(new QFormLayout),
+      save_(new QPushButton(accessKeys(saveCaption), this))
 {
     save_->setObjectName(QStringLiteral("Save"));
     save_->setAutoDefault(false);
     connect(save_, &QPushButton::clicked, this, [this] {
-        if (save())
+        if (save()) {
+            changed();
             accept();
+        }
     });
     buttons_ = new QHBoxLayout;
     buttons_->addWidget(save_);
@@ -115,4 +129,131 @@ bool EditForm::required(QLineEdit* field, const QString& message, const QString&
     platform::tell(title, message, platform::Icon::Exclamation);
     field->setFocus();
     return false;
+}
+
+QPushButton* EditForm::addSaveAndContinue(const QString& caption, const QString& name, std::function<void()> then)
+{
+    return addButton(name, caption, [this, then = std::move(then)] {
+        if (!save())
+            return;
+        changed();
+        if (then)
+            then();
+        startEntry();
+    });
+}
+
+void EditForm::bind(const QString& field, QLineEdit* box, TextField how)
+{
+    bind(
+        field,
+        [box, field, how](const store::Row& row) {
+            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals) : shown(row.text(field)));
+        },
+        [box, how]() -> store::Value {
+            if (how.decimals >= 0)
+                return store::Decimal::parse(box->text()).value_or(store::Decimal());
+            return how.upperCase ? box->text().toUpper() : box->text();
+        });
+}
+
+void EditForm::bind(const QString& field, QPlainTextEdit* box, LineBreaks breaks)
+{
+    bind(
+        field,
+        [box, field, breaks](const store::Row& row) {
+            box->setPlainText(breaks == LineBreaks::CarriageReturns ? withLineFeeds(row.text(field)) : row.text(field));
+        },
+        [box, breaks]() -> store::Value {
+            QString text = box->toPlainText();
+            return breaks == LineBreaks::CarriageReturns ? text.replace(u'\n', m.CRLF) : text;
+        });
+}
+
+void EditForm::bind(const QString& field, QCheckBox* box)
+{
+    bind(
+        field, [box, field](const store::Row& row) { box->setChecked(row.logical(field)); },
+        [box]() -> store::Value { return box->isChecked(); });
+}
+
+void EditForm::bind(const QString& field, DateBox* box)
+{
+    bind(
+        field, [box, field](const store::Row& row) { box->setDate(row.date(field)); },
+        [box]() -> store::Value { return box->date(); });
+}
+
+void EditForm::bind(const QString& field, std::function<void(const store::Row&)> fill,
+                    std::function<store::Value()> value)
+{
+    bindings_ << Binding{field, std::move(fill), std::move(value)};
+}
+
+void EditForm::fill(const store::Row& row)
+{
+    for (const Binding& binding : std::as_const(bindings_))
+        binding.fill(row);
+}
+
+store::Values EditForm::values(const QStringList& except) const
+{
+    store::Values values;
+    for (const Binding& binding : bindings_)
+        if (!except.contains(binding.field))
+            values.insert(binding.field, binding.value());
+    return values;
+}
+
+std::optional<store::Values> EditForm::keyedWrite(const KeyedWrite& write, const KeyRefusal& refusal)
+{
+    store::Table& table = write.table;
+    std::optional<store::Values> written;
+    {
+        store::Transaction transaction(table);
+        if (table.seek(write.key) != adding()) {
+            if (adding()) {
+                store::Values row = write.values;
+                row.insert(write.keyValues);
+                table.append(row);
+            } else {
+                table.gather(write.values);
+            }
+            written = table.scatter();
+            transaction.commit();
+        }
+    }
+    if (!written)
+        platform::tell(refusal.title, adding() ? refusal.exists : refusal.vanished);
+    return written;
+}
+
+QWidget* EditForm::firstBox() const
+{
+    for (QWidget* widget = const_cast<EditForm*>(this)->nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !qobject_cast<QAbstractButton*>(widget))
+            if (widget->window() == this)
+                return widget;
+    return nullptr;
+}
+
+void EditForm::startEntry()
+{
+    QWidget* box = firstBox();
+    if (!box)
+        return;
+    box->setFocus(Qt::TabFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+}
+
+void EditForm::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // A form that has not placed its focus opens in its first box.
+    QWidget* focus = focusWidget();
+    if (!focus || qobject_cast<QAbstractButton*>(focus))
+        if (QWidget* box = firstBox())
+            box->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,10 @@
 #include "common/forms.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
+#include <QTabWidget>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +35,71 @@ Form::Form(const QString& name, const QString& caption, QWidget* parent) : QDial
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+}
+
+namespace {
+
+void collectTabStops(QWidget* root, QWidget* widget, QList<QWidget*>& stops);
+
+void collectTabStops(QWidget* root, QLayout* layout, QList<QWidget*>& stops)
+{
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        // A form layout's items are in the order they were added, not by row.
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                if (QLayoutItem* item = form->itemAt(row, role)) {
+                    if (item->widget())
+                        collectTabStops(root, item->widget(), stops);
+                    else if (item->layout())
+                        collectTabStops(root, item->layout(), stops);
+                }
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget())
+            collectTabStops(root, item->widget(), stops);
+        else if (item->layout())
+            collectTabStops(root, item->layout(), stops);
+    }
+}
+
+void collectTabStops(QWidget* root, QWidget* widget, QList<QWidget*>& stops)
+{
+    if (widget != root && widget->isWindow())
+        return;
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        stops << tabs;
+        for (int page = 0; page < tabs->count(); ++page)
+            collectTabStops(root, tabs->widget(page), stops);
+        return;
+    }
+    if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+        stops << widget;
+        return;
+    }
+    if (widget->layout())
+        collectTabStops(root, widget->layout(), stops);
+}
+
+}  // namespace
+
+void Form::orderTabs()
+{
+    if (!layout())
+        return;
+    QList<QWidget*> stops;
+    collectTabStops(this, layout(), stops);
+    // Quit is never between two fields.
+    std::stable_partition(stops.begin(), stops.end(), [](QWidget* stop) { return !dynamic_cast<QuitButton*>(stop); });
+    for (int i = 1; i < stops.size(); ++i)
+        setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    orderTabs();
+    QDialog::showEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -79,7 +148,9 @@ QString StatusBox::label() const { return label_->text(); }
 
 namespace {
 
+// Q_OBJECT: findChild tells it from the box's other children by its own meta-object.
 class SelectOnEntry : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     bool onClick = false;
@@ -112,3 +183,5 @@ void selectOnEntry(QLineEdit* edit, bool alsoOnClick)
     }
     filter->onClick |= alsoOnClick;
 }
+
+#include "forms.moc"

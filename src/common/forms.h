@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QShowEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,9 +34,27 @@ class Form : public QDialog {
 public:
     Form(const QString& name, const QString& caption, QWidget* parent = nullptr);
 
+    // The one seam through which a child form tells its opener that it wrote something: the
+    // opener sets the step (ListForm::openChild reads its grids again), the child calls changed()
+    // after each write, also before it closes.
+    void whenChanged(std::function<void()> step) { changed_ = std::move(step); }
+    void changed() const
+    {
+        if (changed_)
+            changed_();
+    }
+
+    // The Tab order of the form: its entry boxes and buttons in the order they are laid out
+    // (rows top to bottom, each left to right), and Quit last. Run each time the form is shown.
+    void orderTabs();
+
 protected:
+    void showEvent(QShowEvent* event) override;
     // The window system's own close (Alt+F4) is refused like the close box would be.
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<void()> changed_;
 };
 
 // The picture button "Quit": closes its form through reject(), saving nothing, as Esc does.

@@ -4,9 +4,83 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
+
+void fitGrid(Grid* grid, int rows)
+{
+    int width = 0;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+        width += grid->columnWidth(c);
+    grid->setMinimumSize(width + 24, grid->verticalHeader()->defaultSectionSize() * rows);
+}
+
+LineGrid::LineGrid(ListForm* form, const QString& name, const QString& label, store::Table& table,
+                   QList<GridColumn> columns, std::function<void()> refill)
+    : QWidget(form), form_(form), grid_(new Grid(table, std::move(columns), this)), row_(new QHBoxLayout),
+      refill_(std::move(refill))
+{
+    setObjectName(name + QStringLiteral("Lines"));
+    grid_->setObjectName(name);
+    fitGrid(grid_, 6);
+    auto* caption = new QLabel(accessKeys(label), this);
+    caption->setBuddy(grid_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(row_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateControls(); });
+}
+
+QPushButton* LineGrid::addButton(const QString& name, const QString& caption, std::function<void()> action,
+                                 LinesAfter after)
+{
+    QPushButton* button = formButton(form_, name, caption, [this, action = std::move(action), after] {
+        action();
+        if (after == LinesAfter::Refill)
+            form_->redraw();
+        else
+            reread();
+        grid_->setFocus();
+    });
+    row_->addWidget(button);
+    return button;
+}
+
+void LineGrid::addToRow(QWidget* widget, bool atRight)
+{
+    if (atRight)
+        row_->addStretch();
+    row_->addWidget(widget);
+}
+
+void LineGrid::needsRow(QWidget* control)
+{
+    needRow_ << control;
+    control->setEnabled(!table().eof());
+}
+
+void LineGrid::refill()
+{
+    if (refill_)
+        refill_();
+    reread();
+}
+
+void LineGrid::reread()
+{
+    grid_->refresh();
+    updateControls();
+}
+
+void LineGrid::updateControls()
+{
+    for (QWidget* control : needRow_)
+        control->setEnabled(!table().eof());
+}
 
 ListForm::ListForm(const QString& name, const QString& caption, const QString& heading, store::Table& table,
                    QList<GridColumn> columns, QWidget* parent)
@@ -25,6 +99,8 @@ ListForm::ListForm(const QString& name, const QString& caption, const QString& h
     body_->addWidget(grid_, 1);
     body_->addLayout(buttons_);
     grid_->setFocus();
+    // Runs after the grid has moved the table to the row the user chose.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { rowChanged(); });
 }
 
 QPushButton* ListForm::addButton(const QString& name, const QString& caption, std::function<void()> action)
@@ -46,6 +122,66 @@ QToolButton* ListForm::addPrintButton(std::function<void()> action)
     return button;
 }
 
+void ListForm::addToBar(QWidget* widget)
+{
+    buttons_->insertStretch(buttons_->count() - 2);
+    buttons_->insertWidget(buttons_->count() - 2, widget);
+}
+
+QPushButton* ListForm::addPicker(Picker picker)
+{
+    std::function<bool()> select = std::move(picker.select);
+    QPushButton* button = formButton(this, picker.name, picker.caption, [this, select] {
+        if (select())
+            accept();
+    });
+    buttons_->insertWidget(buttons_->count() - 2, button);
+    nothingChosen_ = std::move(picker.nothingChosen);
+    connect(grid_, &QAbstractItemView::doubleClicked, this,
+            [this, select, selects = std::move(picker.doubleClickSelects)](const QModelIndex& index) {
+                if (selects && !selects(index))
+                    return;
+                grid_->setCurrentIndex(index);
+                if (select())
+                    accept();
+            });
+    return button;
+}
+
+LineGrid* ListForm::addLines(const QString& name, const QString& label, store::Table& table,
+                             QList<GridColumn> columns, std::function<void()> refill)
+{
+    auto* lines = new LineGrid(this, name, label, table, std::move(columns), std::move(refill));
+    lines_ << lines;
+    addBelowGrid(lines);
+    return lines;
+}
+
+void ListForm::needsRow(QWidget* control)
+{
+    needRow_ << control;
+    control->setEnabled(hasRow());
+}
+
+void ListForm::onRowChanged(std::function<void()> step) { rowSteps_ << std::move(step); }
+
+void ListForm::rowChanged()
+{
+    for (LineGrid* lines : std::as_const(lines_))
+        lines->refill();
+    for (const auto& step : std::as_const(rowSteps_))
+        step();
+    for (QWidget* control : std::as_const(needRow_))
+        control->setEnabled(hasRow());
+}
+
+void ListForm::openChild(Form& child)
+{
+    child.whenChanged([this] { redraw(); });
+    child.exec();
+    redraw();
+}
+
 void ListForm::openChild(const std::function<void()>& open)
 {
     open();
@@ -64,5 +200,13 @@ void ListForm::addGridLabel(const QString& caption)
 void ListForm::redraw()
 {
     grid_->refresh();
+    rowChanged();
     grid_->setFocus();
+}
+
+void ListForm::reject()
+{
+    if (nothingChosen_)
+        nothingChosen_();
+    Form::reject();
 }

@@ -1,6 +1,7 @@
 #include "datasets/worktables.h"
 
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/globals.h"
 #include "datasets/schema.h"
 #include "store/table.h"
@@ -16,6 +17,12 @@ void makeWorkTable(const QString& folder, const QString& dataTable, const QStrin
     layout->table = workTable;
     layout->tags = tags;
     store::createWorkTable(folder, *layout);
+}
+
+void makeWorkTables(const WorkTables& tables)
+{
+    for (const WorkTable& work : tables)
+        makeWorkTable(localPath(m.TEMPDIR), work.structureOf, work.name, {{work.name, work.key}});
 }
 
 }  // namespace datasets

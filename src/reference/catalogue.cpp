@@ -37,15 +37,6 @@ constexpr int MostRowsRead = 10000;
 
 QString multiLine(const QString& text) { return withLineFeeds(withoutTrailingBlanks(text)); }
 
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, QStyle::StandardPixmap picture)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(parent->style()->standardIcon(picture));
-    return button;
-}
-
 // Runs `rewrite` on every row of the table in record order, in one transaction: a walk in the
 // order of the field being rewritten could meet a row twice.
 void upperCaseField(store::Table& table, const QString& field)
@@ -118,66 +109,6 @@ store::Table makeTMPPROD()
 }
 
 }  // namespace
-
-QString productKey(const QString& code) { return fieldKey(code, 30); }
-
-bool quickFindProduct(store::Table& products, const QString& typed)
-{
-    const QString text = withoutTrailingBlanks(typed);
-    const bool wasAtEnd = products.eof();
-    const std::int64_t remembered = products.recno();
-    if (products.seek(text))
-        return true;
-    bool found = false;
-    products.forEach([&](const store::Row& row) {
-        found = row.text(QStringLiteral("DESCRIP")).toUpper().contains(text);
-        return !found;
-    });
-    if (found)
-        return true;
-    if (wasAtEnd) {
-        products.bottom();
-        products.skip();
-    } else {
-        products.go(remembered);
-    }
-    return false;
-}
-
-ProductFinder::ProductFinder(Grid* grid, QWidget* parent) : QWidget(parent), box_(new QLineEdit(this))
-{
-    QToolButton* first = pictureButton(this, QStringLiteral("FirstProd"), QStringLiteral("First Product"),
-                                       QStyle::SP_MediaSkipBackward);
-    QToolButton* last = pictureButton(this, QStringLiteral("LastProd"), QStringLiteral("Last Product"),
-                                      QStyle::SP_MediaSkipForward);
-    box_->setObjectName(QStringLiteral("QuickPROD"));
-    box_->setMaxLength(30);
-    box_->setToolTip(QStringLiteral("Quick Find"));
-    box_->setMinimumWidth(box_->fontMetrics().horizontalAdvance(QString(20, u'M')));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(first);
-    layout->addWidget(box_);
-    layout->addWidget(last);
-
-    store::Table* products = &grid->gridModel()->table();
-    auto move = [grid, products](void (store::Table::*to)()) {
-        (products->*to)();
-        grid->refresh();
-        grid->setFocus();
-    };
-    connect(first, &QToolButton::clicked, this, [move] { move(&store::Table::top); });
-    connect(last, &QToolButton::clicked, this, [move] { move(&store::Table::bottom); });
-    forceCapitals(box_);
-    // Edits only: the picker empties the box on opening without a search.
-    connect(box_, &QLineEdit::textEdited, this, [this, grid, products](const QString& text) {
-        if (text.isEmpty())
-            return;
-        quickFindProduct(*products, box_->text());
-        grid->refresh();
-        box_->setFocus();
-    });
-}
 
 DescriptionImport importProductDescriptions(const QString& path, const std::function<void(const QString&)>& showCode)
 {
@@ -301,7 +232,7 @@ CATALOGUEPRODUCTS::CATALOGUEPRODUCTS(QWidget* parent)
     addButton("DeleteProduct", "Delete Product", [this] { deleteProduct(); });
     addButton("ImportDescriptions", "Import Product Descriptions", [this] { importDescriptions(); });
 
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showCurrent(); });
+    onRowChanged([this] { showCurrent(); });
     showCurrent();
 }
 
@@ -315,14 +246,12 @@ void CATALOGUEPRODUCTS::showCurrent()
 
 void CATALOGUEPRODUCTS::addProduct()
 {
-    openChild([this] { ADDPRODUCT(this).exec(); });
-    showCurrent();
+    openChild<ADDPRODUCT>();
 }
 
 void CATALOGUEPRODUCTS::editProduct()
 {
-    openChild([this] { EDITPRODUCT(this).exec(); });
-    showCurrent();
+    openChild<EDITPRODUCT>();
 }
 
 void CATALOGUEPRODUCTS::deleteProduct()
@@ -334,7 +263,6 @@ void CATALOGUEPRODUCTS::deleteProduct()
     if (!products.eof())
         removeKeepingNeighbour(products);
     redraw();
-    showCurrent();
 }
 
 void CATALOGUEPRODUCTS::importDescriptions()
@@ -371,5 +299,4 @@ void CATALOGUEPRODUCTS::importDescriptions()
                            platform::Icon::Exclamation);
     }
     redraw();
-    showCurrent();
 }

@@ -8,6 +8,7 @@
 
 #include "common/listform.h"
 #include "common/opentables.h"
+#include "reference/productfinder.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,24 +22,6 @@ class QPlainTextEdit;
 // The tables whose PRODUCTNO holds a catalogue code, in the order the import rewrites them.
 inline const QStringList ProductCodeTables{"TVKASST", "TVKDDT", "TVKINDT", "TVKJSDT",
                                            "TVKODT",  "TVKQSDT", "TVKRCDT", "TVKRTDT"};
-
-// A product code at its stored width, for seeks on TVKPROD1 and TVKASST3.
-QString productKey(const QString& code);
-
-// The product quick find on a TVKPROD in code order: the first product whose code begins with
-// the typed text (trailing blanks dropped), else the first whose description contains it in any
-// letter case, else the product current before. Answers whether one was found.
-bool quickFindProduct(store::Table& products, const QString& typed);
-
-// FirstProd, QuickPROD and LastProd beside each other, moving the products' grid.
-class ProductFinder : public QWidget {
-public:
-    ProductFinder(Grid* grid, QWidget* parent);
-    QLineEdit* box() const { return box_; }
-
-private:
-    QLineEdit* box_;
-};
 
 struct DescriptionImport {
     QString problem;  // set when the import changed nothing: the workbook or the codes are at fault

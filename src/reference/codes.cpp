@@ -100,17 +100,15 @@ void CodeList::deleteCode()
 
 void CodeList::addCode()
 {
-    openChild([this] {
-        if (kind_ == Kind::Vat)
-            ADDVCODE(codes(), designator_, QStringLiteral("VAT Rates"), this).exec();
-        else
-            ADDNCODE(codes(), designator_, QStringLiteral("Accounts Nominal Codes"), this).exec();
-    });
+    if (kind_ == Kind::Vat)
+        openChild<ADDVCODE>(codes(), designator_, QStringLiteral("VAT Rates"));
+    else
+        openChild<ADDNCODE>(codes(), designator_, QStringLiteral("Accounts Nominal Codes"));
 }
 
 void CodeList::editCode()
 {
-    openChild([this] { EDITNCODE(codes(), designator_, QStringLiteral("Edit Accounts Nominal Codes"), this).exec(); });
+    openChild<EDITNCODE>(codes(), designator_, QStringLiteral("Edit Accounts Nominal Codes"));
 }
 
 void CodeList::print()
@@ -140,7 +138,8 @@ void CodeList::print()
 }
 
 CodeForm::CodeForm(Kind kind, store::Table& codes, const QString& designator, const QString& heading, QWidget* parent)
-    : EditForm(kind == Kind::AddVat       ? QStringLiteral("ADDVCODE")
+    : EditForm(kind == Kind::EditNominal ? FormMode::Editing : FormMode::Adding,
+               kind == Kind::AddVat       ? QStringLiteral("ADDVCODE")
                : kind == Kind::AddNominal ? QStringLiteral("ADDNCODE")
                                           : QStringLiteral("EDITNCODE"),
                kind == Kind::EditNominal ? QStringLiteral("Modify Code") : QStringLiteral("Add Code"), heading,
@@ -168,29 +167,16 @@ CodeForm::CodeForm(Kind kind, store::Table& codes, const QString& designator, co
 
 bool CodeForm::save()
 {
-    const QString key = designator_ + codeKey(code_->text());
-    {
-        store::Transaction transaction(codes_);
-        const bool found = codes_.seek(key);
-        if (kind_ == Kind::EditNominal && found) {
-            codes_.put("DESCRIP", description_->text());
-            codes_.put("PARAMTEXT1", value_->text());
-            transaction.commit();
-            return true;
-        }
-        if (kind_ != Kind::EditNominal && !found) {
-            store::Values row{{"DESIGNATOR", designator_}, {"CODE", code_->text()}, {"DESCRIP", description_->text()}};
-            if (kind_ == Kind::AddVat)
-                row.insert("PARAMCURR1", store::Decimal::parse(value_->text()).value_or(store::Decimal()));
-            else
-                row.insert("PARAMTEXT1", value_->text());
-            codes_.append(row);
-            transaction.commit();
-            return true;
-        }
-    }
+    const QString value = kind_ == Kind::AddVat ? QStringLiteral("PARAMCURR1") : QStringLiteral("PARAMTEXT1");
+    store::Values row{{"DESCRIP", description_->text()}};
+    if (kind_ == Kind::AddVat)
+        row.insert(value, store::Decimal::parse(value_->text()).value_or(store::Decimal()));
+    else
+        row.insert(value, value_->text());
+    if (keyedSave({codes_, designator_ + codeKey(code_->text()), row,
+                   {{"DESIGNATOR", designator_}, {"CODE", code_->text()}}},
+                  {QStringLiteral("Sorry - Code Already exists"), QStringLiteral("Sorry - Code Seems to have Vanished")}))
+        return true;
     codes_.top();
-    platform::tell(QStringLiteral("Error"), kind_ == Kind::EditNominal ? QStringLiteral("Sorry - Code Seems to have Vanished")
-                                                                       : QStringLiteral("Sorry - Code Already exists"));
     return false;
 }

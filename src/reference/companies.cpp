@@ -138,34 +138,25 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
     addresses->addWidget(labelled("\\<Sage Ref:", reference_, part), 1);
     body->addLayout(addresses);
 
-    contacts_ = new Grid(opened(Work),
-                         {{"CODE", "Code", 80},
-                          {"CONTACT", "Contact Name", 200},
-                          {"TELNO", "Telno", 120},
-                          {"EMAIL", "Email", 200},
-                          {"MOBNO", "Mobno", 120}},
-                         part);
-    contacts_->setObjectName("Grid2");
-    int width = 0;
-    for (int c = 0; c < contacts_->gridModel()->columnCount(); ++c)
-        width += contacts_->columnWidth(c);
-    contacts_->setMinimumSize(width + 24, contacts_->verticalHeader()->defaultSectionSize() * 6);
-    body->addWidget(new QLabel("Contacts", part));
-    body->addWidget(contacts_);
-
-    auto* contactButtons = new QHBoxLayout;
-    QPushButton* addContactButton = formButton(this, "AddContact", "\\<Add", [this] { addContact(); });
-    QPushButton* editContactButton = formButton(this, "EditContact", "\\<Edit", [this] { editContact(); });
-    QPushButton* deleteContactButton = formButton(this, "DeleteContact", "\\<Delete ", [this] { deleteContact(); });
+    addBelowGrid(part);
+    contactLines_ = addLines("Grid2", "Contacts", opened(Work),
+                             {{"CODE", "Code", 80},
+                              {"CONTACT", "Contact Name", 200},
+                              {"TELNO", "Telno", 120},
+                              {"EMAIL", "Email", 200},
+                              {"MOBNO", "Mobno", 120}},
+                             [this] { refillWork(); });
+    contacts_ = contactLines_->grid();
+    needsRow(contactLines_->addButton("AddContact", "\\<Add", [this] { addContact(); }, LinesAfter::Reread));
+    needsRow(contactLines_->addButton("EditContact", "\\<Edit", [this] { editContact(); }, LinesAfter::Reread));
+    needsRow(contactLines_->addButton("DeleteContact", "\\<Delete ", [this] { deleteContact(); }, LinesAfter::Reread));
     selectContact_ = formButton(this, "SelectContact", "Select Contact", [this] { selectContact(); });
-    for (QPushButton* button : {addContactButton, editContactButton, deleteContactButton})
-        contactButtons->addWidget(button);
-    contactButtons->addStretch();
-    contactButtons->addWidget(selectContact_);
-    body->addLayout(contactButtons);
+    contactLines_->addToRow(selectContact_, true);
 
-    auto* findRow = new QHBoxLayout;
-    find_ = new QLineEdit(part);
+    auto* findPart = new QWidget(this);
+    auto* findRow = new QHBoxLayout(findPart);
+    findRow->setContentsMargins(0, 0, 0, 0);
+    find_ = new QLineEdit(findPart);
     find_->setObjectName("FindComp");
     find_->setMaxLength(8);
     find_->setMaximumWidth(find_->fontMetrics().horizontalAdvance("MMMMMMMMMM") + 16);
@@ -174,23 +165,23 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
     findRow->addWidget(find_);
     findRow->addWidget(formButton(this, "Find", "\\<Find...", [this] { find(); }));
     findRow->addStretch();
-    body->addLayout(findRow);
-    addBelowGrid(part);
+    addBelowGrid(findPart);
 
     addButton("Add", "\\<Add", [this] { addCompany(); });
     addButton("Edit", "\\<Edit", [this] { editCompany(); });
-    QPushButton* deleteButton = addButton("Delete", "\\<Delete ", [this] { deleteCompany(); });
+    needsRow(addButton("Delete", "\\<Delete ", [this] { deleteCompany(); }));
     attachments_ = addButton("Attachments", "Attachments", [this] { showAttachments(); });
-    QPushButton* selectCompanyButton =
-        addButton("SelectCompany", differences(kind).selectCompany, [this] { selectCompany(); });
+    needsRow(attachments_);
+    needsRow(reference_);
+    QPushButton* selectCompanyButton = addPicker({.name = "SelectCompany",
+                                                  .caption = differences(kind).selectCompany,
+                                                  .select = [this] { return selectCompany(); },
+                                                  .doubleClickSelects = [](const QModelIndex& index) {
+                                                      return index.column() < 2;
+                                                  }});
     selectCompanyButton->setVisible(picker_);
-    needCompany_ = {addContactButton, editContactButton, deleteContactButton, deleteButton, attachments_, reference_};
+    onRowChanged([this] { refreshCompany(); });
 
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refreshCompany(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.column() < 2)
-            selectCompany();
-    });
     connect(contacts_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { contactRowChanged(); });
     connect(contacts_, &QAbstractItemView::doubleClicked, this, [this] { selectContact(); });
     grid()->installEventFilter(this);
@@ -206,7 +197,7 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
         handOver = QString(8, u' ');
     }
     find_->clear();
-    redrawAll();
+    redraw();
 }
 
 CompanyList::~CompanyList() = default;
@@ -236,14 +227,15 @@ void CompanyList::refreshCompany()
     reference_->setCode(shown(companies.text("SAGEREF")));
     const bool attached = hasCompany() && attachments::hasAttachments(differences(kind_).attachmentKind, code);
     attachments_->setText(attached ? "Attachments *" : "Attachments");
+    contactRowChanged();
+}
+
+void CompanyList::refillWork()
+{
     if (hasCompany())
-        refillContacts(opened(Work), opened(Contacts), companyTables(kind_).contactType, code);
+        refillContacts(opened(Work), opened(Contacts), companyTables(kind_).contactType, table().text("CODE"));
     else
         opened(Work).zap();
-    contacts_->refresh();
-    for (QWidget* control : needCompany_)
-        control->setEnabled(hasCompany());
-    contactRowChanged();
 }
 
 void CompanyList::contactRowChanged()
@@ -252,21 +244,15 @@ void CompanyList::contactRowChanged()
     selectContact_->setEnabled(picker_ && !nothingChosen(opened(Work).text("CODE")));
 }
 
-void CompanyList::redrawAll()
-{
-    redraw();
-    refreshCompany();
-}
-
-void CompanyList::selectCompany()
+bool CompanyList::selectCompany()
 {
     if (!picker_)
-        return;
+        return false;
     m.*companyTables(kind_).handOver = table().text("CODE");
     // A supplier chosen alone leaves the caller's contact as it was.
     if (kind_ == CompanyKind::Customer)
         m.CONTACT = "";
-    accept();
+    return true;
 }
 
 void CompanyList::selectContact()
@@ -291,30 +277,24 @@ void CompanyList::find()
             companies.go(current);
         return;
     }
-    redrawAll();
+    redraw();
     find_->setFocus();
 }
 
 void CompanyList::addCompany()
 {
     m.NAMEREF = table().text("CODE");
-    if (kind_ == CompanyKind::Customer)
-        ADDCUSTOMER(this).exec();
-    else
-        ADDSUPPLIER(this).exec();
+    CompanyForm form(kind_, true, this);
+    openChild(form);
     table().setOrder(companyTables(kind_).tag);
     table().seek(paddedCode(m.NAMEREF));
-    redrawAll();
+    redraw();
 }
 
 void CompanyList::editCompany()
 {
     m.NAMEREF = table().text("CODE");
-    if (kind_ == CompanyKind::Customer)
-        EDITCUSTOMER(this).exec();
-    else
-        EDITSUPPLIER(this).exec();
-    redrawAll();
+    openChild<CompanyForm>(kind_, false);
 }
 
 void CompanyList::deleteCompany()
@@ -327,7 +307,7 @@ void CompanyList::deleteCompany()
             platform::tell("Problem", "Unable to delete because Contacts exist");
         else
             removeKeepingNeighbour(table());
-        redrawAll();
+        redraw();
     }
     grid()->setFocus();
 }
@@ -337,13 +317,9 @@ void CompanyList::addContact()
     if (!hasCompany())
         return;
     m.NAMEREF = table().text("CODE");
-    if (kind_ == CompanyKind::Customer)
-        ADDCUSTCONT(this).exec();
-    else
-        ADDSUPPCONT(this).exec();
-    contacts_->refresh();
-    contacts_->setFocus();
-    contactRowChanged();
+    ContactForm form(kind_, true, this);
+    form.whenChanged([this] { contactLines_->reread(); });
+    form.exec();
 }
 
 void CompanyList::editContact()
@@ -351,13 +327,7 @@ void CompanyList::editContact()
     if (!hasCompany())
         return;
     m.NAMEREF = table().text("CODE");
-    if (kind_ == CompanyKind::Customer)
-        EDITCUSTCONT(this).exec();
-    else
-        EDITSUPPCONT(this).exec();
-    contacts_->refresh();
-    contacts_->setFocus();
-    contactRowChanged();
+    ContactForm(kind_, false, this).exec();
 }
 
 void CompanyList::deleteContact()
@@ -371,17 +341,13 @@ void CompanyList::deleteContact()
             contacts.remove();
         removeKeepingNeighbour(work);
     }
-    contacts_->refresh();
-    contacts_->setFocus();
-    contactRowChanged();
 }
 
 void CompanyList::showAttachments()
 {
     if (!hasCompany())
         return;
-    attachments::showAttachments(differences(kind_).attachmentKind, table().text("CODE"));
-    redrawAll();
+    openChild([this] { attachments::showAttachments(differences(kind_).attachmentKind, table().text("CODE")); });
 }
 
 void CompanyList::referenceLeft()

@@ -13,6 +13,7 @@
 //     if (!nothingChosen(m.CLIENT)) ...       // m.CONTACT too, see handover.h
 
 #include "common/opentables.h"
+#include "datasets/worktables.h"
 #include "reference/contacts.h"
 
 #include <QString>
@@ -44,10 +45,13 @@ public:
     CompanyList(CompanyKind kind, QWidget* parent = nullptr);
     ~CompanyList() override;
 
+    // What the main menu builds before the list opens.
+    static datasets::WorkTables workTables() { return {{"TMPCONT", "TVKCONT", {"CTYPE", "REFNO", "CODE"}}}; }
+
     bool pickerMode() const { return picker_; }
     Grid* contacts() const { return contacts_; }
 
-    void selectCompany();
+    bool selectCompany();
     void selectContact();
     void find();
     void addCompany();
@@ -69,19 +73,18 @@ protected:
 private:
     bool hasCompany() const { return !table().eof(); }
     void contactRowChanged();
-    // After a company form or the attachments: the grid read again and the company refreshed.
-    void redrawAll();
+    void refillWork();
 
     CompanyKind kind_;
     bool picker_;
     QPlainTextEdit* invoiceAddress_;
     QPlainTextEdit* deliveryAddress_;
     CodeBox* reference_;
+    LineGrid* contactLines_;
     Grid* contacts_;
     QLineEdit* find_;
     QPushButton* attachments_;
     QPushButton* selectContact_;
-    QList<QWidget*> needCompany_;
 };
 
 class CUSTOMERS : public CompanyList {
@@ -104,15 +107,11 @@ protected:
     bool save() override;
 
 private:
-    store::Values boxes() const;
-
     CompanyKind kind_;
-    bool adding_;
     QLineEdit* code_;
     QLineEdit* name_;
     QPlainTextEdit* invoiceAddress_;
     QPlainTextEdit* siteAddress_;
-    QList<std::pair<QString, CodeBox*>> codes_;  // field and box: VAT band, nominal codes, currency
 };
 
 class ADDCUSTOMER : public CompanyForm {

@@ -49,15 +49,17 @@ QPlainTextEdit* addressBox(const QString& name, QWidget* parent)
 }  // namespace
 
 CompanyForm::CompanyForm(CompanyKind kind, bool adding, QWidget* parent)
-    : EditForm(QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTOMER" : "SUPPLIER"),
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing, QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTOMER" : "SUPPLIER"),
                formCaption(kind, adding, "Details"), formCaption(kind, adding, "Details"), adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
-      kind_(kind), adding_(adding)
+      kind_(kind)
 {
     const CompanyTables& tables = companyTables(kind);
     code_ = addText("NameRef", "Ref. Code", 8, true);
     name_ = addText(tables.nameField, tables.nameLabel, 30, true);
     selectOnEntry(code_);
     selectOnEntry(name_);
+    bind("CODE", code_, {.upperCase = true});
+    bind(tables.nameField, name_, {.upperCase = true});
 
     auto* frame = new QTabWidget(this);
     frame->setObjectName("FRAME");
@@ -69,12 +71,16 @@ CompanyForm::CompanyForm(CompanyKind kind, bool adding, QWidget* parent)
     siteAddress_ = addressBox("DelAddress", page);
     fields->addRow("Accounts / H.O. Address", invoiceAddress_);
     fields->addRow("Site Address", siteAddress_);
+    bind("INVADDRESS", invoiceAddress_);
+    bind("DELADDRESS", siteAddress_);
     fields->addRow("", formButton(page, "CopyAddress", "Copy Accounts / H.O. Address to Site Address",
                                   [this] { siteAddress_->setPlainText(invoiceAddress_->toPlainText()); }));
     auto addCodeBox = [&](const QString& name, const QString& label, const QString& field, int width) {
         auto* box = new CodeBox(name, width, page);
         fields->addRow(label, box);
-        codes_ << std::pair{field, box};
+        bind(
+            field, [box, field](const store::Row& row) { box->setCode(shown(row.text(field))); },
+            [box] { return store::Value(box->code().toUpper()); });
         return box;
     };
     listParameters(addCodeBox("VAT", "VAT Band", "VAT", 2), "V");
@@ -88,37 +94,13 @@ CompanyForm::CompanyForm(CompanyKind kind, bool adding, QWidget* parent)
     addRow("", frame);
 
     if (adding) {
-        addButton("CONTINUE", "Save & \\<Continue Adding", [this] {
-            if (!save())
-                return;
-            if (parentWidget())
-                if (auto* companyGrid = parentWidget()->findChild<Grid*>("Grid1"))
-                    companyGrid->refresh();
-            code_->setFocus();
-            code_->selectAll();
-        });
+        addSaveAndContinue();
         code_->setFocus();
         return;
     }
-    const store::Table& companies = store::tables().get(tables.table);
-    code_->setText(shown(companies.text("CODE")));
+    fill(store::tables().get(tables.table));
     code_->setEnabled(false);
-    name_->setText(shown(companies.text(tables.nameField)));
-    invoiceAddress_->setPlainText(companies.text("INVADDRESS"));
-    siteAddress_->setPlainText(companies.text("DELADDRESS"));
-    for (const auto& [field, box] : codes_)
-        box->setCode(shown(companies.text(field)));
     name_->setFocus();
-}
-
-store::Values CompanyForm::boxes() const
-{
-    store::Values values{{companyTables(kind_).nameField, name_->text().toUpper()},
-                         {"INVADDRESS", invoiceAddress_->toPlainText()},
-                         {"DELADDRESS", siteAddress_->toPlainText()}};
-    for (const auto& [field, box] : codes_)
-        values.insert(field, box->code().toUpper());
-    return values;
 }
 
 bool CompanyForm::save()
@@ -126,7 +108,7 @@ bool CompanyForm::save()
     const QString code = code_->text().toUpper();
     if (code.trimmed().isEmpty()) {
         platform::tell("Error", "Company Ref. Must Be Entered");
-        if (adding_)
+        if (adding())
             code_->setFocus();
         return false;
     }
@@ -138,27 +120,9 @@ bool CompanyForm::save()
     const CompanyTables& tables = companyTables(kind_);
     store::Table& companies = store::tables().get(tables.table);
     companies.setOrder(tables.tag);
-    bool written = false;
-    {
-        // The code test and the write run whole against other workstations.
-        store::Transaction transaction(companies);
-        const bool found = companies.seek(paddedCode(code));
-        if (found != adding_) {
-            store::Values values = boxes();
-            if (adding_) {
-                values.insert("CODE", code);
-                companies.append(values);
-            } else {
-                companies.gather(values);
-            }
-            transaction.commit();
-            written = true;
-        }
-    }
-    if (!written) {
-        platform::tell("Error", adding_ ? "Company Ref. Already Exists" : "Company Ref. has been deleted");
+    if (!keyedSave({companies, paddedCode(code), values({"CODE"}), {{"CODE", code}}},
+                   {"Company Ref. Already Exists", "Company Ref. has been deleted"}))
         return false;
-    }
     m.NAMEREF = companies.text("CODE");
     return true;
 }

@@ -67,9 +67,11 @@ QString formCaption(CompanyKind kind, bool adding, const QString& what)
 }
 
 ContactForm::ContactForm(CompanyKind kind, bool adding, QWidget* parent)
-    : EditForm(QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTCONT" : "SUPPCONT"),
-               formCaption(kind, adding, "Contact Details"), formCaption(kind, adding, "Contact Details"), adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
-      kind_(kind), adding_(adding), address_(new QPlainTextEdit(this))
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing,
+               QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTCONT" : "SUPPCONT"),
+               formCaption(kind, adding, "Contact Details"), formCaption(kind, adding, "Contact Details"),
+               adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
+      kind_(kind)
 {
     const CompanyTables& tables = companyTables(kind);
     QLineEdit* companyCode = addFixed("NameRef", "Ref. Code");
@@ -79,91 +81,58 @@ ContactForm::ContactForm(CompanyKind kind, bool adding, QWidget* parent)
         code_->setReadOnly(true);
         code_->setFocusPolicy(Qt::NoFocus);
     }
-    name_ = addText("Contact", "Contact Name", 30, true);
-    telephone_ = addText("TelNo", "Tel No.", 30, true);
-    email_ = addText("EMail", "EMail", 50);
-    mobile_ = addText("MobNo", "Mob No.", 30, true);
-    for (QLineEdit* box : {code_, name_, telephone_, email_, mobile_})
-        selectOnEntry(box);
-    address_->setObjectName("Address");
-    address_->setTabChangesFocus(true);
-    addRow("Address", address_);
-    if (adding) {
-        QPushButton* more = addButton("CONTINUE", "Save & \\<Continue Adding", [this] {
-            if (save()) {
-                code_->setFocus();
-                code_->selectAll();
-            }
-        });
-        setTabOrder(address_, more);
-        setTabOrder(more, saveButton());
-    } else {
-        setTabOrder(address_, saveButton());
-    }
+    bind("CODE", code_, {.upperCase = true});
+    bind("CONTACT", addText("Contact", "Contact Name", 30, true), {.upperCase = true});
+    bind("TELNO", addText("TelNo", "Tel No.", 30, true), {.upperCase = true});
+    bind("EMAIL", addText("EMail", "EMail", 50));
+    bind("MOBNO", addText("MobNo", "Mob No.", 30, true), {.upperCase = true});
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (!box->isReadOnly())
+            selectOnEntry(box);
+    auto* address = new QPlainTextEdit(this);
+    address->setObjectName("Address");
+    address->setTabChangesFocus(true);
+    addRow("Address", address);
+    bind("ADDRESS", address);
+    if (adding)
+        addSaveAndContinue();
 
     const store::Table& company = opened(tables.table);
     companyCode->setText(shown(company.text("CODE")));
     companyName->setText(shown(company.text(tables.nameField)));
     // A new contact starts as a copy of the current one; with none every box is blank.
-    const store::Table& work = opened(Work);
-    code_->setText(shown(work.text("CODE")));
-    name_->setText(shown(work.text("CONTACT")));
-    telephone_->setText(shown(work.text("TELNO")));
-    email_->setText(shown(work.text("EMAIL")));
-    mobile_->setText(shown(work.text("MOBNO")));
-    address_->setPlainText(work.text("ADDRESS"));
-    (adding ? code_ : name_)->setFocus();
+    fill(opened(Work));
+    (adding ? code_ : findChild<QLineEdit*>("Contact"))->setFocus();
 }
 
 bool ContactForm::save()
 {
     if (code_->text().trimmed().isEmpty()) {
         platform::tell("Error", "Contact Ref. Must Be Entered");
-        if (adding_)
+        if (adding())
             code_->setFocus();
         return false;
     }
     const CompanyTables& tables = companyTables(kind_);
     const QString type = tables.contactType;
     const QString company = opened(tables.table).text("CODE");
-    store::Values boxes{{"CONTACT", name_->text().toUpper()},
-                        {"TELNO", telephone_->text().toUpper()},
-                        {"EMAIL", email_->text()},
-                        {"MOBNO", mobile_->text().toUpper()},
-                        {"ADDRESS", address_->toPlainText()}};
+    const QString code = code_->text().toUpper();
     store::Table& contacts = opened(Contacts);
-    store::Values saved;
+    std::optional<store::Values> saved;
     {
         store::KeepPlace place(contacts);
         contacts.setOrder("TVKCONT1");
-        // The key test and the write run whole against other workstations.
-        store::Transaction transaction(contacts);
-        const bool found = contacts.seek(type + paddedCode(company) + paddedCode(code_->text().toUpper()));
-        if (found != adding_) {
-            if (adding_) {
-                boxes.insert("CTYPE", type);
-                boxes.insert("REFNO", company);
-                boxes.insert("CODE", code_->text().toUpper());
-                contacts.append(boxes);
-            } else {
-                contacts.gather(boxes);
-            }
-            saved = contacts.scatter();
-            transaction.commit();
-        }
+        saved = keyedWrite({contacts, type + paddedCode(company) + paddedCode(code), values({"CODE"}),
+                            {{"CTYPE", type}, {"REFNO", company}, {"CODE", code}}},
+                           {"Contact Ref. Already Exists", "Contact Ref. has been deleted"});
     }
-    if (saved.isEmpty()) {
-        platform::tell("Error", adding_ ? "Contact Ref. Already Exists" : "Contact Ref. has been deleted");
+    if (!saved)
         return false;
-    }
     store::Table& work = opened(Work);
-    if (adding_)
-        work.append(saved);
+    if (adding())
+        work.append(*saved);
     else
-        work.gather(saved);
-    if (parentWidget())
-        if (auto* contactGrid = parentWidget()->findChild<Grid*>("Grid2"))
-            contactGrid->refresh();
+        work.gather(*saved);
     return true;
 }
 
@@ -192,18 +161,17 @@ ContactPicker::ContactPicker(CompanyKind kind, QWidget* parent)
                {{"CODE", "Code", 80}, {"CONTACT", "Contact", 240}}, parent),
       kind_(kind)
 {
-    addButton("Select", "Select", [this] { select(); });
-    addButton("AddContact", "\\<Add", [this] { addContact(); });
-    addButton("EditContact", "\\<Edit", [this] { editContact(); });
+    addPicker({.select = [this] { return select(); }});
+    QPushButton* add = addButton("AddContact", "\\<Add", [this] { addContact(); });
+    QPushButton* edit = addButton("EditContact", "\\<Edit", [this] { editContact(); });
     addButton("DeleteContact", "\\<Delete ", [this] { deleteContact(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] { select(); });
 
     const CompanyTables& tables = companyTables(kind);
     const QString contact = m.CONTACT;
     if (nothingChosen(contact) || !work().seek(tables.contactType + paddedCode(m.*tables.handOver) + paddedCode(contact)))
         work().top();
-    for (const char* name : {"AddContact", "EditContact"})
-        findChild<QPushButton*>(name)->setEnabled(hasCompany());
+    add->setEnabled(hasCompany());
+    edit->setEnabled(hasCompany());
     redraw();
 }
 
@@ -211,13 +179,13 @@ ContactPicker::~ContactPicker() = default;
 
 bool ContactPicker::hasCompany() const { return !opened(companyTables(kind_).table).eof(); }
 
-void ContactPicker::select()
+bool ContactPicker::select()
 {
     const QString code = work().text("CODE");
     if (nothingChosen(code))
-        return;
+        return false;
     m.CONTACT = code;
-    accept();
+    return true;
 }
 
 void ContactPicker::addContact()
@@ -225,12 +193,7 @@ void ContactPicker::addContact()
     if (!hasCompany())
         return;
     m.NAMEREF = opened(companyTables(kind_).table).text("CODE");
-    openChild([this] {
-        if (kind_ == CompanyKind::Customer)
-            ADDCUSTCONT(this).exec();
-        else
-            ADDSUPPCONT(this).exec();
-    });
+    openChild<ContactForm>(kind_, true);
 }
 
 void ContactPicker::editContact()
@@ -238,12 +201,7 @@ void ContactPicker::editContact()
     if (!hasCompany())
         return;
     m.NAMEREF = opened(companyTables(kind_).table).text("CODE");
-    openChild([this] {
-        if (kind_ == CompanyKind::Customer)
-            EDITCUSTCONT(this).exec();
-        else
-            EDITSUPPCONT(this).exec();
-    });
+    openChild<ContactForm>(kind_, false);
 }
 
 void ContactPicker::deleteContact()

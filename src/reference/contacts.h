@@ -54,8 +54,7 @@ void refillContacts(store::Table& work, store::Table& contacts, const QString& t
 
 // The contact forms, on the current row of the opener's company table (TVKCUST or TVKSUPP) and of
 // TMPCONT; TVKCONT open. An add form starts as a copy of the current contact. A save writes
-// TVKCONT and copies the row into TMPCONT, where it becomes current, and refreshes the contact
-// grid Grid2 of the form beneath when it has one.
+// TVKCONT and copies the row into TMPCONT, where it becomes current, and tells the opener.
 class ContactForm : public EditForm {
 public:
     ContactForm(CompanyKind kind, bool adding, QWidget* parent = nullptr);
@@ -65,13 +64,7 @@ protected:
 
 private:
     CompanyKind kind_;
-    bool adding_;
     QLineEdit* code_;
-    QLineEdit* name_;
-    QLineEdit* telephone_;
-    QLineEdit* email_;
-    QLineEdit* mobile_;
-    QPlainTextEdit* address_;
 };
 
 class ADDCUSTCONT : public ContactForm {
@@ -114,7 +107,7 @@ public:
     ContactPicker(CompanyKind kind, QWidget* parent = nullptr);
     ~ContactPicker() override;
 
-    void select();
+    bool select();
     void addContact();
     void editContact();
     void deleteContact();

@@ -30,6 +30,9 @@ store::Table& openCurrencyTables()
 {
     for (const char* name : {"TVKRATES", "TVKCUST", "TVKSUPP", "TVKHOL"})
         store::tables().open(m.DATALOCATION, name);
+    // The history's work table is the list's own, whoever left one.
+    store::tables().close("TMPRATES");
+    makeTMPRATES();
     store::tables().open(m.TEMPDIR, "TMPRATES", {}, store::Access::Exclusive).setOrder("TMPRATES");
     opened("TVKRATES").setOrder("TVKRATES1");
     store::Table& currencies = store::tables().open(m.DATALOCATION, "TVKCURR");
@@ -79,42 +82,21 @@ CURRENCIES::CURRENCIES(QWidget* parent)
                     [](const store::Row& row) { return GETCURRRATE(row.text("CODE"), today()).toString(3); },
                     Qt::AlignRight | Qt::AlignVCenter},
                },
-               parent),
-      history_(new Grid(opened("TMPRATES"),
-                        {{"STARTDT", "Start", 90}, {"ENDDT", "End", 90}, {"RATE", "Rate", 80, false, rateText,
-                                                                           Qt::AlignRight | Qt::AlignVCenter}},
-                        this))
+               parent)
 {
-    history_->setObjectName("History");
-    auto* part = new QWidget(this);
-    auto* layout = new QVBoxLayout(part);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel("Exchange Rate History", part));
-    layout->addWidget(history_);
-    addBelowGrid(part);
+    rates_ = addLines("History", "Exchange Rate History", opened("TMPRATES"),
+                      {{"STARTDT", "Start", 90},
+                       {"ENDDT", "End", 90},
+                       {"RATE", "Rate", 80, false, rateText, Qt::AlignRight | Qt::AlignVCenter}},
+                      [this] { refreshRateHistory(table().text("CODE")); });
 
-    addButton("Add", "\\<Add", [this] { openChild([this] { ADDCURRENCY(this).exec(); }); redrawAll(); });
-    addButton("EditCurrency", "\\<Edit Currency", [this] {
-        openChild([this] { EDITCURRENCY(this).exec(); });
-        redrawAll();
-    });
+    addButton("Add", "\\<Add", [this] { openChild<ADDCURRENCY>(); });
+    addButton("EditCurrency", "\\<Edit Currency", [this] { openChild<EDITCURRENCY>(); });
     addButton("DeleteCurrency", "\\<Delete Currency", [this] { deleteCurrency(); });
-    auto rateAction = [this](const std::function<void()>& action) {
-        action();
-        redrawAll();
-        history_->setFocus();
-    };
-    addButton("AddRate", "Add Rate", [this, rateAction] { rateAction([this] { ADDRATE(this).exec(); }); });
-    addButton("EditRate", "Edit Rate", [this, rateAction] { rateAction([this] { EDITRATE(this).exec(); }); });
-    addButton("DeleteRate", "Delete Rate", [this, rateAction] { rateAction([this] { deleteRate(); }); });
-
-    // Runs after the grid has moved the table to the row the user chose.
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        refreshRateHistory(table().text("CODE"));
-        history_->refresh();
-    });
-    refreshRateHistory(table().text("CODE"));
-    history_->refresh();
+    addButton("AddRate", "Add Rate", [this] { rateAction([this] { ADDRATE(this).exec(); }); });
+    addButton("EditRate", "Edit Rate", [this] { rateAction([this] { EDITRATE(this).exec(); }); });
+    addButton("DeleteRate", "Delete Rate", [this] { rateAction([this] { deleteRate(); }); });
+    redraw();
 }
 
 CURRENCIES::~CURRENCIES()
@@ -123,12 +105,16 @@ CURRENCIES::~CURRENCIES()
         store::tables().close(name);
 }
 
-void CURRENCIES::redrawAll()
+Grid* CURRENCIES::history() const { return rates_->grid(); }
+
+void CURRENCIES::rateAction(const std::function<void()>& action)
 {
+    action();
     redraw();
-    refreshRateHistory(table().text("CODE"));
-    history_->refresh();
+    history()->setFocus();
 }
+
+void CURRENCIES::redrawAll() { redraw(); }
 
 void CURRENCIES::deleteCurrency()
 {
@@ -146,18 +132,9 @@ void CURRENCIES::deleteCurrency()
                 rates.remove();
             transaction.commit();
         }
-        const std::int64_t deleted = currencies.recno();
-        currencies.skip(-1);
-        const bool wasFirst = currencies.bof();
-        const std::int64_t above = currencies.recno();
-        currencies.go(deleted);
-        currencies.remove();
-        if (wasFirst)
-            currencies.top();
-        else
-            currencies.go(above);
+        removeKeepingNeighbour(currencies);
     }
-    redrawAll();
+    redraw();
 }
 
 void CURRENCIES::deleteRate()
@@ -171,16 +148,17 @@ void CURRENCIES::deleteRate()
 }
 
 CurrencyForm::CurrencyForm(bool adding, QWidget* parent)
-    : EditForm(adding ? "ADDCURRENCY" : "EDITCURRENCY", adding ? "Add Currency" : "Edit Currency",
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDCURRENCY" : "EDITCURRENCY", adding ? "Add Currency" : "Edit Currency",
                adding ? "Add Currency Code" : "Edit Currency Code", "\\<Save Currency Code", parent),
-      adding_(adding), symbol_(new QLabel(this))
+      symbol_(new QLabel(this))
 {
     code_ = addText("Code", "Code", 3, true);
     if (!adding) {
         code_->setReadOnly(true);
         code_->setFocusPolicy(Qt::NoFocus);
     }
-    description_ = addText("Description", "Description", 30);
+    bind("CODE", code_);
+    bind("DESCRIP", addText("Description", "Description", 30));
     auto* codes = new QWidget(this);
     auto* row = new QHBoxLayout(codes);
     row->setContentsMargins(0, 0, 0, 0);
@@ -191,6 +169,7 @@ CurrencyForm::CurrencyForm(bool adding, QWidget* parent)
         // Only codes that give a character, or 0.
         box->setValidator(new QRegularExpressionValidator(QRegularExpression("(25[0-5]|2[0-4]\\d|1\\d\\d|\\d\\d?)?"), box));
         connect(box, &QLineEdit::textChanged, this, &CurrencyForm::showSymbol);
+        bind(CharCodes.at(i), box, {.decimals = 0});
         charCodes_ << box;
         row->addWidget(box);
     }
@@ -214,13 +193,10 @@ CurrencyForm::CurrencyForm(bool adding, QWidget* parent)
         grid->addWidget(new QLabel(legend.at(i), legendBox), i / 7, i % 7);
     addRow("", legendBox);
 
-    const store::Table& currencies = store::tables().get("TVKCURR");
-    code_->setText(shown(currencies.text("CODE")));
-    description_->setText(shown(currencies.text("DESCRIP")));
-    for (int i = 0; i < 4; ++i)
-        charCodes_.at(i)->setText(currencies.number(CharCodes.at(i)).toString(0));
+    fill(store::tables().get("TVKCURR"));
     showSymbol();
-    (adding ? code_ : description_)->setFocus();
+    if (!adding)
+        findChild<QLineEdit*>("Description")->setFocus();
 }
 
 void CurrencyForm::showSymbol()
@@ -234,23 +210,10 @@ void CurrencyForm::showSymbol()
 bool CurrencyForm::save()
 {
     store::Table& currencies = store::tables().get("TVKCURR");
-    {
-        store::Transaction transaction(currencies);
-        const bool found = currencies.seek(currencyKey(code_->text()));
-        if (found != adding_) {
-            store::Values row{{"CODE", code_->text()}, {"DESCRIP", description_->text()}};
-            for (int i = 0; i < 4; ++i)
-                row.insert(CharCodes.at(i), store::Decimal(charCodes_.at(i)->text().toLongLong()));
-            if (adding_)
-                currencies.append(row);
-            else
-                currencies.gather(row);
-            transaction.commit();
-            return true;
-        }
-    }
+    if (keyedSave({currencies, currencyKey(code_->text()), values()},
+                  {"Sorry - Code Already exists", "Sorry - Code Has Vanished!"}))
+        return true;
     currencies.top();
-    platform::tell("Error", adding_ ? "Sorry - Code Already exists" : "Sorry - Code Has Vanished!");
     return false;
 }
 

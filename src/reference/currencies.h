@@ -2,7 +2,6 @@
 // The currency list CURRENCIES with its add and edit forms, and the exchange-rate forms ADDRATE and
 // EDITRATE that act on the list's current currency and the rate selected in its history.
 //
-//     makeTMPRATES();          // the caller builds the history's work table empty
 //     CURRENCIES().exec();
 
 #include "common/editform.h"
@@ -13,7 +12,7 @@
 
 class DateBox;
 
-// TMPRATES in m.TEMPDIR: empty, with the layout of TVKRATES and its tag on currency + start date.
+// TMPRATES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKRATES and its tag on currency + start date.
 void makeTMPRATES();
 
 // The currency's symbol from its four character codes (Windows-1252; 0 adds nothing).
@@ -29,7 +28,7 @@ public:
     explicit CURRENCIES(QWidget* parent = nullptr);
     ~CURRENCIES() override;
 
-    Grid* history() const { return history_; }
+    Grid* history() const;
 
     void deleteCurrency();
     void deleteRate();
@@ -37,7 +36,9 @@ public:
     void redrawAll();
 
 private:
-    Grid* history_;
+    void rateAction(const std::function<void()>& action);
+
+    LineGrid* rates_;
 };
 
 // ADDCURRENCY and EDITCURRENCY, filled from the current row of the open TVKCURR.
@@ -51,9 +52,7 @@ protected:
 private:
     void showSymbol();
 
-    bool adding_;
     QLineEdit* code_;
-    QLineEdit* description_;
     QList<QLineEdit*> charCodes_;
     QLabel* symbol_;
 };

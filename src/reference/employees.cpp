@@ -23,6 +23,9 @@ QString initialsKey(const QString& code) { return code.leftJustified(4, u' ', tr
 store::Table& openEmployeeTables()
 {
     store::tables().open(m.DATALOCATION, "TVKROLES").setOrder("TVKROLES1");
+    // The history's work table is the list's own, whoever left one.
+    store::tables().close("TMPROLES");
+    makeTMPROLES();
     store::tables().open(m.TEMPDIR, "TMPROLES", {}, store::Access::Exclusive).setOrder("TMPROLES");
     store::Table& employees = store::tables().open(m.DATALOCATION, "TVKEMPL");
     employees.setOrder("TVKEMPL1");
@@ -42,43 +45,24 @@ void makeTMPROLES() { makeHistoryTable("TVKROLES", "TMPROLES", {"EMPLNO", "START
 
 EMPLOYEES::EMPLOYEES(QWidget* parent)
     : ListForm("EMPLOYEES", "Employees", "Employees", openEmployeeTables(),
-               {{"CODE", "Inits", 60}, {"EMPLNAME", "Name", 240, true}}, parent),
-      history_(new Grid(opened("TMPROLES"), {{"STARTDT", "Start", 90}, {"ENDDT", "End", 90}, {"ROLE", "Role", 220}},
-                        this))
+               {{"CODE", "Inits", 60}, {"EMPLNAME", "Name", 240, true}}, parent)
 {
-    history_->setObjectName("History");
-    auto* part = new QWidget(this);
-    auto* layout = new QVBoxLayout(part);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel("Role History", part));
-    layout->addWidget(history_);
-    addBelowGrid(part);
+    roles_ = addLines("History", "Role History", opened("TMPROLES"),
+                      {{"STARTDT", "Start", 90}, {"ENDDT", "End", 90}, {"ROLE", "Role", 220}}, &rebuildRoles);
 
-    auto employeeAction = [this](const std::function<void()>& action) {
-        action();
-        redrawAll();
-    };
     auto roleAction = [this](const std::function<void()>& action) {
         action();
-        redrawAll();
-        history_->setFocus();
+        redraw();
+        history()->setFocus();
     };
-    addButton("Add", "\\<Add", [this, employeeAction] { employeeAction([this] { ADDEMPLOYEE(this).exec(); }); });
-    addButton("EditEmployee", "\\<Edit Employee",
-              [this, employeeAction] { employeeAction([this] { EDITEMPLOYEE(this).exec(); }); });
+    addButton("Add", "\\<Add", [this] { openChild<ADDEMPLOYEE>(); });
+    addButton("EditEmployee", "\\<Edit Employee", [this] { openChild<EDITEMPLOYEE>(); });
     // Actions on the current employee are not offered while there is none.
-    needEmployee_ << addButton("DeleteEmployee", "\\<Delete Employee", [this] { deleteEmployee(); });
-    needEmployee_ << addButton("AddRole", "Add Role", [this, roleAction] { roleAction([this] { ADDROLE(this).exec(); }); });
-    needEmployee_ << addButton("EditRole", "Edit Role",
-                               [this, roleAction] { roleAction([this] { EDITROLE(this).exec(); }); });
-    needEmployee_ << addButton("DeleteRole", "Delete Role", [this, roleAction] { roleAction([this] { deleteRole(); }); });
-
-    // Runs after the grid has moved the table to the row the user chose.
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        rebuildRoles();
-        history_->refresh();
-    });
-    redrawAll();
+    needsRow(addButton("DeleteEmployee", "\\<Delete Employee", [this] { deleteEmployee(); }));
+    needsRow(addButton("AddRole", "Add Role", [roleAction, this] { roleAction([this] { ADDROLE(this).exec(); }); }));
+    needsRow(addButton("EditRole", "Edit Role", [roleAction, this] { roleAction([this] { EDITROLE(this).exec(); }); }));
+    needsRow(addButton("DeleteRole", "Delete Role", [roleAction, this] { roleAction([this] { deleteRole(); }); }));
+    redraw();
 }
 
 EMPLOYEES::~EMPLOYEES()
@@ -87,14 +71,9 @@ EMPLOYEES::~EMPLOYEES()
         store::tables().close(name);
 }
 
-void EMPLOYEES::redrawAll()
-{
-    redraw();
-    rebuildRoles();
-    history_->refresh();
-    for (QPushButton* button : needEmployee_)
-        button->setEnabled(!table().eof());
-}
+Grid* EMPLOYEES::history() const { return roles_->grid(); }
+
+void EMPLOYEES::redrawAll() { redraw(); }
 
 void EMPLOYEES::deleteEmployee()
 {
@@ -110,18 +89,9 @@ void EMPLOYEES::deleteEmployee()
                 roles.remove();
             transaction.commit();
         }
-        const std::int64_t deleted = employees.recno();
-        employees.skip(-1);
-        const bool wasFirst = employees.bof();
-        const std::int64_t above = employees.recno();
-        employees.go(deleted);
-        employees.remove();
-        if (wasFirst)
-            employees.top();
-        else
-            employees.go(above);
+        removeKeepingNeighbour(employees);
     }
-    redrawAll();
+    redraw();
 }
 
 void EMPLOYEES::deleteRole()
@@ -135,10 +105,10 @@ void EMPLOYEES::deleteRole()
 }
 
 EmployeeForm::EmployeeForm(bool adding, QWidget* parent)
-    : EditForm(adding ? "ADDEMPLOYEE" : "EDITEMPLOYEE", adding ? "Add Employee" : "Edit Employee",
-               adding ? "Add Employee" : "Edit Employee",
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDEMPLOYEE" : "EDITEMPLOYEE",
+               adding ? "Add Employee" : "Edit Employee", adding ? "Add Employee" : "Edit Employee",
                adding ? "\\<Save New Employee & Stop" : "\\<Save Changes", parent),
-      adding_(adding), comments_(new QPlainTextEdit(this))
+      comments_(new QPlainTextEdit(this))
 {
     code_ = adding ? addMasked("Inits", "Inits", ".{0,4}") : addFixed("Inits", "Inits");
     if (adding) {
@@ -147,16 +117,19 @@ EmployeeForm::EmployeeForm(bool adding, QWidget* parent)
     } else {
         code_->setEnabled(false);
     }
-    name_ = addText("FullName", "Full Name", 30);
-    telephone_ = addText("Telephone", "Telephone", 30);
-    email_ = adding ? addMasked("Email", "Email", ".{0,50}") : addText("Email", "Email", 50);
-    email_->setMaxLength(50);
-    email_->setMaximumWidth(QWIDGETSIZE_MAX);
-    mobile_ = addText("MobNo", "Mob No.", 30);
+    bind("CODE", code_);
+    bind("EMPLNAME", addText("FullName", "Full Name", 30));
+    bind("TELNO", addText("Telephone", "Telephone", 30));
+    QLineEdit* email = adding ? addMasked("Email", "Email", ".{0,50}") : addText("Email", "Email", 50);
+    email->setMaxLength(50);
+    email->setMaximumWidth(QWIDGETSIZE_MAX);
+    bind("EMAIL", email);
+    bind("MOBNO", addText("MobNo", "Mob No.", 30));
 
     comments_->setObjectName("Comments");
     comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comments_->setTabChangesFocus(true);
+    bind("COMMENTS", comments_);
     auto* spell = new QToolButton(this);
     spell->setObjectName("SpellCheckComments");
     spell->setToolTip("Spell Check");
@@ -170,30 +143,19 @@ EmployeeForm::EmployeeForm(bool adding, QWidget* parent)
     addRow("", row);
 
     if (adding) {
-        addButton("SaveMore", "\\<Save New Employee & Add More", [this] {
-            if (save()) {
-                if (auto* list = dynamic_cast<ListForm*>(parentWidget()))
-                    list->redraw();
-                clearAll();
-            }
-        });
+        addSaveAndContinue("\\<Save New Employee & Add More", "SaveMore", [this] { clearAll(); });
         addButton("ClearAll", "\\<Clear All", [this] { clearAll(); });
     }
 
-    const store::Table& employees = opened("TVKEMPL");
-    code_->setText(shown(employees.text("CODE")));
-    name_->setText(shown(employees.text("EMPLNAME")));
-    telephone_->setText(shown(employees.text("TELNO")));
-    email_->setText(shown(employees.text("EMAIL")));
-    mobile_->setText(shown(employees.text("MOBNO")));
-    comments_->setPlainText(employees.text("COMMENTS"));
-    (adding ? code_ : name_)->setFocus();
+    fill(opened("TVKEMPL"));
+    (adding ? code_ : findChild<QLineEdit*>("FullName"))->setFocus();
 }
 
 void EmployeeForm::clearAll()
 {
-    for (QLineEdit* box : {code_, name_, telephone_, email_, mobile_})
-        box->clear();
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (!box->isReadOnly())
+            box->clear();
     comments_->clear();
     code_->setFocus();
 }
@@ -210,32 +172,14 @@ void EmployeeForm::checkSpelling()
 
 bool EmployeeForm::save()
 {
-    if (adding_ && !required(code_, "Sorry - You need to complete the initials to save a new employee", "Error"))
+    if (adding() && !required(code_, "Sorry - You need to complete the initials to save a new employee", "Error"))
         return false;
     store::Table& employees = opened("TVKEMPL");
     employees.setOrder("TVKEMPL1");
-    const store::Values values{{"EMPLNAME", name_->text()},
-                               {"TELNO", telephone_->text()},
-                               {"EMAIL", email_->text()},
-                               {"MOBNO", mobile_->text()},
-                               {"COMMENTS", comments_->toPlainText()}};
-    {
-        store::Transaction transaction(employees);
-        const bool found = employees.seek(initialsKey(code_->text()));
-        if (found != adding_) {
-            if (adding_) {
-                store::Values row = values;
-                row.insert("CODE", code_->text());
-                employees.append(row);
-            } else {
-                employees.gather(values);
-            }
-            transaction.commit();
-            return true;
-        }
-    }
+    if (keyedSave({employees, initialsKey(code_->text()), values({"CODE"}), {{"CODE", code_->text()}}},
+                  {"Sorry - Initials Already exist", "Sorry - Employee Seems to have been Deleted"}))
+        return true;
     employees.top();
-    platform::tell("Error", adding_ ? "Sorry - Initials Already exist" : "Sorry - Employee Seems to have been Deleted");
     return false;
 }
 

@@ -2,7 +2,6 @@
 // The employee list EMPLOYEES beside the current employee's role history, the employee forms
 // ADDEMPLOYEE and EDITEMPLOYEE, and the role forms ADDROLE and EDITROLE.
 //
-//     makeTMPROLES();          // the caller builds the history's work table empty
 //     EMPLOYEES().exec();
 
 #include "common/editform.h"
@@ -13,7 +12,7 @@
 class DateBox;
 class QPlainTextEdit;
 
-// TMPROLES in m.TEMPDIR: empty, with the layout of TVKROLES and its tag on employee + start + role.
+// TMPROLES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKROLES and its tag on employee + start + role.
 void makeTMPROLES();
 
 class EMPLOYEES : public ListForm {
@@ -21,7 +20,7 @@ public:
     explicit EMPLOYEES(QWidget* parent = nullptr);
     ~EMPLOYEES() override;
 
-    Grid* history() const { return history_; }
+    Grid* history() const;
 
     void deleteEmployee();
     void deleteRole();
@@ -29,8 +28,7 @@ public:
     void redrawAll();
 
 private:
-    Grid* history_;
-    QList<QPushButton*> needEmployee_;
+    LineGrid* roles_;
 };
 
 // ADDEMPLOYEE and EDITEMPLOYEE, filled from the current row of the open TVKEMPL.
@@ -45,12 +43,7 @@ protected:
     bool save() override;
 
 private:
-    bool adding_;
     QLineEdit* code_;
-    QLineEdit* name_;
-    QLineEdit* telephone_;
-    QLineEdit* email_;
-    QLineEdit* mobile_;
     QPlainTextEdit* comments_;
 };
 

@@ -6,7 +6,7 @@
 #include "common/listform.h"
 #include "common/text.h"
 #include "platform/services.h"
-#include "reference/catalogue.h"
+#include "reference/productfinder.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 #include "store/transaction.h"
@@ -27,31 +27,23 @@ store::Table& products() { return store::tables().get(QStringLiteral("TVKPROD"))
 // The boxes break lines with a line feed; the memos store carriage return + line feed.
 QString storedText(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', m.CRLF); }
 
-store::Decimal amountOf(const QLineEdit* box) { return store::Decimal::parse(box->text()).value_or(store::Decimal()); }
-
-// The catalogue list that opened the form, whose grid shows each save.
-void redrawCatalogue(QWidget* parent)
-{
-    if (auto* list = dynamic_cast<CATALOGUEPRODUCTS*>(parent))
-        list->redraw();
-}
 
 }  // namespace
 
 ProductForm::ProductForm(bool adding, QWidget* parent)
-    : EditForm(adding ? "ADDPRODUCT" : "EDITPRODUCT", adding ? "Add Catalogue Product" : "Edit Catalogue Product",
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDPRODUCT" : "EDITPRODUCT", adding ? "Add Catalogue Product" : "Edit Catalogue Product",
                adding ? "Add Catalogue Product" : "Edit Catalogue Product",
-               adding ? "Save & Stop Adding" : "\\<Save Changes", parent),
-      adding_(adding)
+               adding ? "Save & Stop Adding" : "\\<Save Changes", parent)
 {
     code_ = addText("Code", "Product Code", 30, true);
     selectOnEntry(code_, true);
     code_->setEnabled(adding);
+    bind("CODE", code_);
     descrip_ = addNotes("Descrip", "Description", "SpellCheckComments", "Checking Spelling in 'Description'");
-    buyPrice_ = addAmount("BuyPrice", "Buy Price");
-    sellPrice_ = addAmount("SellPrice", "Sell Price");
-    rentPrice_ = addAmount("RentPrice", "Rental Price");
-    mobCost_ = addAmount("MobCost", "Other Rental Charges");
+    buyPrice_ = addAmount("BuyPrice", "BUYPRICE", "Buy Price");
+    sellPrice_ = addAmount("SellPrice", "SELLPRICE", "Sell Price");
+    rentPrice_ = addAmount("RentPrice", "RENTPRICE", "Rental Price");
+    mobCost_ = addAmount("MobCost", "MOBCOST", "Other Rental Charges");
     mobNotes_ = addNotes("MobNotes", "Details of Other Charges (Rental Only)", "SpellCheckMobCosts",
                          "Checking Spelling in 'Details of Other Charges (Rental Only)'");
     withdrawn_ = new QCheckBox("Withdrawn", this);
@@ -60,33 +52,27 @@ ProductForm::ProductForm(bool adding, QWidget* parent)
     sendable_ = new QCheckBox("'Despatchable'", this);
     sendable_->setObjectName("SENDABLE");
     addRow("", sendable_);
+    bind("MOBNOTES", mobNotes_, LineBreaks::CarriageReturns);
+    bind("WITHDRAWN", withdrawn_);
+    bind("SENDABLE", sendable_);
 
     if (adding) {
-        addButton("SaveMore", "\\<Save & Add More Products", [this] {
-            if (addProduct())
-                code_->setFocus();
-        });
+        addSaveAndContinue("\\<Save & Add More Products", "SaveMore");
         addButton("ClearAll", "Clear All...", [this] { clearAll(); });
     }
 
     const store::Table& row = products();
+    fill(row);
     const QString description = row.text("DESCRIP");
-    code_->setText(shown(row.text("CODE")));
     descrip_->setPlainText(withLineFeeds(adding ? description : MEMOTRIM(description, true)));
-    buyPrice_->setText(row.number("BUYPRICE").toString(2));
-    sellPrice_->setText(row.number("SELLPRICE").toString(2));
-    rentPrice_->setText(row.number("RENTPRICE").toString(2));
-    mobCost_->setText(row.number("MOBCOST").toString(2));
-    mobNotes_->setPlainText(withLineFeeds(row.text("MOBNOTES")));
-    withdrawn_->setChecked(row.logical("WITHDRAWN"));
-    sendable_->setChecked(row.logical("SENDABLE"));
     wasDescrip_ = MEMOTRIM(description, true).toUpper();
     (adding ? static_cast<QWidget*>(code_) : descrip_)->setFocus();
 }
 
-QLineEdit* ProductForm::addAmount(const QString& name, const QString& label)
+QLineEdit* ProductForm::addAmount(const QString& name, const QString& field, const QString& label)
 {
     QLineEdit* box = addMasked(name, label, "\\d{0,9}(\\.\\d{0,2})?");
+    bind(field, box, {.decimals = 2});
     box->setMaxLength(12);
     box->setAlignment(Qt::AlignRight);
     selectOnEntry(box, true);
@@ -138,71 +124,33 @@ void ProductForm::clearAll()
     code_->setFocus();
 }
 
-bool ProductForm::save() { return adding_ ? addProduct() : changeProduct(); }
-
-store::Values ProductForm::entered() const
-{
-    return {{"BUYPRICE", amountOf(buyPrice_)},      {"SELLPRICE", amountOf(sellPrice_)},
-            {"RENTPRICE", amountOf(rentPrice_)},    {"MOBCOST", amountOf(mobCost_)},
-            {"MOBNOTES", storedText(mobNotes_)},    {"WITHDRAWN", withdrawn_->isChecked()},
-            {"SENDABLE", sendable_->isChecked()}};
-}
-
-bool ProductForm::addProduct()
+bool ProductForm::save()
 {
     if (!required(code_, "You must complete the Product Code"))
         return false;
+    const QString description = storedText(descrip_);
     store::Table& table = products();
     table.setOrder("TVKPROD1");
-    bool exists = false;
-    {
-        store::Transaction transaction(table);
-        exists = table.seek(productKey(code_->text()));
-        if (!exists) {
-            store::Values values = entered();
-            values.insert("CODE", code_->text());
-            values.insert("DESCRIP", storedText(descrip_));
-            table.append(values);
-            transaction.commit();
+    const KeyRefusal refusal{"A Product with this code already exists", "This Product has been deleted", "Problem"};
+    if (adding()) {
+        if (!keyedSave({table, productKey(code_->text()), values(), {{"DESCRIP", description}}}, refusal)) {
+            code_->setFocus();
+            return false;
         }
+        return true;
     }
-    if (exists) {
-        platform::tell("Problem", "A Product with this code already exists", platform::Icon::Exclamation);
-        code_->setFocus();
-        return false;
-    }
-    redrawCatalogue(parentWidget());
-    return true;
-}
-
-bool ProductForm::changeProduct()
-{
-    if (!required(code_, "You must complete the Product Code"))
-        return false;
     const QString code = productKey(code_->text());
-    const QString description = MEMOTRIM(storedText(descrip_), true);
-    store::Table& table = products();
-    table.setOrder("TVKPROD1");
-    bool found = false;
-    {
-        store::Transaction transaction(table);
-        found = table.seek(code);
-        if (found) {
-            store::Values values = entered();
-            values.insert("DESCRIP", description);
-            table.gather(values);
-            transaction.commit();
-        }
-    }
-    if (!found) {
-        platform::tell("Problem", "This Product has been deleted", platform::Icon::Exclamation);
+    const QString tidied = MEMOTRIM(description, true);
+    store::Values changes = values({"CODE"});
+    changes.insert("DESCRIP", tidied);
+    if (!keyedSave({table, code, changes}, refusal))
         return false;
-    }
-    redrawCatalogue(parentWidget());
-    if (description.toUpper() != wasDescrip_ &&
+    // The catalogue shows the change before the question.
+    changed();
+    if (tidied.toUpper() != wasDescrip_ &&
         platform::askYesNo("Description Changed", "'Cascade' new description to all existing assets with old description",
                            platform::Icon::Exclamation))
-        cascadeToAssets(code, description);
+        cascadeToAssets(code, tidied);
     return true;
 }
 
@@ -233,76 +181,51 @@ void ProductForm::cascadeToAssets(const QString& code, const QString& descriptio
 }
 
 SELPRODUCT::SELPRODUCT(QString& PRODUCTNO, QWidget* parent)
-    : Form("SELPRODUCT", "Select Product", parent), PRODUCTNO_(PRODUCTNO),
-      grid_(new Grid(products(),
-                     {
-                         {"CODE", "Product No.", 150},
-                         {"DESCRIP", "Description", 280, false,
-                          [](const store::Row& row) {
-                              return withLineFeeds(withoutTrailingBlanks(row.text("DESCRIP")));
-                          }},
-                         {"SELLPRICE", "Sell price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
-                         {"BUYPRICE", "Buy price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
-                         {"RENTPRICE", "Rent price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
-                         {"MOBCOST", "Other Rental Costs", 145, false, {}, Qt::AlignRight | Qt::AlignVCenter},
-                     },
-                     this)),
-      finder_(new ProductFinder(grid_, this))
+    : ListForm("SELPRODUCT", "Select Product", "Select Product", products(),
+               {
+                   {"CODE", "Product No.", 150},
+                   {"DESCRIP", "Description", 280, false,
+                    [](const store::Row& row) { return withLineFeeds(withoutTrailingBlanks(row.text("DESCRIP"))); }},
+                   {"SELLPRICE", "Sell price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
+                   {"BUYPRICE", "Buy price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
+                   {"RENTPRICE", "Rent price", 80, false, {}, Qt::AlignRight | Qt::AlignVCenter},
+                   {"MOBCOST", "Other Rental Costs", 145, false, {}, Qt::AlignRight | Qt::AlignVCenter},
+               },
+               parent),
+      PRODUCTNO_(PRODUCTNO)
 {
-    grid_->gridModel()->setRowColour([](const store::Row& row) { return PRODUCTCOLOUR(row.logical("WITHDRAWN")); });
-    grid_->setRowHeight(grid_->fontMetrics().height() * 3 + 6);
-    grid_->setWordWrap(true);
-    grid_->setMinimumSize(860, 300);
-    // The last column has no double-click of its own.
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.column() < grid_->gridModel()->columnCount() - 1) {
-            grid_->setCurrentIndex(index);
-            select();
-        }
-    });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(formButton(this, "Select", "Select", [this] { select(); }));
-    buttons->addWidget(formButton(this, "AddProduct", "Add Product", [this] { addProduct(); }));
-    buttons->addStretch();
-    buttons->addWidget(finder_);
-    buttons->addStretch();
-    buttons->addWidget(new QuitButton(this));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(formHeading("Select Product", this));
-    layout->addWidget(grid_, 1);
-    layout->addLayout(buttons);
+    grid()->gridModel()->setRowColour([](const store::Row& row) { return PRODUCTCOLOUR(row.logical("WITHDRAWN")); });
+    grid()->setRowHeight(grid()->fontMetrics().height() * 3 + 6);
+    grid()->setWordWrap(true);
+    grid()->setMinimumSize(860, 300);
+    addPicker({.select = [this] { return select(); },
+               .nothingChosen = [this] { PRODUCTNO_.clear(); },
+               // The last column has no double-click of its own.
+               .doubleClickSelects = [this](const QModelIndex& index) {
+                   return index.column() < grid()->gridModel()->columnCount() - 1;
+               }});
+    addButton("AddProduct", "Add Product", [this] { addProduct(); });
+    finder_ = new ProductFinder(grid(), this);
+    addToBar(finder_);
 
     store::Table& table = products();
     finder_->box()->clear();
     table.setOrder("TVKPROD1");
     if (nothingChosen(PRODUCTNO_) || !table.seek(PRODUCTNO_))
         table.bottom();
-    grid_->refresh();
-    grid_->setFocus();
+    redraw();
 }
 
-void SELPRODUCT::select()
+bool SELPRODUCT::select()
 {
     const store::Table& table = products();
     if (table.eof())
-        return;
+        return false;
     PRODUCTNO_ = table.text("CODE");
-    accept();
+    return true;
 }
 
-void SELPRODUCT::addProduct()
-{
-    ADDPRODUCT(this).exec();
-    grid_->refresh();
-    grid_->setFocus();
-}
-
-void SELPRODUCT::reject()
-{
-    PRODUCTNO_.clear();
-    Form::reject();
-}
+void SELPRODUCT::addProduct() { openChild<ADDPRODUCT>(); }
 
 void chooseProductInto(QLineEdit* box, QWidget* parent)
 {

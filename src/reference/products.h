@@ -9,6 +9,7 @@
 
 #include "common/editform.h"
 #include "common/forms.h"
+#include "common/listform.h"
 #include "common/handover.h"
 #include "store/value.h"
 
@@ -31,16 +32,11 @@ protected:
     bool save() override;
 
 private:
-    bool addProduct();
-    bool changeProduct();
-    // The boxes' values but code and description, as the row stores them.
-    store::Values entered() const;
     void cascadeToAssets(const QString& code, const QString& description);
-    QLineEdit* addAmount(const QString& name, const QString& label);
+    QLineEdit* addAmount(const QString& name, const QString& field, const QString& label);
     QPlainTextEdit* addNotes(const QString& name, const QString& label, const QString& spellButton,
                              const QString& caption);
 
-    bool adding_;
     QString wasDescrip_;  // the description as opened, tidied, in capitals: what assets are matched on
     QLineEdit* code_;
     QPlainTextEdit* descrip_;
@@ -65,18 +61,15 @@ public:
 
 // The picker on the caller's open TVKPROD. `PRODUCTNO` comes in as the caller's code (or
 // NothingChosenMarker of common/handover.h) and goes out as the chosen code, 30 characters, or "" when nothing was chosen.
-class SELPRODUCT : public Form {
+class SELPRODUCT : public ListForm {
 public:
     SELPRODUCT(QString& PRODUCTNO, QWidget* parent = nullptr);
 
-    Grid* grid() const { return grid_; }
-    void select();
+    bool select();
     void addProduct();
-    void reject() override;  // Quit and Esc: nothing chosen
 
 private:
     QString& PRODUCTNO_;
-    Grid* grid_;
     ProductFinder* finder_;
 };
 

@@ -3,7 +3,24 @@
 // check, folders, main menu. The forms it opens are built elsewhere and plugged in here by main();
 // a hook left empty is a form not built yet.
 
+#include "datasets/worktables.h"
+
 #include <functional>
+#include <utility>
+
+// A main-menu list form: how it opens, and the work tables the menu builds empty first.
+struct ListFormHook {
+    std::function<void()> open;
+    datasets::WorkTables workTables = {};
+
+    ListFormHook() = default;
+    template <class Open>
+    ListFormHook(Open open, datasets::WorkTables tables = {}) : open(std::move(open)), workTables(std::move(tables))
+    {
+    }
+    explicit operator bool() const { return bool(open); }
+    void operator()() const { open(); }
+};
 
 struct ShellForms {
     // The data-set list: leaves the chosen folder (ending in a separator) in m.DATALOCATION and its
@@ -27,19 +44,19 @@ struct ShellForms {
     // The data-set details, from the project form; empty: its Edit button stays disabled.
     std::function<void()> EDITPROJ;
 
-    // The list forms of the main menu, each opened with its work tables built; an empty hook shows
-    // its button disabled.
-    std::function<void()> CUSTOMERS;
-    std::function<void()> SUPPLIERS;
-    std::function<void()> QUOTATIONS;
-    std::function<void()> JOBLIST;
-    std::function<void()> DESPATCHES;
-    std::function<void()> ORDERS;
-    std::function<void()> ASSETREGISTER;
-    std::function<void()> RECEIPTS;
-    std::function<void()> RENTALRETURNS;
-    std::function<void()> INVOICELIST;
-    std::function<void()> OTHUTILS;
+    // The list forms of the main menu, each opened with the work tables its hook carries built;
+    // an empty hook shows its button disabled.
+    ListFormHook CUSTOMERS;
+    ListFormHook SUPPLIERS;
+    ListFormHook QUOTATIONS;
+    ListFormHook JOBLIST;
+    ListFormHook DESPATCHES;
+    ListFormHook ORDERS;
+    ListFormHook ASSETREGISTER;
+    ListFormHook RECEIPTS;
+    ListFormHook RENTALRETURNS;
+    ListFormHook INVOICELIST;
+    ListFormHook OTHUTILS;
 };
 
 ShellForms& shellForms();

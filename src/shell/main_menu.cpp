@@ -21,78 +21,27 @@
 
 namespace {
 
-// An empty work table with every field of a data table and one tag.
-struct WorkTable {
-    QString name;
-    QString structureOf;
-    QStringList key;
-};
-
 struct MenuButton {
     QString name;
     QString caption;
-    std::function<void()> ShellForms::*form;
+    ListFormHook ShellForms::*form;
     QString ProgramVariables::*handOver;  // emptied before the list form opens; may be null
-    QList<WorkTable> tables;
 };
-
-const QList<WorkTable> QuotationTables = {
-    {"TMPQSDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
-    {"TMPQRDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
-    {"TMPQUOT", "TVKQUOT", {"CODE"}},
-};
-const QList<WorkTable> JobTables = {
-    {"TMPJSDT", "TVKJSDT", {"JOBNO", "ITEMNO"}},
-    {"TMPJRDT", "TVKJSDT", {"JOBNO", "ITEMNO"}},
-    {"TMPJOBS", "TVKJOBS", {"CODE"}},
-    {"TMPORDR", "TVKORDR", {"CODE"}},
-};
-const WorkTable ContactTable = {"TMPCONT", "TVKCONT", {"CTYPE", "REFNO", "CODE"}};
 
 const QList<MenuButton>& menuButtons()
 {
     static const QList<MenuButton> buttons = {
-        {"Customers", "Customers", &ShellForms::CUSTOMERS, &ProgramVariables::CLIENT, {ContactTable}},
-        {"Suppliers", "Suppliers", &ShellForms::SUPPLIERS, &ProgramVariables::SUPPLIER, {ContactTable}},
-        {"Quotations", "Quotations", &ShellForms::QUOTATIONS, nullptr, QuotationTables + JobTables},
-        {"Jobs", "Job/Work Orders", &ShellForms::JOBLIST, nullptr, JobTables},
-        {"Despatches",
-         "Despatches",
-         &ShellForms::DESPATCHES,
-         nullptr,
-         {{"TMPDSDT", "TVKDDT", {"DESPNO", "ITEMNO"}},
-          {"TMPDRDT", "TVKDDT", {"DESPNO", "ITEMNO"}},
-          {"TMPDESP", "TVKDESP", {"CODE"}}}},
-        {"PurchaseOrders",
-         "Purchase Orders",
-         &ShellForms::ORDERS,
-         nullptr,
-         {{"TMPORDR", "TVKORDR", {"CODE"}},
-          {"TMPJOBS", "TVKJOBS", {"CODE"}},
-          {"TMPODT", "TVKODT", {"ORDERNO", "ITEMNO"}}}},
-        {"AssetRegister",
-         "Asset Register",
-         &ShellForms::ASSETREGISTER,
-         nullptr,
-         {{"TMPASOW", "TVKASOW", {"ASSETNO", "STARTDT"}}}},
-        {"Receipts",
-         "Receipts",
-         &ShellForms::RECEIPTS,
-         nullptr,
-         {{"TMPRCPT", "TVKRCPT", {"CODE"}}, {"TMPRCDT", "TVKRCDT", {"RECEIPTNO", "ITEMNO"}}}},
-        {"RentalReturns",
-         "Rental Returns",
-         &ShellForms::RENTALRETURNS,
-         nullptr,
-         {{"TMPRTDT", "TVKRTDT", {"RETURNNO", "ITEMNO"}}, {"TMPRETN", "TVKRETN", {"CODE"}}}},
-        {"SalesInvoices",
-         "Sales Invoices",
-         &ShellForms::INVOICELIST,
-         nullptr,
-         {{"TMPISDT", "TVKINDT", {"INVOICENO", "ITEMNO"}},
-          {"TMPIRDT", "TVKINDT", {"INVOICENO", "ITEMNO"}},
-          {"TMPINV", "TVKINV", {"CODE"}}}},
-        {"OtherUtilities", "Other Utilities", &ShellForms::OTHUTILS, nullptr, {}},
+        {"Customers", "Customers", &ShellForms::CUSTOMERS, &ProgramVariables::CLIENT},
+        {"Suppliers", "Suppliers", &ShellForms::SUPPLIERS, &ProgramVariables::SUPPLIER},
+        {"Quotations", "Quotations", &ShellForms::QUOTATIONS, nullptr},
+        {"Jobs", "Job/Work Orders", &ShellForms::JOBLIST, nullptr},
+        {"Despatches", "Despatches", &ShellForms::DESPATCHES, nullptr},
+        {"PurchaseOrders", "Purchase Orders", &ShellForms::ORDERS, nullptr},
+        {"AssetRegister", "Asset Register", &ShellForms::ASSETREGISTER, nullptr},
+        {"Receipts", "Receipts", &ShellForms::RECEIPTS, nullptr},
+        {"RentalReturns", "Rental Returns", &ShellForms::RENTALRETURNS, nullptr},
+        {"SalesInvoices", "Sales Invoices", &ShellForms::INVOICELIST, nullptr},
+        {"OtherUtilities", "Other Utilities", &ShellForms::OTHUTILS, nullptr},
     };
     return buttons;
 }
@@ -103,11 +52,6 @@ store::Layout structureOf(const QString& table)
     if (!layout)
         throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("No table '%1'.").arg(table));
     return *layout;
-}
-
-void build(const WorkTable& work)
-{
-    datasets::makeWorkTable(localPath(m.TEMPDIR), work.structureOf, work.name, {{work.name, work.key}});
 }
 
 // The asset finder's table: its texts cut to 240 characters instead of memos, two tags, and left
@@ -159,12 +103,12 @@ MENUMAIN::MENUMAIN(QWidget* mainWindow, QWidget* parent)
         QPushButton* pushed = formButton(this, button.name, button.caption, [this, &button] {
             if (button.handOver)
                 (m.*button.handOver).clear();
-            for (const WorkTable& work : button.tables)
-                build(work);
+            const ListFormHook& hook = shellForms().*button.form;
+            datasets::makeWorkTables(hook.workTables);
             const bool assets = button.form == &ShellForms::ASSETREGISTER;
             if (assets)
                 buildAssetFinderTable();
-            (shellForms().*button.form)();
+            hook();
             if (assets)
                 store::tables().closeAll();
             activate();

@@ -104,7 +104,10 @@ void checkLayout(const Layout& layout)
         const bool sized = field.type == FieldType::Character || field.type == FieldType::Numeric;
         if (sized && (field.width < 1 || field.width > 254))
             invalid(QStringLiteral("Invalid field width."), field.name);
-        if (field.type == FieldType::Numeric && (field.width > 20 || field.decimals < 0 || field.decimals > 18
+        // Numbers are stored as binary doubles, which keep 15 significant digits exactly: a wider
+        // field would lose digits without a word.
+        const int digits = field.width - (field.decimals > 0 ? 1 : 0);
+        if (field.type == FieldType::Numeric && (digits > maxNumericDigits || field.decimals < 0
                                                  || (field.decimals > 0 && field.decimals >= field.width)))
             invalid(QStringLiteral("Invalid field width or decimals."), field.name);
     }

@@ -66,14 +66,17 @@ Value columnValue(const Statement& s, int col, const Field& field)
     return {};
 }
 
-// The characters of toString(): digits (at least one before the point), point and sign.
-int textWidth(const Decimal& d)
+// At most `width` characters of `text` and how many they are. A width counts characters, not
+// UTF-16 units, and a cut never splits a surrogate pair.
+std::pair<QStringView, int> leadingCharacters(QStringView text, int width)
 {
-    int digits = 1;
-    for (std::uint64_t rest = d.units() < 0 ? 0 - std::uint64_t(d.units()) : std::uint64_t(d.units()); rest >= 10;
-         rest /= 10)
-        ++digits;
-    return std::max(digits, d.scale() + 1) + (d.scale() > 0 ? 1 : 0) + (d.units() < 0 ? 1 : 0);
+    qsizetype end = 0;
+    int characters = 0;
+    while (end < text.size() && characters < width) {
+        end += (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()) ? 2 : 1;
+        ++characters;
+    }
+    return {text.left(end), characters};
 }
 
 // Binds a value as the field stores it; fails before anything is written when it does not fit.
@@ -83,10 +86,10 @@ void bindValue(Statement& s, int param, const Field& field, const Value& value)
     case FieldType::Character: {
         if (value.kind() != Value::Kind::Text)
             mismatch(field);
-        const QString& text = value.text();
-        QByteArray utf8 = QStringView(text).left(field.width).toUtf8();
-        if (text.size() < field.width)
-            utf8.append(field.width - text.size(), ' ');
+        const auto [kept, characters] = leadingCharacters(value.text(), field.width);
+        QByteArray utf8 = kept.toUtf8();
+        if (characters < field.width)
+            utf8.append(field.width - characters, ' ');
         s.bindText(param, utf8);
         return;
     }
@@ -99,7 +102,7 @@ void bindValue(Statement& s, int param, const Field& field, const Value& value)
         if (value.kind() != Value::Kind::Number)
             mismatch(field);
         const Decimal stored = value.number().rounded(field.decimals);
-        if (textWidth(stored) > field.width)
+        if (!fits(field, stored))
             throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
                                   QStringLiteral("%1 does not fit field %2 (%3,%4)")
                                       .arg(stored.toString(), field.name)
@@ -296,6 +299,7 @@ struct Table::Impl {
     // Runs a row query; on a row, it becomes current.
     bool fetch(Statement& s, const QByteArray& k = {}, std::int64_t recno = 0)
     {
+        const detail::ResetOnExit resetting(s);
         s.bindText(1, k).bind(2, recno);
         const bool found = s.step();
         if (found) {
@@ -303,7 +307,6 @@ struct Table::Impl {
             key = s.bytes(1);
             keyKnown = true;
         }
-        s.reset();
         return found;
     }
 
@@ -321,10 +324,10 @@ struct Table::Impl {
         key.clear();
         if (tag()) {
             Statement& s = queries->keyOf;
+            const detail::ResetOnExit resetting(s);
             s.bind(2, current);
             if (s.step())
                 key = s.bytes(0);
-            s.reset();
         }
         keyKnown = true;
     }
@@ -337,11 +340,18 @@ struct Table::Impl {
         return fetch(forward ? queries->next : queries->previous, key, current);
     }
 
+    // A failed step leaves the cursor where it was: a hidden row is never current.
     bool stepVisible(bool forward)
     {
+        ensureKey();
+        const std::int64_t fromRecno = current;
+        const QByteArray fromKey = key;
         while (rawStep(forward))
             if (passes())
                 return true;
+        current = fromRecno;
+        key = fromKey;
+        keyKnown = true;
         return false;
     }
 
@@ -434,10 +444,9 @@ struct Table::Impl {
         Statement& s = prepared(readField[i], [&] {
             return "SELECT " + detail::quoted(field.name) + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
         });
+        const detail::ResetOnExit resetting(s);
         s.bind(1, current);
-        Value v = s.step() ? columnValue(s, 0, field) : Value::blank(field);
-        s.reset();
-        return v;
+        return s.step() ? columnValue(s, 0, field) : Value::blank(field);
     }
 
     void put(const QString& name, const Value& v)
@@ -527,13 +536,13 @@ struct Table::Impl {
         Statement& s = prepared(readRow, [&] {
             return "SELECT " + allFields() + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
         });
+        const detail::ResetOnExit resetting(s);
         s.bind(1, current);
         const bool found = s.step();
         for (qsizetype i = 0; i < layout.fields.size(); ++i) {
             const Field& f = layout.fields[i];
             values.insert(f.name, found ? columnValue(s, int(i), f) : Value::blank(f));
         }
-        s.reset();
         return values;
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "datasets/schema.h"
+#include "reference/companies.h"
 #include "shell/main_menu.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using shelltest::DataSetTest;
-using Hook = std::function<void()> ShellForms::*;
+using Hook = ListFormHook ShellForms::*;
 
 const QList<Hook> ListForms = {
     &ShellForms::CUSTOMERS,     &ShellForms::SUPPLIERS, &ShellForms::QUOTATIONS,    &ShellForms::JOBLIST,
@@ -65,6 +66,20 @@ struct ButtonCase {
 
 void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
 
+// The work tables each list form's hook carries, as main() installs them.
+datasets::WorkTables carriedBy(const QString& name)
+{
+    namespace registers = datasets::registers;
+    static const QMap<QString, datasets::WorkTables> carried{
+        {"Customers", CompanyList::workTables()}, {"Suppliers", CompanyList::workTables()},
+        {"Quotations", registers::Quotations},    {"Jobs", registers::Jobs},
+        {"Despatches", registers::Despatches},    {"PurchaseOrders", registers::Orders},
+        {"AssetRegister", registers::Assets},     {"Receipts", registers::Receipts},
+        {"RentalReturns", registers::Returns},    {"SalesInvoices", registers::Invoices},
+    };
+    return carried.value(name);
+}
+
 const WorkTable Contacts{"TMPCONT", "TVKCONT", {"CTYPE", "REFNO", "CODE"}};
 const std::vector<WorkTable> JobTables{{"TMPJSDT", "TVKJSDT", {"JOBNO", "ITEMNO"}},
                                        {"TMPJRDT", "TVKJSDT", {"JOBNO", "ITEMNO"}},
@@ -89,7 +104,8 @@ TEST_P(MenuButtons, BuildExactlyTheirWorkTablesAndCloseEveryTableAfterwards)
 {
     const ButtonCase& c = GetParam();
     int visits = 0;
-    shellForms().*c.form = [&] {
+    (shellForms().*c.form).workTables = carriedBy(c.name);
+    (shellForms().*c.form).open = [&] {
         ++visits;
         if (c.handOver) {
             EXPECT_EQ(m.*c.handOver, "") << "hand-over variable cleared";
