@@ -6,6 +6,8 @@
 #include "store/table.h"
 #include "store/transaction.h"
 
+#include "support/widgets.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -93,6 +95,15 @@ TEST_F(GridTest, ReadsOnlyAWindowWhereverTheRowsShownLie)
     }
     EXPECT_EQ(model->recnoAt(Rows - 1), 0);  // past the rows shown
     EXPECT_EQ(cell(grid, Rows - 1), "");
+
+    // Shown at its last rows, the grid paints what it read there.
+    grid.resize(200, 300);
+    table->bottom();
+    grid.refresh();
+    grid.show();
+    support::grabPng(&grid, QDir::tempPath() + "/tarvik-common", "GRID-LAST");
+    EXPECT_EQ(grid.rowAt(grid.viewport()->height() - 1), Rows - 2);
+    EXPECT_LE(read, 80);
 }
 
 TEST_F(GridTest, TheGridFindsTheTablesRecordInEveryOrderAndFilter)
