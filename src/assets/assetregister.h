@@ -61,6 +61,8 @@ public:
     void deleteOwner();
     void history();
     void attachments();
+    // CERTIFICATION or RUNHISTORY of the current asset, over a work table of its rows.
+    void dependentList(bool certificates);
     // Quick find: the first asset whose serial number (option 2) or product code (option 1)
     // begins with the text becomes current; none leaves the current asset.
     void quickFind(int option, const QString& text);
