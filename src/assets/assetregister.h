@@ -43,8 +43,10 @@ class ASSETREGISTER : private AssetTables, public ListForm {
 public:
     explicit ASSETREGISTER(QWidget* parent = nullptr);
 
-    // What the main menu builds before the register opens (besides the finder's TMPASST).
-    static datasets::WorkTables workTables() { return datasets::registers::Assets; }
+    // What the main menu builds before the register opens: TMPASOW and the finder's TMPASST.
+    static datasets::WorkTables workTables() { return datasets::registers::Assets + searchResults(); }
+    // The finder's results, kept while the register is open.
+    static datasets::WorkTables searchResults() { return {{"TMPASST", "TVKASST", {"SERIALNO", "CODE"}}}; }
 
     LineGrid* periods() const { return periods_; }
     QLineEdit* quickAsset() const { return quickAsset_; }

@@ -194,7 +194,7 @@ SearchResults::SearchResults()
     results_ = store::tables().find("TMPASST");
     if (!results_) {
         if (!store::tableExists(localPath(m.TEMPDIR), "TMPASST"))
-            datasets::makeWorkTables({{"TMPASST", "TVKASST", {"SERIALNO", "CODE"}}});
+            datasets::makeWorkTables(ASSETREGISTER::searchResults());
         results_ = &store::tables().open(m.TEMPDIR, "TMPASST", {}, store::Access::Exclusive);
     }
     results_->setOrder("TMPASST");
