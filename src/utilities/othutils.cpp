@@ -183,8 +183,8 @@ QWidget* OTHUTILS::advanced()
         NCODES("Accounts Nominal Codes", this).exec();
     });
     notYet(page, "DefaultOrderNarratives", "Default Order Narratives");
-    if (utilityForms().CCODES)
-        formOpener(page, "CertificationTypes", "Certification Types", [this] { utilityForms().CCODES(this); });
+    if (const auto codes = utilityForms().CCODES)
+        formOpener(page, "CertificationTypes", "Certification Types", [this, codes] { codes(this); });
     else
         notYet(page, "CertificationTypes", "Certification Types");
     return page;
