@@ -1,9 +1,10 @@
 // The asset register over many assets (five ownership periods each) against the bare SQLite
-// queries of what its screen shows: opening it (the first screen of assets with today's owner and
-// location, the first asset's periods) and moving to the next asset (its row, its periods, the
-// marks of its certificates, run records and attachments). Each figure runs at 2,000 and 20,000
-// assets: the register's cost should stay within twice the bare queries' and not grow with the
-// number of assets.
+// queries of what its screen shows: opening it (the count, the first screen of assets with today's
+// owner and location, the first asset's periods and the marks of its certificates, run records and
+// attachments) and moving to the next asset (the screen read again, as the grid does at each move
+// to show other workstations' writes, and the new asset's periods and marks). Each figure runs at
+// 2,000 and 20,000 assets: the register's cost should stay near the bare queries' and not grow with
+// the number of assets.
 
 #include "assets/assetregister.h"
 #include "common/globals.h"
@@ -31,7 +32,7 @@ const QStringList Tables{"TVKASOW", "TVKASST", "TVKCUST", "TVKPROD", "TVKDESP", 
                          "TVKORDR", "TVKODT",  "TVKRETN", "TVKRTDT", "TVKRCPT", "TVKRCDT", "TVKATTS",
                          "TVKCERT", "TVKPM",   "TVKRUNS", "TVKCONT", "TVKSUPP", "TVKCURR"};
 constexpr int PeriodsPerAsset = 5;
-constexpr int ScreenRows = 40;
+constexpr int ScreenRows = 30;  // the rows a grid of the register reads at a time
 
 // One data set of `assets` assets in a temporary folder, made once.
 struct DataSet {
@@ -201,6 +202,10 @@ struct BareRegister {
     }
     std::string move(const std::string& key)
     {
+        sqlite3_bind_int(screen, 1, ScreenRows);
+        while (sqlite3_step(screen) == SQLITE_ROW)
+            benchmark::DoNotOptimize(periodsOf(column(screen, 0)));
+        sqlite3_reset(screen);
         bindText(next, 1, key);
         std::string nextKey, code;
         if (sqlite3_step(next) == SQLITE_ROW) {
@@ -220,9 +225,25 @@ void Open_Register(benchmark::State& state)
     set.use();
     for (auto _ : state) {
         assets::ASSETREGISTER list;
-        list.grid()->resize(900, 400);
-        benchmark::DoNotOptimize(list.grid()->gridModel()->rowCount());
+        list.grid()->gridModel()->setWindowRows(ScreenRows);
+        benchmark::DoNotOptimize(list.grid()->gridModel()->recnoAt(0));
     }
+}
+
+// The same with the data tables already open (as a caller that has them open opens it): the
+// register's own reads and widgets, without opening the files.
+void Open_RegisterTablesOpen(benchmark::State& state)
+{
+    const DataSet& set = dataSet(int(state.range(0)));
+    set.use();
+    for (const QString& name : Tables)
+        store::tables().open(m.DATALOCATION, name);
+    for (auto _ : state) {
+        assets::ASSETREGISTER list;
+        list.grid()->gridModel()->setWindowRows(ScreenRows);
+        benchmark::DoNotOptimize(list.grid()->gridModel()->recnoAt(0));
+    }
+    store::tables().closeAll();
 }
 
 void Open_Bare(benchmark::State& state)
@@ -238,9 +259,10 @@ void Move_Register(benchmark::State& state)
     set.use();
     assets::ASSETREGISTER list;
     Grid* grid = list.grid();
+    grid->gridModel()->setWindowRows(ScreenRows);
     int row = 0;
     for (auto _ : state) {
-        row = (row + 1) % ScreenRows;
+        row = (row + 1) % (ScreenRows / 2);
         grid->setCurrentIndex(grid->gridModel()->index(row, 0));
     }
 }
@@ -252,13 +274,14 @@ void Move_Bare(benchmark::State& state)
     std::string key = first;
     int row = 0;
     for (auto _ : state) {
-        if (++row % ScreenRows == 0)
+        if (++row % (ScreenRows / 2) == 0)
             key = first;
         key = bare.move(key);
     }
 }
 
 BENCHMARK(Open_Register)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open_RegisterTablesOpen)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Move_Register)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Move_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

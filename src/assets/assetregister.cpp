@@ -33,6 +33,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <memory>
+
 namespace assets {
 
 namespace {
@@ -79,13 +81,28 @@ public:
 
 QList<GridColumn> assetColumns()
 {
+    // Owner and Location come from one read of the row's period: the Owner cell, worked out first
+    // for each row, reads it and leaves it for the Location cell of the same row.
+    struct TodaysPeriod {
+        QString code;
+        store::Values values;
+    };
+    auto period = std::make_shared<TodaysPeriod>();
+    const auto owner = [period](const store::Row& row) {
+        period->code = row.text("CODE");
+        period->values = assetPeriodOn(period->code, today(), {"OWNER", "LOCATION"});
+        return withoutTrailingBlanks(period->values.value("OWNER").text());
+    };
+    const auto location = [period](const store::Row& row) {
+        if (period->code != row.text("CODE"))
+            return withoutTrailingBlanks(GETASSETLOCATION(row.text("CODE"), today()));
+        return withoutTrailingBlanks(period->values.value("LOCATION").text());
+    };
     return {
         {"PRODUCTNO", "Product No", 150},
         {"SERIALNO", "Serial No", 110},
-        {"", "Owner", 70, false,
-         [](const store::Row& row) { return withoutTrailingBlanks(GETASSETOWNER(row.text("CODE"), today())); }},
-        {"", "Location", 170, false,
-         [](const store::Row& row) { return withoutTrailingBlanks(GETASSETLOCATION(row.text("CODE"), today())); }},
+        {"", "Owner", 70, false, owner},
+        {"", "Location", 170, false, location},
         {"DESCRIP", "Description", 260, false,
          [](const store::Row& row) { return withLineFeeds(withoutTrailingBlanks(row.text("DESCRIP"))); }},
         {"QTY", "Qty", 60, true, {}, Qt::AlignRight | Qt::AlignVCenter, "\\d{0,4}(\\.\\d{0,2})?"},
@@ -143,7 +160,7 @@ ASSETREGISTER::ASSETREGISTER(QWidget* parent)
         // Tall rows let a long description be read; the current asset stays.
         tall_ = !tall_;
         const int normal = grid()->fontMetrics().height() + 6;
-        grid()->verticalHeader()->setDefaultSectionSize(tall_ ? normal * 3 : normal);
+        grid()->setRowHeight(tall_ ? normal * 3 : normal);
         grid()->setCurrentIndex(index);
     });
 

@@ -51,6 +51,7 @@ bool serialTaken(store::Table& assets, const QString& serial, std::int64_t recno
 bool anyRow(const char* table, const char* tag, const QString& key)
 {
     store::Table& rows = opened(table);
+    const store::ReadTogether together(rows);
     store::KeepPlace place(rows);
     rows.setOrder(QString::fromLatin1(tag));
     return rows.seek(key);

@@ -29,17 +29,18 @@ std::optional<store::Value> periodValue(const QString& table, const QString& tag
     return result;
 }
 
-// The field of the last of the asset's periods, in start-date order, that has started by the date;
-// the stored end dates are not read.
-std::optional<store::Value> assetPeriodValue(const QString& asset, const QDate& date, const QString& field)
+// The fields of the last of the asset's periods, in start-date order, that has started by the
+// date; the stored end dates are not read. Nothing when there is none.
+std::optional<store::Values> assetPeriod(const QString& asset, const QDate& date, const QStringList& fields)
 {
     store::Table& periods = store::tables().get(QStringLiteral("TVKASOW"));
+    const store::ReadTogether together(periods);
     store::KeepPlace keep(periods);
     periods.setOrder(QStringLiteral("TVKASOW1"));
     const QString padded = asset.leftJustified(periods.layout().field(QStringLiteral("ASSETNO"))->width, u' ', true);
-    std::optional<store::Value> result;
+    std::optional<store::Values> found;
     if (!periods.seek(padded))
-        return result;
+        return found;
     periods.scan([&](const store::Row& row) {
         if (row.text(QStringLiteral("ASSETNO")) != padded)
             return false;
@@ -47,10 +48,19 @@ std::optional<store::Value> assetPeriodValue(const QString& asset, const QDate& 
         // Empty starts sort first: once a start lies after the date, so do all that follow.
         if (!date.isNull() && !start.isNull() && start > date)
             return false;
-        result = row.value(field);
+        store::Values values;
+        for (const QString& field : fields)
+            values.insert(field, row.value(field));
+        found = std::move(values);
         return true;
     });
-    return result;
+    return found;
+}
+
+std::optional<store::Value> assetPeriodValue(const QString& asset, const QDate& date, const QString& field)
+{
+    const auto period = assetPeriod(asset, date, {field});
+    return period ? std::optional<store::Value>(period->value(field)) : std::nullopt;
 }
 
 }  // namespace
@@ -92,6 +102,17 @@ bool GETASSETRESERVED(const QString& asset, const QDate& date)
     return reserved && reserved->logical();
 }
 
+store::Values assetPeriodOn(const QString& asset, const QDate& date, const QStringList& fields)
+{
+    if (auto period = assetPeriod(asset, date, fields))
+        return *period;
+    store::Values blanks;
+    const store::Layout& layout = store::tables().get(QStringLiteral("TVKASOW")).layout();
+    for (const QString& field : fields)
+        blanks.insert(field, store::Value::blank(*layout.field(field)));
+    return blanks;
+}
+
 void refreshDatedHistory(store::Table& rows, const QString& tag, const QString& ownerField, const QString& owner,
                          store::Table& work)
 {
@@ -127,8 +148,13 @@ void refreshDatedHistory(store::Table& rows, const QString& tag, const QString& 
         return stale;
     };
     QList<Dated> dated;
-    // Most showings find every end date right: they read without taking the write lock.
-    if (read(dated)) {
+    bool stale = false;
+    {
+        // Most showings find every end date right: they read without taking the write lock.
+        const store::ReadTogether together(rows);
+        stale = read(dated);
+    }
+    if (stale) {
         store::Transaction transaction(rows);
         read(dated);
         for (const Dated& row : std::as_const(dated)) {

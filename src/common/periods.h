@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // True when `date` lies in the period, both bounds inside; an empty bound is open, and the empty
 // date lies in every period.
@@ -29,6 +30,9 @@ QString GETASSETLOCATION(const QString& asset, const QDate& date);
 bool GETASSETRTG(const QString& asset, const QDate& date);
 // RESERVED; false when no period has started by the date.
 bool GETASSETRESERVED(const QString& asset, const QDate& date);
+// The fields of the asset's period on the date, read once (a list showing owner and location);
+// blank values when no period has started by then.
+store::Values assetPeriodOn(const QString& asset, const QDate& date, const QStringList& fields);
 
 // Dated history: an owner's rows (rates of a currency, roles of an employee, periods of an asset)
 // keyed by the owner's code and then the start date. Stores the end dates of the owner's rows in

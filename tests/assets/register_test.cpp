@@ -413,3 +413,46 @@ TEST_F(PickerTest, AnEmptyListHandsBackABlankSerial)
 }
 
 }  // namespace
+
+namespace {
+
+// The boxes that Tab reaches, in order from `start`, by name (widgets without a name left out).
+QStringList tabOrder(QWidget* form, const QString& start)
+{
+    QStringList names;
+    QWidget* first = form->nextInFocusChain();
+    for (QWidget* widget = first; widget && widget != form; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->objectName().isEmpty() &&
+            widget->window() == form)
+            names << widget->objectName();
+        if (widget->nextInFocusChain() == first)
+            break;
+    }
+    const qsizetype at = names.indexOf(start);
+    return at < 0 ? names : names.mid(at) + names.mid(0, at);
+}
+
+TEST_F(RegisterTest, FormsTabThroughTheirBoxesInLayoutOrder)
+{
+    ASSETREGISTER list;
+    support::typeInto(&list, "QuickAsset", "B1");
+    list.show();
+    EXPECT_EQ(tabOrder(&list, "Grid"),
+              QString("Grid,Periods,AddOwner,EditOwner,DeleteOwner,QuickAsset,FirstAsset,LastAsset,QuickProduct,"
+                      "FirstProduct,LastProduct,ByProduct,BySerial,AddAsset,EditAsset,DeleteAsset,History,"
+                      "Attachments,Quit")
+                  .split(','));
+    QString assetNo;
+    assets::ADDASSET add(assetNo, &list);
+    add.show();
+    QStringList order = tabOrder(&add, "SerialNo");
+    EXPECT_EQ(order, (QStringList{"SerialNo", "PRODUCTNO", "Products", "Descrip", "Comments", "Save", "Continue",
+                                  "Quit"}));
+    assets::ADDASOWNER owner("00000001", &list);
+    owner.show();
+    order = tabOrder(&owner, "Customer");
+    EXPECT_EQ(order, (QStringList{"Customer", "Customers", "StartDt", "SCalendar", "WELL", "CFIELD", "Location",
+                                  "Comments", "RTG", "Reserved", "Save", "Quit"}));
+}
+
+}  // namespace
