@@ -115,6 +115,12 @@ QPushButton* EditForm::addButton(const QString& name, const QString& caption, st
     return button;
 }
 
+void EditForm::placeBeforeSave(QPushButton* button)
+{
+    buttons_->removeWidget(button);
+    buttons_->insertWidget(buttons_->indexOf(save_), button);
+}
+
 void EditForm::addRow(const QString& label, QWidget* widget)
 {
     auto* caption = new QLabel(accessKeys(label), this);

@@ -81,6 +81,8 @@ public:
     DateBox* addDate(const QString& name, const QString& label);
     // A further button beside Save.
     QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> action);
+    // Moves a button of the bar before Save (in the bar and in the Tab order).
+    void placeBeforeSave(QPushButton* button);
     // Any other widget, labelled.
     void addRow(const QString& label, QWidget* widget);
 

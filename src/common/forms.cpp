@@ -152,9 +152,16 @@ void shareAccessKeys(const QList<QWidget*>& controls)
 
 QList<QWidget*> Form::tabStops() const
 {
-    QList<QWidget*> stops;
+    QList<QWidget*> laidOut;
     if (layout())
-        collectTabStops(const_cast<Form*>(this), layout(), stops);
+        collectTabStops(const_cast<Form*>(this), layout(), laidOut);
+    QList<QWidget*> stops;
+    for (QWidget* control : tabSequence_)
+        if (laidOut.contains(control))
+            stops << control;
+    for (QWidget* control : laidOut)
+        if (!stops.contains(control))
+            stops << control;
     // Quit is never between two fields.
     std::stable_partition(stops.begin(), stops.end(), [](QWidget* stop) { return !dynamic_cast<QuitButton*>(stop); });
     return stops;

@@ -59,6 +59,9 @@ public:
     void orderTabs();
     // The controls in Tab order (as orderTabs sets it).
     QList<QWidget*> tabStops() const;
+    // Where the order in which a form's fields are listed is not the order they are laid out in:
+    // these controls first, in this order; the others follow as laid out, Quit last.
+    void setTabSequence(QList<QWidget*> controls) { tabSequence_ = std::move(controls); }
 
 protected:
     // Each time the form is shown: the Tab order, no button acting on Enter but the one marked
@@ -72,6 +75,7 @@ protected:
 private:
     std::function<void()> changed_;
     QMenuBar* menu_ = nullptr;
+    QList<QWidget*> tabSequence_;
 };
 
 // The picture button "Quit": closes its form through reject(), saving nothing, as Esc does.

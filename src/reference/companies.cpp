@@ -181,6 +181,11 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
                                                   }});
     selectCompanyButton->setVisible(picker_);
     onRowChanged([this] { refreshCompany(); });
+    // The keyboard takes the boxes, then the buttons in the order the list gives them.
+    setTabSequence({grid(), invoiceAddress_, deliveryAddress_, reference_, contacts_, find_, findChild<QPushButton*>("Find"),
+                    findChild<QPushButton*>("Add"), findChild<QPushButton*>("Edit"), findChild<QPushButton*>("Delete"),
+                    findChild<QPushButton*>("AddContact"), findChild<QPushButton*>("EditContact"),
+                    findChild<QPushButton*>("DeleteContact"), attachments_, selectCompanyButton, selectContact_});
 
     connect(contacts_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { contactRowChanged(); });
     connect(contacts_, &QAbstractItemView::doubleClicked, this, [this] { selectContact(); });

@@ -95,7 +95,7 @@ ContactForm::ContactForm(CompanyKind kind, bool adding, QWidget* parent)
     addRow("Address", address);
     bind("ADDRESS", address);
     if (adding)
-        addSaveAndContinue();
+        placeBeforeSave(addSaveAndContinue());
 
     const store::Table& company = opened(tables.table);
     companyCode->setText(shown(company.text("CODE")));
