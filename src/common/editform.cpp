@@ -253,13 +253,3 @@ void EditForm::startEntry()
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->selectAll();
 }
-
-void EditForm::showEvent(QShowEvent* event)
-{
-    Form::showEvent(event);
-    // A form that has not placed its focus opens in its first box.
-    QWidget* focus = focusWidget();
-    if (!focus || qobject_cast<QAbstractButton*>(focus))
-        if (QWidget* box = firstBox())
-            box->setFocus(Qt::OtherFocusReason);
-}

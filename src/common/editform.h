@@ -120,7 +120,6 @@ public:
 
 protected:
     virtual bool save() = 0;
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct Binding {

@@ -76,6 +76,12 @@ void collectTabStops(QWidget* root, QWidget* widget, QList<QWidget*>& stops)
             collectTabStops(root, tabs->widget(page), stops);
         return;
     }
+    // Tab skips a one-line box that cannot be typed in; a click still reaches it, to copy.
+    if (auto* line = qobject_cast<QLineEdit*>(widget); line && line->isReadOnly()) {
+        if (line->focusPolicy() != Qt::NoFocus)
+            line->setFocusPolicy(Qt::ClickFocus);
+        return;
+    }
     if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
         stops << widget;
         return;
@@ -194,6 +200,13 @@ void Form::showEvent(QShowEvent* event)
                 keys << label;
         }
     shareAccessKeys(keys);
+    // A form that has not placed its focus opens on its first control.
+    if (!focusWidget())
+        for (QWidget* stop : tabStops())
+            if (stop->isEnabled() && stop->isVisibleTo(this)) {
+                stop->setFocus(Qt::OtherFocusReason);
+                break;
+            }
     if (formMenu() && !menu_ && layout()) {
         menu_ = new QMenuBar(this);
         menu_->setObjectName(QStringLiteral("SystemMenu"));

@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/spell.h"
 
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -532,6 +533,7 @@ TEST_F(EntryFields, F8TypesTheStartUpDateInTextFields)
 TEST_F(EntryFields, AboutBox)
 {
     ABOUTTARVIK box;
+    support::expectKeyboard(&box);
     EXPECT_EQ(box.windowTitle(), "About Tarvik");
     EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     QStringList labels;
