@@ -30,8 +30,6 @@ QLabel* formHeading(const QString& text, QWidget* parent)
     return heading;
 }
 
-QString shown(const QString& text) { return withoutTrailingBlanks(text); }
-
 EditForm::EditForm(const QString& name, const QString& caption, const QString& heading, const QString& saveCaption,
                    QWidget* parent)
     : EditForm(FormMode::Editing, name, caption, heading, saveCaption, parent)
@@ -154,7 +152,7 @@ void EditForm::bind(const QString& field, QLineEdit* box, TextField how)
     bind(
         field,
         [box, field, how](const store::Row& row) {
-            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals) : shown(row.text(field)));
+            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals) : withoutTrailingBlanks(row.text(field)));
         },
         [box, how]() -> store::Value {
             if (how.decimals >= 0)

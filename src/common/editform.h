@@ -137,6 +137,3 @@ private:
 
 // The large heading at the top of a list or edit form (objectName FormTitle).
 QLabel* formHeading(const QString& text, QWidget* parent);
-
-// A field's text without its trailing blanks, as a form shows it.
-QString shown(const QString& text);
