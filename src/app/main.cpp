@@ -4,6 +4,7 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "datasets/systemupdates.h"
 #include "reference/companies.h"
 #include "shell/application.h"
 #include "shell/entryfields.h"
@@ -13,6 +14,8 @@
 #include "shell/project.h"
 #include "shell/startup.h"
 #include "utilities/othutils.h"
+#include "utilities/restore.h"
+#include "utilities/updates.h"
 #include "utilities/warnback.h"
 
 int main(int argc, char* argv[])
@@ -33,6 +36,9 @@ int main(int argc, char* argv[])
     forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
+    datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
+                               [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};
+    utilities::setProgramHandleRelease([] { programHandle().release(); });
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;
 }

@@ -262,7 +262,9 @@ QString StatusBox::label() const { return label_->text(); }
 
 namespace {
 
+// Q_OBJECT: findChild tells it from the box's other children by its own meta-object.
 class SelectOnEntry : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     bool onClick = false;
@@ -295,3 +297,5 @@ void selectOnEntry(QLineEdit* edit, bool alsoOnClick)
     }
     filter->onClick |= alsoOnClick;
 }
+
+#include "forms.moc"

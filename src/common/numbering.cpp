@@ -1,5 +1,7 @@
 #include "common/numbering.h"
 
+#include "common/documentrules.h"
+
 #include "store/keepplace.h"
 #include "store/registry.h"
 
@@ -19,11 +21,7 @@ int leadingNumber(const QString& text)
 
 QString nextDocumentNumber(const QString& table, const QString& tag)
 {
-    store::Table& headers = store::tables().get(table);
-    store::KeepPlace keep(headers);
-    headers.setOrder(tag);
-    headers.bottom();
-    return QString::number(leadingNumber(headers.text("CODE")) + 1).rightJustified(8, u'0');
+    return nextDocumentNumberIn(store::tables().get(table), tag);
 }
 
 // Leaves the table on the last row of its order whose key begins with `prefix`, when any row
@@ -43,7 +41,8 @@ QString nextItemNumber(const QString& table, const QString& documentField, const
     lastUnderPrefix(lines, documentNo + itemType);
     if (lines.eof() || lines.text(documentField) != documentNo || lines.text("ITEMTYPE") != itemType)
         return "001";
-    return QString::number(leadingNumber(lines.text("ITEMNO")) + 1).rightJustified(3, u'0');
+    const int next = leadingNumber(lines.text("ITEMNO")) + 1;
+    return next > 999 ? QString() : QString::number(next).rightJustified(3, u'0');
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 // ("WEMBA-" gives "WEMBA."). An empty text gives the empty text.
 QString JUST_PAST(const QString& text);
 
-// The next document number: the highest CODE plus one, 8 digits zero-padded ("00000001" for an
-// empty table).
+// The next document number: the highest CODE of 8 digits plus one, zero-padded ("00000001" for a
+// table without one); empty once 99999999 is taken.
 QString GETNEXTQUOTE();
 QString GETNEXTJOB();
 QString GETNEXTINVOICE();
@@ -21,7 +21,8 @@ QString GETNEXTDESPATCH();
 QString GETNEXTRENTALRETURN();
 
 // The next item number of a document's lines of one type ("ASA" or "BRE"): the highest ITEMNO of
-// that document and type plus one, 3 digits zero-padded; "001" when it has none.
+// that document and type plus one, 3 digits zero-padded; "001" when it has none, empty once "999"
+// is taken.
 QString GETNEXTQUOTEITEMNO(const QString& documentNo, const QString& itemType);
 QString GETNEXTJOBITEMNO(const QString& documentNo, const QString& itemType);
 QString GETNEXTORDERITEMNO(const QString& documentNo, const QString& itemType);

@@ -8,11 +8,13 @@
 #include "datasets/boxes.h"
 #include "platform/services.h"
 #include "store/database.h"
+#include "store/heldfile.h"
 #include "store/registry.h"
 #include "store/table.h"
 #include "store/transaction.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +56,18 @@ bool repointList(const QString& from, const QString& to)
         done = true;
     });
     return done;
+}
+
+// A live user marker in the data set's Users folder other than this program's own: another
+// program is running in the data set.
+bool othersMarked(const QString& dataFolder)
+{
+    const QDir users(QDir(dataFolder).filePath("Users"));
+    const QString own = heldUserMarker().isEmpty() ? QString() : QFileInfo(heldUserMarker()).absoluteFilePath();
+    for (const QFileInfo& marker : users.entryInfoList(QDir::Files | QDir::Hidden))
+        if (marker.absoluteFilePath() != own && store::isHeld(marker.absoluteFilePath()))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -140,7 +154,8 @@ bool CHANPROJ::writeNumber(const QString& number)
         const QString folder = localPath(m.DATALOCATION);
         const store::Database database = store::Database::open(folder);
         for (const QString& name : database.tables()) {
-            const store::Field* field = database.layout(name).field("PROJECTNO");
+            const store::Layout layout = database.layout(name);
+            const store::Field* field = layout.field("PROJECTNO");
             if (!field || field->type != store::FieldType::Character || !database.tableExists(name))
                 continue;
             message_->setText("Changing Database Number:" + name);
@@ -177,16 +192,17 @@ void CHANPROJ::offerMove(const QString& number)
         return;
     store::tables().closeAll();
     QDir::setCurrent(QDir::rootPath());
-    // Another program in the data set keeps the folder where it is: the move waits for exclusive use.
-    bool alone = false;
-    FILEERR([&] {
-        store::Database::open(localPath(current), store::Access::Exclusive);
-        alone = true;
-    });
-    if (!alone || !QDir().rename(localPath(current), localPath(proposed))) {
+    // Another program in the data set keeps the folder where it is, even one at the main menu that
+    // holds only its user marker. The exclusive hold lasts until the folder has moved, so no
+    // program comes in between the test and the move.
+    std::optional<store::Database> alone;
+    FILEERR([&] { alone.emplace(store::Database::open(localPath(current), store::Access::Exclusive)); });
+    if (!alone || othersMarked(localPath(current)) || !QDir().rename(localPath(current), localPath(proposed))) {
+        alone.reset();
         warn("System Problem", CannotMove);
         return;
     }
+    alone.reset();
     if (!store::Database::exists(localPath(proposed))) {
         QDir().rename(localPath(proposed), localPath(current));
         warn("Problem", CannotMove);

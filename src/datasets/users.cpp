@@ -68,11 +68,34 @@ QList<GridColumn> userColumns()
             tick("ACCOUNTS", "Accounts")};
 }
 
+// Whether a user other than the current one holds the superuser right.
+bool anotherSuperuser(store::Table& users)
+{
+    const std::int64_t current = users.recno();
+    store::KeepPlace keep(users);
+    bool found = false;
+    users.forEach([&](const store::Row& row) {
+        found = row.recno() != current && row.logical("SUPERUSER");
+        return !found;
+    });
+    return found;
+}
+
+const QString LastSuperuser = QStringLiteral("Sorry, there must always be at least one SuperUser");
+
 }  // namespace
 
 void tickRight(store::Table& users, const QString& field, bool ticked)
 {
     const bool admin = userId(users.text("NAMEREF")) == Admin;
+    // Without a superuser nobody could reach this form again: the last one keeps the right,
+    // whichever tick would take it away (a data set may have lost its ADMIN row).
+    const bool losesRight = users.logical("SUPERUSER") && (field == "SUPERUSER") != ticked;
+    if (!admin && losesRight && !anotherSuperuser(users)) {
+        users.put(field, field == "SUPERUSER");
+        warn("Problem", LastSuperuser);
+        return;
+    }
     users.put(field, ticked);
     if (field == "SUPERUSER") {
         if (ticked) {
@@ -168,6 +191,10 @@ void USERS::deleteUser()
     const QString id = userId(users.text("NAMEREF"));
     if (id == Admin) {
         warn("Admin cannot be removed", "User [ADMIN] cannot be deleted.");
+        return;
+    }
+    if (users.logical("SUPERUSER") && !anotherSuperuser(users)) {
+        warn("Problem", LastSuperuser);
         return;
     }
     if (!platform::askYesNo("Delete User", "Are You Sure", platform::Icon::Exclamation))

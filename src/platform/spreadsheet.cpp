@@ -1,30 +1,53 @@
 #include "platform/spreadsheet.h"
 
-#include "platform/zip.h"
+#include "platform/spreadsheet_readers.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace platform {
+
+namespace {
+
+constexpr int maxRows = 1048576;  // the largest sheet a workbook can hold
+constexpr int maxColumns = 16384;
+
+bool columnBefore(const std::pair<int, Cell>& cell, int column) { return cell.first < column; }
+
+}  // namespace
 
 const Cell& Sheet::at(int row, int column) const
 {
     static const Cell empty;
-    if (row < 0 || column < 0 || row >= static_cast<int>(rows.size()))
+    const auto cells = rows_.find(row);
+    if (cells == rows_.end())
         return empty;
-    const std::vector<Cell>& cells = rows[static_cast<size_t>(row)];
-    return column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)] : empty;
+    const auto found = std::lower_bound(cells->second.begin(), cells->second.end(), column, columnBefore);
+    return found != cells->second.end() && found->first == column ? found->second : empty;
+}
+
+void Sheet::put(int row, int column, Cell value)
+{
+    if (row < 0 || column < 0 || row >= maxRows || column >= maxColumns)
+        return;
+    std::vector<std::pair<int, Cell>>& cells = rows_[row];
+    // Cells mostly come in column order: appending is the usual case.
+    if (cells.empty() || cells.back().first < column) {
+        cells.emplace_back(column, std::move(value));
+        return;
+    }
+    const auto found = std::lower_bound(cells.begin(), cells.end(), column, columnBefore);
+    if (found != cells.end() && found->first == column)
+        found->second = std::move(value);
+    else
+        cells.emplace(found, column, std::move(value));
 }
 
 QString Sheet::text(int row, int column) const
@@ -45,159 +68,11 @@ QString Sheet::text(int row, int column) const
     return {};
 }
 
-namespace {
+namespace detail {
 
 Date dateOf(const QDate& day, const QTime& time)
 {
     return {static_cast<double>(QDate(1899, 12, 30).daysTo(day)) + time.msecsSinceStartOfDay() / 86400000.0};
-}
-
-constexpr int maxRows = 1048576;  // the largest sheet a workbook can hold
-constexpr int maxColumns = 16384;
-
-void put(Sheet& sheet, int row, int column, Cell value)
-{
-    if (row < 0 || column < 0 || row >= maxRows || column >= maxColumns)
-        return;
-    if (sheet.rows.size() <= static_cast<size_t>(row))
-        sheet.rows.resize(static_cast<size_t>(row) + 1);
-    std::vector<Cell>& cells = sheet.rows[static_cast<size_t>(row)];
-    if (cells.size() <= static_cast<size_t>(column))
-        cells.resize(static_cast<size_t>(column) + 1);
-    cells[static_cast<size_t>(column)] = std::move(value);
-}
-
-SheetResult failed(const QString& error) { return {std::nullopt, error}; }
-
-// --- .xls through FreeXL ---------------------------------------------------------------------
-
-// FreeXL hands dates and times over as ISO texts.
-Date dateFromIso(const char* text, int type)
-{
-    const QString iso = QString::fromLatin1(text);
-    if (type == FREEXL_CELL_TIME)
-        return {QTime::fromString(iso, Qt::ISODate).msecsSinceStartOfDay() / 86400000.0};
-    if (type == FREEXL_CELL_DATE)
-        return dateOf(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
-    const QDateTime moment = QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return dateOf(moment.date(), moment.time());
-}
-
-SheetResult readXls(const QString& path)
-{
-    const void* handle = nullptr;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
-    if (opened != FREEXL_OK)
-        return failed(QStringLiteral("The file %1 is not a workbook that can be read (FreeXL error %2).")
-                          .arg(path)
-                          .arg(opened));
-    const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
-
-    unsigned int password = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
-        return failed(QStringLiteral("The workbook %1 is protected by a password.").arg(path));
-
-    // FreeXL does not read which tab the workbook opens on (its own "active" sheet is merely the last
-    // one it parsed), so the first sheet stands for it.
-    const unsigned short active = 0;
-    if (freexl_select_active_worksheet(handle, active) != FREEXL_OK)
-        return failed(QStringLiteral("The workbook %1 holds no sheet that can be read.").arg(path));
-
-    Sheet sheet;
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(handle, active, &name) == FREEXL_OK && name)
-        sheet.name = QString::fromUtf8(name);
-
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
-        return failed(QStringLiteral("The workbook %1 holds no sheet that can be read.").arg(path));
-
-    for (unsigned int row = 0; row < rowCount; ++row) {
-        for (unsigned short column = 0; column < columnCount; ++column) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
-                return failed(QStringLiteral("The workbook %1 is damaged.").arg(path));
-            const int r = static_cast<int>(row);
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                put(sheet, r, column, static_cast<double>(value.value.int_value));
-                break;
-            case FREEXL_CELL_DOUBLE:
-                put(sheet, r, column, value.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                put(sheet, r, column, QString::fromUtf8(value.value.text_value));
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                put(sheet, r, column, dateFromIso(value.value.text_value, value.type));
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return {std::move(sheet), {}};
-}
-
-// --- .xlsx through libzip and QXmlStreamReader -----------------------------------------------
-
-// The text of a shared string or an inline string: plain <t>, or the <t>s of rich-text runs;
-// phonetic guides (<rPh>) are not part of the text.
-QString readStringItem(QXmlStreamReader& xml)
-{
-    QString text;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"t") {
-            text += xml.readElementText();
-        } else if (xml.name() == u"r") {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == u"t")
-                    text += xml.readElementText();
-                else
-                    xml.skipCurrentElement();
-            }
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    return text;
-}
-
-std::optional<QStringList> readSharedStrings(const QByteArray& data)
-{
-    QStringList strings;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings << readStringItem(xml);
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return strings;
-}
-
-// "C7" -> row 6, column 2.
-bool parseReference(QStringView reference, int& row, int& column)
-{
-    int letters = 0;
-    int col = 0;
-    while (letters < reference.size() && reference[letters].isLetter()) {
-        col = col * 26 + (reference[letters].toUpper().unicode() - 'A' + 1);
-        ++letters;
-        if (col > maxColumns)
-            return false;
-    }
-    bool ok = false;
-    const int number = reference.mid(letters).toInt(&ok);
-    if (letters == 0 || !ok || number < 1)
-        return false;
-    row = number - 1;
-    column = col - 1;
-    return true;
 }
 
 // Whether a number format shows a date or a time: it has a date or time letter outside quoted
@@ -234,216 +109,47 @@ bool isBuiltInDateFormat(int id)
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
 
-// For each cell style, by its index (the s of a cell), whether it shows a number as a date.
-std::optional<std::vector<bool>> readDateStyles(const QByteArray& data)
+SheetResult failed(Problem problem, const QString& path)
 {
-    QHash<int, bool> customIsDate;
-    std::vector<bool> styles;
-    bool inCellStyles = false;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
-            inCellStyles = false;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const int format = attributes.value(QStringLiteral("numFmtId")).toInt();
-        if (xml.name() == u"numFmt")
-            customIsDate.insert(format, isDateFormat(attributes.value(QStringLiteral("formatCode"))));
-        else if (xml.name() == u"cellXfs")
-            inCellStyles = true;
-        else if (xml.name() == u"xf" && inCellStyles)
-            styles.push_back(customIsDate.value(format, isBuiltInDateFormat(format)));
+    QString error;
+    switch (problem) {
+    case Problem::None:
+    case Problem::Unreadable:
+        error = QStringLiteral("The file %1 is not a workbook that can be read.");
+        break;
+    case Problem::Damaged:
+        error = QStringLiteral("The workbook %1 is damaged.");
+        break;
+    case Problem::Protected:
+        error = QStringLiteral("The workbook %1 is protected by a password.");
+        break;
+    case Problem::TooOld:
+        error = QStringLiteral("The workbook %1 was saved in a format older than Excel 97: save it again as .xls or .xlsx.");
+        break;
+    case Problem::TooLarge:
+        error = QStringLiteral("The workbook %1 is too large to be read: a part of it holds more than 100 MB.");
+        break;
+    case Problem::TextTooLong:
+        error = QStringLiteral("The workbook %1 holds a text longer than a cell can hold (32,767 characters).");
+        break;
     }
-    if (xml.hasError())
-        return std::nullopt;
-    return styles;
+    return {std::nullopt, error.arg(path)};
 }
 
-struct WorkbookParts {
-    QList<QString> sheetNames;
-    QList<QString> sheetRelations;
-    int activeTab = 0;
-};
-
-std::optional<WorkbookParts> readWorkbook(const QByteArray& data)
-{
-    WorkbookParts parts;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == u"workbookView" && attributes.hasAttribute(QStringLiteral("activeTab"))) {
-            parts.activeTab = attributes.value(QStringLiteral("activeTab")).toInt();
-        } else if (xml.name() == u"sheet") {
-            QString relation;
-            // r:id, whatever prefix the relationships namespace was given
-            for (const QXmlStreamAttribute& attribute : attributes) {
-                if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
-                    relation = attribute.value().toString();
-            }
-            parts.sheetNames << attributes.value(QStringLiteral("name")).toString();
-            parts.sheetRelations << relation;
-        }
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return parts;
-}
-
-struct Relation {
-    QString type;
-    QString target;  // path inside the archive
-};
-
-QHash<QString, Relation> readRelations(const QByteArray& data)
-{
-    QHash<QString, Relation> relations;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            QString target = attributes.value(QStringLiteral("Target")).toString();
-            target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(QStringLiteral("xl/") + target);
-            relations.insert(attributes.value(QStringLiteral("Id")).toString(),
-                             {attributes.value(QStringLiteral("Type")).toString(), target});
-        }
-    }
-    return relations;
-}
-
-Cell cellValue(const QString& type, const QString& value, const QString& inlineText, const QStringList& shared,
-               bool dateStyle)
-{
-    if (type == u"inlineStr")
-        return inlineText;
-    if (value.isEmpty())
-        return {};
-    if (type == u"s") {
-        const int index = value.toInt();
-        return index >= 0 && index < shared.size() ? shared[index] : QString();
-    }
-    if (type == u"b")
-        return value.trimmed() == u"1";
-    if (type == u"d") {
-        const QDateTime moment = QDateTime::fromString(value, Qt::ISODate);
-        return moment.isValid() ? Cell(dateOf(moment.date(), moment.time())) : Cell(value);
-    }
-    if (type == u"str" || type == u"e")
-        return value;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        return value;
-    return dateStyle ? Cell(Date{number}) : Cell(number);
-}
-
-bool readWorksheet(const QByteArray& data, const QStringList& shared, const std::vector<bool>& dateStyles, Sheet& sheet)
-{
-    QXmlStreamReader xml(data);
-    int row = -1;
-    int column = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"row") {
-            // Rows and cells without a reference follow the one before them.
-            const int number = xml.attributes().value(QStringLiteral("r")).toInt();
-            row = number > 0 ? number - 1 : row + 1;
-            column = -1;
-        } else if (xml.name() == u"c") {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            int refRow = 0;
-            int refColumn = 0;
-            if (parseReference(attributes.value(QStringLiteral("r")), refRow, refColumn)) {
-                row = refRow;
-                column = refColumn;
-            } else {
-                row = std::max(row, 0);
-                ++column;
-            }
-            const QString type = attributes.value(QStringLiteral("t")).toString();
-            const auto style = static_cast<size_t>(attributes.value(QStringLiteral("s")).toInt());
-            const bool dateStyle = style < dateStyles.size() && dateStyles[style];
-            QString value;
-            QString inlineText;
-            while (xml.readNextStartElement()) {
-                if (xml.name() == u"v")
-                    value = xml.readElementText();
-                else if (xml.name() == u"is")
-                    inlineText = readStringItem(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-            Cell cell = cellValue(type, value, inlineText, shared, dateStyle);
-            if (!std::holds_alternative<std::monostate>(cell))
-                put(sheet, row, column, std::move(cell));
-        }
-    }
-    return !xml.hasError();
-}
-
-SheetResult readXlsx(const QString& path)
-{
-    const QString damaged = QStringLiteral("The file %1 is not a workbook that can be read.").arg(path);
-    ZipReader archive(path);
-    if (!archive.isOpen())
-        return failed(damaged);
-    const std::optional<QByteArray> workbookXml = archive.read(QStringLiteral("xl/workbook.xml"));
-    const std::optional<QByteArray> relationsXml = archive.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    if (!workbookXml || !relationsXml)
-        return failed(damaged);
-    const std::optional<WorkbookParts> parts = readWorkbook(*workbookXml);
-    if (!parts || parts->sheetNames.isEmpty())
-        return failed(damaged);
-    const QHash<QString, Relation> relations = readRelations(*relationsXml);
-
-    QStringList shared;
-    std::vector<bool> dateStyles;
-    for (const Relation& relation : relations) {
-        if (relation.type.endsWith(QStringLiteral("/sharedStrings"))) {
-            const std::optional<QByteArray> stringsXml = archive.read(relation.target);
-            std::optional<QStringList> strings = stringsXml ? readSharedStrings(*stringsXml) : std::nullopt;
-            if (!strings)
-                return failed(damaged);
-            shared = std::move(*strings);
-        } else if (relation.type.endsWith(QStringLiteral("/styles"))) {
-            const std::optional<QByteArray> stylesXml = archive.read(relation.target);
-            std::optional<std::vector<bool>> styles = stylesXml ? readDateStyles(*stylesXml) : std::nullopt;
-            if (!styles)
-                return failed(damaged);
-            dateStyles = std::move(*styles);
-        }
-    }
-
-    const int active = parts->activeTab >= 0 && parts->activeTab < parts->sheetNames.size() ? parts->activeTab : 0;
-    Sheet sheet;
-    sheet.name = parts->sheetNames[active];
-    const auto relation = relations.constFind(parts->sheetRelations[active]);
-    if (relation == relations.constEnd())
-        return failed(damaged);
-    const std::optional<QByteArray> sheetXml = archive.read(relation->target);
-    if (!sheetXml || !readWorksheet(*sheetXml, shared, dateStyles, sheet))
-        return failed(damaged);
-    return {std::move(sheet), {}};
-}
-
-}  // namespace
+}  // namespace detail
 
 SheetResult readActiveSheet(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
-        return failed(QStringLiteral("The file %1 does not exist.").arg(path));
+        return {std::nullopt, QStringLiteral("The file %1 does not exist.").arg(path)};
     const QString suffix = file.suffix().toLower();
     if (suffix == u"xls")
-        return readXls(path);
+        return detail::readXls(path);
     if (suffix == u"xlsx")
-        return readXlsx(path);
-    return failed(QStringLiteral("The file %1 cannot be read here: only .xls and .xlsx workbooks can be read.")
-                      .arg(path));
+        return detail::readXlsx(path);
+    return {std::nullopt,
+            QStringLiteral("The file %1 cannot be read here: only .xls and .xlsx workbooks can be read.").arg(path)};
 }
 
 // --- writing -------------------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #pragma once
 // Spreadsheets without a spreadsheet program: workbooks written with libxlsxwriter, sheets read from
-// .xls (FreeXL) and .xlsx (our own reader). Rows and columns count from 0 (row 0, column 0 is A1).
+// .xls (our BIFF8 reader over libgsf) and .xlsx (our reader over libzip). Rows and columns count from
+// 0 (row 0, column 0 is A1).
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,15 +29,23 @@ struct Date {
 // A cell is empty, a text, a number, a logical or a date.
 using Cell = std::variant<std::monostate, QString, double, bool, Date>;
 
-struct Sheet {
+// A formula cell holds the value its program last worked out for it.
+class Sheet {
+public:
     QString name;
-    std::vector<std::vector<Cell>> rows;  // a row may be shorter than others: missing cells are empty
 
-    // Empty for anything outside the rows read.
+    // Empty for a cell that holds nothing.
     const Cell& at(int row, int column) const;
     // The cell as a user would read it: numbers without a trailing ".0", logicals as TRUE/FALSE,
     // dates as 2024-03-31 (with " 14:30:00" when there is a time of day).
     QString text(int row, int column) const;
+    // A cell outside the largest sheet a workbook can hold is not kept.
+    void put(int row, int column, Cell value);
+
+private:
+    // Only the cells that hold something, each row's sorted by column: a sheet that reaches its last
+    // row or column costs no more than its cells.
+    std::map<int, std::vector<std::pair<int, Cell>>> rows_;
 };
 
 struct SheetResult {
@@ -42,9 +53,15 @@ struct SheetResult {
     QString error;  // set when the sheet could not be read
 };
 
-// Reads the sheet that the workbook opens on (for .xls, which FreeXL reads, the first sheet).
-// .xls and .xlsx only; anything else (.xlsb among them) gives an error.
+// Reads the sheet that the workbook opens on. .xls (Excel 97 and later) and .xlsx only; anything else
+// (.xlsb among them) gives an error, and so does a workbook with a part or a text larger than a
+// spreadsheet program writes (see mostPartBytes, mostCellText).
 SheetResult readActiveSheet(const QString& path);
+
+// A workbook part (an .xlsx zip entry, the .xls workbook stream) larger than this is refused unread.
+constexpr qint64 mostPartBytes = 100 * 1024 * 1024;
+// The longest text a cell can hold in the spreadsheet programs.
+constexpr int mostCellText = 32767;
 
 // Writes a new workbook; the file is written by close(). A write that fails (a bad sheet name, a text
 // too long for a cell) is remembered and reported by close(), which still tries to save the rest.

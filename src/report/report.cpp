@@ -9,7 +9,16 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
 
 #include <kainjow/mustache.hpp>
 
@@ -53,12 +62,94 @@ QString readLayout(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+const QString KeepTogether = QStringLiteral("keep-together");
+
+// The document laid out on the device's pages, below margins of 2 cm and above a line for the
+// page number.
+class PagedText {
+public:
+    PagedText(const QString& html, const QMap<QString, QByteArray>& pictures, QPaintDevice* device)
+    {
+        text_.documentLayout()->setPaintDevice(device);
+        for (auto picture = pictures.begin(); picture != pictures.end(); ++picture)
+            text_.addResource(QTextDocument::ImageResource, QUrl("picture:" + picture.key()),
+                              QImage::fromData(picture.value()));
+        text_.setHtml(html);
+        const qreal margin = 2.0 / 2.54 * device->logicalDpiY();
+        footer_ = QFontMetricsF(text_.defaultFont(), device).height() * 2;
+        page_ = QRectF(margin, margin, device->width() - 2 * margin, device->height() - 2 * margin);
+        text_.setDocumentMargin(0);
+        text_.setPageSize(QSizeF(page_.width(), page_.height() - footer_));
+        keepTogether();
+    }
+
+    int pages() const { return text_.pageCount(); }
+
+    void paint(QPagedPaintDevice* device)
+    {
+        QPainter painter(device);
+        const int count = pages();
+        const qreal body = text_.pageSize().height();
+        for (int page = 0; page < count; ++page) {
+            if (page > 0)
+                device->newPage();
+            painter.save();
+            painter.translate(page_.left(), page_.top() - page * body);
+            text_.drawContents(&painter, QRectF(0, page * body, page_.width(), body));
+            painter.restore();
+            painter.setFont(text_.defaultFont());
+            painter.drawText(QRectF(page_.left(), page_.bottom() - footer_ / 2, page_.width(), footer_ / 2),
+                             Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
+        }
+    }
+
+private:
+    // A block cut by a page break goes whole onto the next page, when it fits on one.
+    void keepTogether()
+    {
+        const QTextCursor anchor = anchorNamed(KeepTogether);
+        if (anchor.isNull())
+            return;
+        QTextFrame* frame = anchor.currentTable() ? anchor.currentTable() : nullptr;
+        QAbstractTextDocumentLayout* layout = text_.documentLayout();
+        const qreal top = frame ? layout->frameBoundingRect(frame).top() : layout->blockBoundingRect(anchor.block()).top();
+        const qreal bottom = layout->documentSize().height();
+        const qreal body = text_.pageSize().height();
+        const bool cut = int(top / body) != int((bottom - 1) / body);
+        if (!cut || bottom - top > body)
+            return;
+        if (frame) {
+            QTextFrameFormat format = frame->frameFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            frame->setFrameFormat(format);
+        } else {
+            QTextBlockFormat format = anchor.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(anchor).setBlockFormat(format);
+        }
+    }
+
+    QTextCursor anchorNamed(const QString& name) const
+    {
+        for (QTextBlock block = text_.begin(); block.isValid(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                if (fragment.fragment().charFormat().anchorNames().contains(name)) {
+                    QTextCursor cursor(const_cast<QTextDocument*>(&text_));
+                    cursor.setPosition(fragment.fragment().position());
+                    return cursor;
+                }
+        return {};
+    }
+
+    QTextDocument text_;
+    QRectF page_;
+    qreal footer_ = 0;
+};
+
 // The one paint routine: the preview, the printer and the PDF differ only in the device.
-void paint(const QString& html, QPagedPaintDevice* device)
+void paint(const Document& document, const QString& html, QPagedPaintDevice* device)
 {
-    QTextDocument text;
-    text.setHtml(html);
-    text.print(device);
+    PagedText(html, document.pictures, device).paint(device);
 }
 
 }  // namespace
@@ -89,6 +180,13 @@ QString html(const Document& document)
     return QString::fromStdString(layout.render(data));
 }
 
+int pageCount(const Document& document)
+{
+    QPdfWriter pdf(QStringLiteral("/dev/null"));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    return PagedText(html(document), document.pictures, &pdf).pages();
+}
+
 void preview(const Document& document, QWidget* parent)
 {
     const QString filled = html(document);
@@ -97,7 +195,7 @@ void preview(const Document& document, QWidget* parent)
     QPrintPreviewDialog window(&printer, parent);
     window.setObjectName("ReportPreview");
     QObject::connect(&window, &QPrintPreviewDialog::paintRequested, &window,
-                     [&filled](QPrinter* device) { paint(filled, device); });
+                     [&](QPrinter* device) { paint(document, filled, device); });
     window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
@@ -113,7 +211,7 @@ void toPrinter(const Document& document, const QString& printerName)
     printer.setPageSize(QPageSize(QPageSize::A4));
     if (!printer.isValid())
         throw printerFailure("Printer " + info.printerName() + " cannot be used");
-    paint(filled, &printer);
+    paint(document, filled, &printer);
     if (printer.printerState() == QPrinter::Error)
         throw printerFailure("Printer " + info.printerName() + " did not take the report");
 }
@@ -129,7 +227,7 @@ void toPdf(const Document& document, const QString& pdfFile)
     QPdfWriter pdf(pdfFile);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setTitle(document.layout);
-    paint(filled, &pdf);
+    paint(document, filled, &pdf);
 }
 
 }  // namespace report

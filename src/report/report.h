@@ -6,11 +6,18 @@
 //
 //     report::toPdf({"INVOICE", header, lines}, folder + "/INV0042.pdf");
 //
+// Pages: a table's <thead> rows are repeated at the top of every page it runs onto; each page is
+// numbered "Page 2 of 3" at its foot; the block holding the anchor <a name="keep-together"></a>
+// (a table or a paragraph, to the end of the document) is moved whole onto the next page when a
+// page break would cut it. Pictures handed in `pictures` are shown by <img src="picture:NAME">.
+//
 // A missing or broken layout raises tarvik::Failure; a printer (or PDF file) that cannot be reached
 // raises one whose nature begins "Error accessing printer", which the general policy reports and
 // survives.
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
 
@@ -22,7 +29,11 @@ struct Document {
     QString layout;
     QVariantMap header;
     QList<QVariantMap> lines;
+    QMap<QString, QByteArray> pictures;  // by name: the picture file's bytes (BMP, PNG, JPEG)
 };
+
+// How many pages the document takes on A4.
+int pageCount(const Document& document);
 
 // The folder the layouts are read from; <program folder>/layouts until set.
 QString layoutFolder();

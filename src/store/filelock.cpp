@@ -116,10 +116,12 @@ struct Claims {
     int exclusive = 0;
 };
 
+// Never destroyed, for the same reason as the connection list: a table closed by a static's end
+// still gives its claim back.
 std::map<QString, Claims>& claimsByPath()
 {
-    static std::map<QString, Claims> claims;
-    return claims;
+    static auto* claims = new std::map<QString, Claims>;
+    return *claims;
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ enum class FieldType {
     Picture,    // G: an embedded picture (bytes)
 };
 
+// Significant digits a numeric field may hold: its values are stored as doubles, exact to 15.
+constexpr int maxNumericDigits = 15;
+
 struct Field {
     QString name;
     FieldType type = FieldType::Character;

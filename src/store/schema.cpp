@@ -104,7 +104,10 @@ void checkLayout(const Layout& layout)
         const bool sized = field.type == FieldType::Character || field.type == FieldType::Numeric;
         if (sized && (field.width < 1 || field.width > 254))
             invalid(QStringLiteral("Invalid field width."), field.name);
-        if (field.type == FieldType::Numeric && (field.width > 20 || field.decimals < 0 || field.decimals > 18
+        // Numbers are stored as binary doubles, which keep 15 significant digits exactly: a wider
+        // field would lose digits without a word.
+        const int digits = field.width - (field.decimals > 0 ? 1 : 0);
+        if (field.type == FieldType::Numeric && (digits > maxNumericDigits || field.decimals < 0
                                                  || (field.decimals > 0 && field.decimals >= field.width)))
             invalid(QStringLiteral("Invalid field width or decimals."), field.name);
     }
@@ -203,6 +206,33 @@ OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema
     // smallest text above every key with that beginning.
     q.seek = select + " AND " + key + (tag->descending ? " < ?1" : " >= ?1") + " ORDER BY " + key + forward + ", "
              + recno + " LIMIT 1";
+    return q;
+}
+
+PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+{
+    const OrderSql order = orderSql(layout, tag, schema);
+    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    const QByteArray recno = recnoColumn;
+    // Each part is a limited subquery, so a count near one end stops early; a key test on its own
+    // (never a row-value comparison) keeps each part an index range.
+    auto counted = [&](const QByteArray& where) {
+        return "(SELECT count(*) FROM (SELECT 1" + from + " AND " + where + " LIMIT ?3))";
+    };
+    PositionSql q;
+    // The row queries end in "LIMIT 1"; an offset picks the row so many places on.
+    q.fromTop = order.top + " OFFSET ?3";
+    q.fromBottom = order.bottom + " OFFSET ?3";
+    if (!tag) {
+        q.before = "SELECT " + counted(recno + " < ?2");
+        q.after = "SELECT " + counted(recno + " > ?2");
+        return q;
+    }
+    const QByteArray key = keyExpression(layout, *tag);
+    const QByteArray earlier = tag->descending ? " > " : " < ";
+    const QByteArray later = tag->descending ? " < " : " > ";
+    q.before = "SELECT " + counted(key + earlier + "?1") + " + " + counted(key + " = ?1 AND " + recno + " < ?2");
+    q.after = "SELECT " + counted(key + later + "?1") + " + " + counted(key + " = ?1 AND " + recno + " > ?2");
     return q;
 }
 

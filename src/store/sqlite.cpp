@@ -18,10 +18,12 @@ constexpr int busyMilliseconds = 10000;
 
 // Two Table objects on one file share a connection, so that one transaction covers both and
 // they never wait on each other's locks.
+// Never destroyed: tables held in statics (the registry) close after every other static has
+// ended, and their connections still leave this list.
 QHash<QString, std::weak_ptr<Connection>>& openConnections()
 {
-    static QHash<QString, std::weak_ptr<Connection>> connections;
-    return connections;
+    static auto* connections = new QHash<QString, std::weak_ptr<Connection>>;
+    return *connections;
 }
 
 QString connectionKey(const QString& path)
@@ -207,15 +209,14 @@ void Statement::reset() { sqlite3_reset(stmt_); }
 
 void Statement::run()
 {
+    const ResetOnExit resetting(*this);
     step();
-    reset();
 }
 
 std::int64_t Statement::single()
 {
-    const std::int64_t v = step() ? int64(0) : 0;
-    reset();
-    return v;
+    const ResetOnExit resetting(*this);
+    return step() ? int64(0) : 0;
 }
 
 QByteArray Statement::bytes(int col) const

@@ -84,6 +84,19 @@ private:
     QByteArray sql_;
 };
 
+// Resets a statement however its scope is left: a read that fails half-way must not keep running,
+// or its read lock stalls every other program's write and its next use starts mid-result.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
+    ~ResetOnExit() { statement_.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    Statement& statement_;
+};
+
 // A bare query's single integer result (count, max); zero when empty.
 std::int64_t queryInt(sqlite3* db, const QByteArray& sql);
 

@@ -66,14 +66,17 @@ Value columnValue(const Statement& s, int col, const Field& field)
     return {};
 }
 
-// The characters of toString(): digits (at least one before the point), point and sign.
-int textWidth(const Decimal& d)
+// At most `width` characters of `text` and how many they are. A width counts characters, not
+// UTF-16 units, and a cut never splits a surrogate pair.
+std::pair<QStringView, int> leadingCharacters(QStringView text, int width)
 {
-    int digits = 1;
-    for (std::uint64_t rest = d.units() < 0 ? 0 - std::uint64_t(d.units()) : std::uint64_t(d.units()); rest >= 10;
-         rest /= 10)
-        ++digits;
-    return std::max(digits, d.scale() + 1) + (d.scale() > 0 ? 1 : 0) + (d.units() < 0 ? 1 : 0);
+    qsizetype end = 0;
+    int characters = 0;
+    while (end < text.size() && characters < width) {
+        end += (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()) ? 2 : 1;
+        ++characters;
+    }
+    return {text.left(end), characters};
 }
 
 // Binds a value as the field stores it; fails before anything is written when it does not fit.
@@ -83,10 +86,10 @@ void bindValue(Statement& s, int param, const Field& field, const Value& value)
     case FieldType::Character: {
         if (value.kind() != Value::Kind::Text)
             mismatch(field);
-        const QString& text = value.text();
-        QByteArray utf8 = QStringView(text).left(field.width).toUtf8();
-        if (text.size() < field.width)
-            utf8.append(field.width - text.size(), ' ');
+        const auto [kept, characters] = leadingCharacters(value.text(), field.width);
+        QByteArray utf8 = kept.toUtf8();
+        if (characters < field.width)
+            utf8.append(field.width - characters, ' ');
         s.bindText(param, utf8);
         return;
     }
@@ -99,7 +102,7 @@ void bindValue(Statement& s, int param, const Field& field, const Value& value)
         if (value.kind() != Value::Kind::Number)
             mismatch(field);
         const Decimal stored = value.number().rounded(field.decimals);
-        if (textWidth(stored) > field.width)
+        if (!fits(field, stored))
             throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
                                   QStringLiteral("%1 does not fit field %2 (%3,%4)")
                                       .arg(stored.toString(), field.name)
@@ -196,6 +199,12 @@ struct Table::Impl {
 
     std::map<QString, OrderQueries> orderQueries;
     OrderQueries* queries = nullptr;
+    // The statements of detail::positionSql, prepared on first use per order.
+    struct PositionQueries {
+        Statement before, after, fromTop, fromBottom;
+    };
+    std::map<QString, PositionQueries> positionQueries;
+    mutable Statement dataVersion;
     // Prepared on first use; reading through them does not change the cursor.
     mutable std::vector<Statement> readField, writeField;
     mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark, readRow;
@@ -224,12 +233,13 @@ struct Table::Impl {
     {
         queries = nullptr;
         orderQueries.clear();
+        positionQueries.clear();
         readField.clear();
         writeField.clear();
         readField.resize(layout.fields.size());
         writeField.resize(layout.fields.size());
         for (Statement* s : {&countAll, &countVisible, &appendBlank, &appendValues, &gatherValues, &markDeleted,
-                             &deletedMark, &readRow})
+                             &deletedMark, &readRow, &dataVersion})
             *s = Statement();
         keyKnown = false;
     }
@@ -289,6 +299,7 @@ struct Table::Impl {
     // Runs a row query; on a row, it becomes current.
     bool fetch(Statement& s, const QByteArray& k = {}, std::int64_t recno = 0)
     {
+        const detail::ResetOnExit resetting(s);
         s.bindText(1, k).bind(2, recno);
         const bool found = s.step();
         if (found) {
@@ -296,7 +307,6 @@ struct Table::Impl {
             key = s.bytes(1);
             keyKnown = true;
         }
-        s.reset();
         return found;
     }
 
@@ -314,10 +324,10 @@ struct Table::Impl {
         key.clear();
         if (tag()) {
             Statement& s = queries->keyOf;
+            const detail::ResetOnExit resetting(s);
             s.bind(2, current);
             if (s.step())
                 key = s.bytes(0);
-            s.reset();
         }
         keyKnown = true;
     }
@@ -330,11 +340,18 @@ struct Table::Impl {
         return fetch(forward ? queries->next : queries->previous, key, current);
     }
 
+    // A failed step leaves the cursor where it was: a hidden row is never current.
     bool stepVisible(bool forward)
     {
+        ensureKey();
+        const std::int64_t fromRecno = current;
+        const QByteArray fromKey = key;
         while (rawStep(forward))
             if (passes())
                 return true;
+        current = fromRecno;
+        key = fromKey;
+        keyKnown = true;
         return false;
     }
 
@@ -427,10 +444,9 @@ struct Table::Impl {
         Statement& s = prepared(readField[i], [&] {
             return "SELECT " + detail::quoted(field.name) + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
         });
+        const detail::ResetOnExit resetting(s);
         s.bind(1, current);
-        Value v = s.step() ? columnValue(s, 0, field) : Value::blank(field);
-        s.reset();
-        return v;
+        return s.step() ? columnValue(s, 0, field) : Value::blank(field);
     }
 
     void put(const QString& name, const Value& v)
@@ -520,13 +536,13 @@ struct Table::Impl {
         Statement& s = prepared(readRow, [&] {
             return "SELECT " + allFields() + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
         });
+        const detail::ResetOnExit resetting(s);
         s.bind(1, current);
         const bool found = s.step();
         for (qsizetype i = 0; i < layout.fields.size(); ++i) {
             const Field& f = layout.fields[i];
             values.insert(f.name, found ? columnValue(s, int(i), f) : Value::blank(f));
         }
-        s.reset();
         return values;
     }
 
@@ -575,6 +591,75 @@ struct Table::Impl {
         while (s.step())
             n += filter(row) ? 1 : 0;
         return n;
+    }
+
+    PositionQueries& positions()
+    {
+        auto [it, added] = positionQueries.try_emplace(order);
+        if (added) {
+            const detail::PositionSql sql = detail::positionSql(layout, tag(), schema);
+            it->second = {Statement(db(), sql.before), Statement(db(), sql.after), Statement(db(), sql.fromTop),
+                          Statement(db(), sql.fromBottom)};
+        }
+        return it->second;
+    }
+
+    // The visible rows from the top up to the current row, walked through the filter.
+    std::int64_t filteredBefore() const
+    {
+        Statement s(db(), detail::scanSql(layout, tag(), true, schema));
+        const ScanRow row(this, &s);
+        std::int64_t n = 0;
+        while (s.step() && s.int64(0) != current)
+            n += filter(row) ? 1 : 0;
+        return n;
+    }
+
+    std::int64_t rowsBeside(bool before, std::int64_t atMost)
+    {
+        if (current == 0)
+            return before ? std::min(count(), atMost < 0 ? count() : atMost) : 0;
+        std::int64_t n;
+        if (filter) {
+            n = filteredBefore();
+            if (!before)
+                n = count() - n - (passes() ? 1 : 0);
+        } else {
+            ensureKey();
+            Statement& s = before ? positions().before : positions().after;
+            s.bindText(1, key).bind(2, current).bind(3, atMost);
+            n = s.single();
+        }
+        return atMost < 0 ? n : std::min(n, atMost);
+    }
+
+    void goPosition(std::int64_t n)
+    {
+        atBof = false;
+        if (filter) {
+            if (n >= 0) {
+                top();
+                skip(n);
+            } else {
+                bottom();
+                skip(n + 1);
+                if (atBof)  // there are fewer rows than that
+                    setEof();
+            }
+            atBof = false;
+            return;
+        }
+        Statement& s = n >= 0 ? positions().fromTop : positions().fromBottom;
+        s.bind(3, n >= 0 ? n : -n - 1);
+        if (!fetch(s))
+            setEof();
+    }
+
+    std::uint64_t version() const
+    {
+        Statement& s = prepared(dataVersion, [&] { return "PRAGMA " + schema + ".data_version"; });
+        // Another connection's commit moves the first, this program's own writes the second.
+        return (std::uint64_t(s.single()) << 40) ^ std::uint64_t(sqlite3_total_changes64(db()));
     }
 
     void requireExclusive(const char* what) const
@@ -720,6 +805,12 @@ bool Table::bof() const { return d->atBof; }
 std::int64_t Table::recno() const { return d->recno(); }
 std::int64_t Table::recordCount() const { return d->recordCount(); }
 std::int64_t Table::count() const { return d->count(); }
+
+std::int64_t Table::rowsBefore(std::int64_t atMost) const { return d->rowsBeside(true, atMost); }
+std::int64_t Table::rowsAfter(std::int64_t atMost) const { return d->rowsBeside(false, atMost); }
+void Table::goPosition(std::int64_t n) { d->goPosition(n); }
+bool Table::hasFilter() const { return bool(d->filter); }
+std::uint64_t Table::version() const { return d->version(); }
 
 void Table::setFilter(std::function<bool(const Row&)> filter) { d->filter = std::move(filter); }
 

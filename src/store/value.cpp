@@ -2,6 +2,9 @@
 
 #include "store/failure.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace store {
 
 namespace {
@@ -45,6 +48,25 @@ const QByteArray& Value::bytes() const { return held<QByteArray>(data_, "bytes")
 QString dateKey(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+}
+
+namespace {
+
+// The characters of toString(): digits (at least one before the point), point and sign.
+int textWidth(const Decimal& d)
+{
+    int digits = 1;
+    for (std::uint64_t rest = d.units() < 0 ? 0 - std::uint64_t(d.units()) : std::uint64_t(d.units()); rest >= 10;
+         rest /= 10)
+        ++digits;
+    return std::max(digits, d.scale() + 1) + (d.scale() > 0 ? 1 : 0) + (d.units() < 0 ? 1 : 0);
+}
+
+}  // namespace
+
+bool fits(const Field& field, const Decimal& number)
+{
+    return textWidth(number.rounded(field.decimals)) <= field.width;
 }
 
 }  // namespace store

@@ -55,6 +55,10 @@ private:
 // A row as field name -> value: scatter reads one, gather writes one.
 using Values = QMap<QString, Value>;
 
+// Whether the number, rounded to the field's decimals, fits its width (sign and point included),
+// as a write to the field requires.
+bool fits(const Field& field, const Decimal& number);
+
 // A date as it stands in a key: yyyymmdd, the empty date eight blanks.
 QString dateKey(const QDate& date);
 

@@ -51,8 +51,11 @@ TEST(NextDocument, HighestCodePlusOne)
         {"the highest, not the last added", {"00000005", "00000002"}, {}, "00000006"},
         {"deleted highest code is given again", {"00000001", "00000002"}, {"00000002"}, "00000002"},
         {"only row deleted", {"00000004"}, {"00000004"}, "00000001"},
-        {"last code without leading digits reads as 0", {"00000003", "X0000009"}, {}, "00000001"},
-        {"leading digits of a code typed short", {"00000003", "42"}, {}, "00000043"},
+        // Only codes of 8 digits are numbers: a letter code sorts above them and is passed by.
+        {"code with a letter is passed by", {"00000003", "X0000009"}, {}, "00000004"},
+        {"code typed short is passed by", {"00000003", "42"}, {}, "00000004"},
+        {"only codes that are not numbers", {"ABC", "42"}, {}, "00000001"},
+        {"no number after 99999999", {"00000003", "99999999"}, {}, ""},
     };
     for (const DocumentCase& c : cases) {
         OpenTables tables;
@@ -99,6 +102,7 @@ protected:
             {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "003"}},
             {{"QUOTENO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
             {{"QUOTENO", "00000003"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "009"}},
+            {{"QUOTENO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "999"}},
         });
     }
 
@@ -122,6 +126,7 @@ TEST_F(NextItem, PerDocumentAndType)
         {"document without lines, in between others", "00000001", "BRE", "001"},
         {"document before every line", "00000000", "ASA", "001"},
         {"document after every line", "00000009", "BRE", "001"},
+        {"no item number after 999", "00000004", "ASA", ""},
     };
     for (const ItemCase& c : cases)
         EXPECT_EQ(GETNEXTQUOTEITEMNO(c.documentNo, c.itemType), c.expected) << c.name;

@@ -172,6 +172,62 @@ TEST_F(Users, TicksKeepTheRightsRules)
     }
 }
 
+// A data set that has lost its ADMIN row: its last superuser keeps the right, or nobody could
+// reach the users again.
+TEST_F(Users, TheLastSuperuserKeepsTheRight)
+{
+    const QString message = "Sorry, there must always be at least one SuperUser";
+    const struct {
+        const char* name;
+        QString admin2;  // ADMIN2's rights beforehand; CAROL is a superuser
+        Column column;
+        bool ticked;
+        QString after;  // CAROL's
+        bool refused;
+    } cases[] = {
+        {"admin cleared", "---", Admin, false, "S--", true},
+        {"made a signatory", "---", Signatory, true, "S--", true},
+        {"made an accounts user", "-A-", Accounts, true, "S--", true},
+        {"admin cleared with another superuser", "S--", Admin, false, "---", false},
+        {"made a signatory with another superuser", "S--", Signatory, true, "-A-", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDataSet();
+        {
+            store::Table& users = store::tables().get("TVKUSER");
+            users.setOrder("TVKUSER1");
+            ASSERT_TRUE(users.seek("ADMIN   "));
+            users.remove();
+        }
+        setRights("ADMIN2", c.admin2);
+        setRights("CAROL", "S--");
+        support::ScriptedWorld boxes;
+        if (c.refused)
+            boxes.messages.answer(Answer::Ok);
+        datasets::USERS form;
+        tick(form, "CAROL", c.column, c.ticked);
+        EXPECT_EQ(rights("CAROL"), c.after);
+        ASSERT_EQ(boxes.messages.shown().size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(boxes.messages.shown()[0].text, message);
+            EXPECT_EQ(boxes.messages.shown()[0].title, "Problem");
+        }
+    }
+
+    // Nor can the last superuser be deleted.
+    support::ScriptedWorld boxes;
+    boxes.messages.answer(Answer::Ok);
+    setRights("ADMIN2", "---");
+    setRights("CAROL", "S--");
+    datasets::USERS form;
+    select(form, "CAROL");
+    ASSERT_TRUE(support::clickButton(&form, "DeleteUser"));
+    EXPECT_EQ(rights("CAROL"), "S--");
+    ASSERT_EQ(boxes.messages.shown().size(), 1u);
+    EXPECT_EQ(boxes.messages.shown()[0].text, message);
+}
+
 TEST_F(Users, QuitReloadsTheLoggedInUsersRights)
 {
     const struct {

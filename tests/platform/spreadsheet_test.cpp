@@ -30,13 +30,21 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-// Compares the sheet cell for cell against rows of expected cells (an expected row may be shorter).
+// Compares the sheet cell for cell against rows of expected cells (an expected row may be shorter),
+// dates to well within a millisecond.
 void expectCells(const Sheet& sheet, const std::vector<std::vector<Cell>>& expected)
 {
     for (size_t row = 0; row < expected.size(); ++row) {
         for (size_t column = 0; column < expected[row].size(); ++column) {
-            EXPECT_EQ(sheet.at(static_cast<int>(row), static_cast<int>(column)), expected[row][column])
-                << "row " << row << " column " << column << ": " << sheet.text(int(row), int(column)).toStdString();
+            const Cell& cell = sheet.at(static_cast<int>(row), static_cast<int>(column));
+            const auto* readDate = std::get_if<platform::Date>(&cell);
+            const auto* expectedDate = std::get_if<platform::Date>(&expected[row][column]);
+            // Programs round a time of day in the last bit of its serial number differently.
+            if (readDate && expectedDate)
+                EXPECT_NEAR(readDate->serial, expectedDate->serial, 1e-9) << "row " << row << " column " << column;
+            else
+                EXPECT_EQ(cell, expected[row][column]) << "row " << row << " column " << column << ": "
+                                                       << sheet.text(int(row), int(column)).toStdString();
         }
     }
 }
@@ -213,9 +221,8 @@ TEST(Spreadsheet, NumberFormatTellsADateFromANumber)
     EXPECT_EQ(result.sheet->text(1, 0), QStringLiteral("2024-03-31 18:00:00"));
 }
 
-// products.xls is a BIFF8 workbook made once by another program. Its second sheet is padded past
-// 4 KB: FreeXL refuses a workbook small enough to lie in the compound file's mini stream.
-TEST(Spreadsheet, XlsIsReadThroughFreeXL)
+// products.xls is a BIFF8 workbook made once by another program.
+TEST(Spreadsheet, XlsOfAnotherProgramIsRead)
 {
     const platform::SheetResult result =
         readActiveSheet(QStringLiteral(TARVIK_SOURCE_DIR "/tests/platform/data/products.xls"));
@@ -285,5 +292,62 @@ TEST(Spreadsheet, WriterFailuresAreReportedNotThrown)
         EXPECT_FALSE(writer.writeText(-1, 0, QStringLiteral("x")));
         EXPECT_FALSE(writer.close());
         EXPECT_FALSE(writer.error().isEmpty());
+    }
+}
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(TARVIK_SOURCE_DIR "/tests/platform/fixtures/") + name; }
+
+// The long text of the fixtures, as make_workbooks.py builds it.
+QString longFixtureText()
+{
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("%1 Ωmega línea; ").arg(i, 5, 10, QLatin1Char('0'));
+    return text;
+}
+
+}  // namespace
+
+// Workbooks that other programs made (fixtures/make-fixtures.sh): every kind of cell, on the active
+// second sheet of a workbook whose sheet names are not ASCII. openpyxl keeps no formula results, so
+// its formulas read empty; LibreOffice's files hold them.
+TEST(Spreadsheet, WorkbooksOfOtherProgramsReadCellForCell)
+{
+    struct Case {
+        const char* file;
+        bool formulaResults;
+    };
+    const std::vector<Case> cases = {
+        {"cells.xlsx", false},
+        {"cells-libreoffice.xlsx", true},
+        {"cells.xls", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::SheetResult result = readActiveSheet(fixture(c.file));
+        ASSERT_TRUE(result.sheet) << result.error.toStdString();
+        const Sheet& sheet = *result.sheet;
+        EXPECT_EQ(sheet.name, QStringLiteral("Cells – Ωmega"));
+        const auto formula = [&c](Cell value) { return c.formulaResults ? value : empty; };
+        expectCells(sheet, {
+                               {text("Text"), text("plain text"), text("Bold and plain"), text("Café Ø – €5")},
+                               {text("Dates"), date(QDate(2024, 3, 31)), date(QDate(2024, 3, 31), 14.5 / 24),
+                                date(QDate(2000, 2, 29)), platform::Date{0.25}, date(QDate(1999, 12, 31))},
+                               {text("Numbers"), 42.0, -3.25, 1234567.891, 0.125, 1e-7},
+                               {text("As text"), text("000123"), text("42"), text("7")},
+                               {text("Logicals"), true, false},
+                               {text("Formulas"), formula(84.0), formula(text("plain text!")), formula(true),
+                                formula(date(QDate(2024, 3, 31))), formula(text("#DIV/0!")), empty},
+                               {empty, empty, empty, empty, empty, empty},
+                               {text("Gaps"), empty, text("after a gap"), empty, 5.0},
+                               {text("Merged"), text("merged B9:D9"), empty, empty, text("after merge")},
+                               {text("Long"), Cell(longFixtureText())},
+                               {text("Lines"), text("first line\nsecond line")},
+                               {text("End")},
+                           });
+        EXPECT_EQ(sheet.at(11, 25), text("last column"));
+        EXPECT_EQ(sheet.text(1, 2), QStringLiteral("2024-03-31 14:30:00"));
     }
 }

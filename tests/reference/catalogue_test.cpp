@@ -305,6 +305,27 @@ TEST_F(ImportTest, XlsIsReadInProcess)
     EXPECT_EQ(rows.at("42").descrip, QString("NUMBERED PRODUCT\r\nCAFÉ Ø\r\n"));
 }
 
+// A workbook saved by an office suite, its product sheet second and active: that sheet's rows, formula
+// results as the texts they give (in the code column too), a logical not taken for a text.
+TEST_F(ImportTest, XlsWithTheProductSheetActiveAndSecond)
+{
+    const QString path = QStringLiteral(LAYOUTS "/../tests/platform/fixtures/products-second.xls");
+    ASSERT_TRUE(QFile::exists(path));
+    importFrom(path);
+    ASSERT_EQ(world.messages.shown().size(), 2u);
+    EXPECT_EQ(world.messages.shown()[1].text, "       4 Added\r\n       0 Updated");
+    const auto rows = catalogue();
+    QStringList codes;
+    for (const auto& [code, product] : rows)
+        codes << code;
+    EXPECT_EQ(codes, QStringList({"42", "ABC1", "FORMULA1", "LOGIC", "PA1", "ZZ9"}));
+    EXPECT_EQ(rows.at("ABC1").descrip, "WIDGET\r\nLARGE\r\n");
+    EXPECT_EQ(rows.at("42").descrip, "NUMBERED PRODUCT\r\n");
+    EXPECT_EQ(rows.at("FORMULA1").descrip, "MADE BY A FORMULA\r\nLAST LINE\r\n");
+    EXPECT_EQ(rows.at("LOGIC").descrip, "ONLY C\r\n");
+    EXPECT_EQ(store::Table::open(m.TEMPDIR, "TMPPROD").count(), 5);  // down to the empty code
+}
+
 TEST_F(ImportTest, RowsAreStagedAsTheRulesSay)
 {
     struct Case {

@@ -201,7 +201,7 @@ TEST_F(ProductsTest, EditCarriesANewDescriptionToAssetsThatStillHaveTheOldOne)
                       "'Cascade' new description to all existing assets with old description");
             EXPECT_EQ(scripted.messages.shown()[0].buttons, platform::Buttons::YesNo);
         }
-        const Product& product = catalogue().at("P1");
+        const Product product = catalogue().at("P1");
         EXPECT_EQ(product.descrip, c.stored);
         EXPECT_EQ(product.buyPrice, store::Decimal::fromString(c.buyPrice).toString(2));
         EXPECT_EQ(product.sellPrice, "20.00");

@@ -3,6 +3,7 @@
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -111,6 +112,64 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const report::Document& d) { report::toPdf(d, "/nonexistent-folder/TESTNOTE.pdf"); },
                     "TESTNOTE", "Error accessing printer", tarvik::errors::PrinterFailure}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The text of each page of a PDF, through the PDF reader.
+QStringList pdfPages(const QString& pdf, int count)
+{
+    QStringList pages;
+    for (int page = 1; page <= count; ++page)
+        pages.append(run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+    return pages;
+}
+
+report::Document longNote(int lines)
+{
+    report::Document note{"LONGNOTE", {{"CODE", "DN000001"}}, {}, {}};
+    for (int i = 1; i <= lines; ++i)
+        note.lines.append({{"ITEMNO", QString::number(i).rightJustified(3, u'0')}, {"DESCRIPT", "Line " + QString::number(i)}});
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    note.pictures.insert("LOGO", png);
+    return note;
+}
+
+// A document of several pages: headings on every page, numbered pages, and the totals never cut.
+TEST_F(Report, LongDocumentsRepeatHeadingsNumberPagesAndKeepTheTotalsWhole)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "no PDF reader";
+    QTemporaryDir folder;
+    // Line counts around a page's end, so that the totals fall across a break for one of them.
+    for (int lines = 50; lines <= 80; lines += 2) {
+        SCOPED_TRACE(lines);
+        const report::Document note = longNote(lines);
+        const QString pdf = folder.filePath(QString("LONG%1.pdf").arg(lines));
+        report::toPdf(note, pdf);
+        const int count = report::pageCount(note);
+        ASSERT_GE(count, 2);
+        const QStringList pages = pdfPages(pdf, count);
+        int totalsFirst = -1, totalsLast = -1;
+        for (int page = 0; page < count; ++page) {
+            EXPECT_TRUE(pages[page].contains(QString("Page %1 of %2").arg(page + 1).arg(count))) << page;
+            if (pages[page].contains("Line "))
+                EXPECT_TRUE(pages[page].contains("Description")) << "headings on page " << page + 1;
+            if (pages[page].contains("Totals open here"))
+                totalsFirst = page;
+            if (pages[page].contains("Totals end here"))
+                totalsLast = page;
+        }
+        EXPECT_EQ(totalsFirst, count - 1);
+        EXPECT_EQ(totalsLast, count - 1);
+        EXPECT_TRUE(pages.join("").contains(QString("Line %1").arg(lines)));
+    }
+    const QString png = folder.filePath("long");
+    run("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", folder.filePath("LONG80.pdf"), png});
+    QFile::copy(png + "-1.png", QDir::tempPath() + "/tarvik-forms/LONGNOTE-page1.png");
+}
 
 TEST_F(Report, PreviewOpensMaximisedWithThePagesPainted)
 {

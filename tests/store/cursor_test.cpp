@@ -143,6 +143,60 @@ TEST_F(Cursor, FilterHidesRowsFromEveryMoveAndCount)
     EXPECT_EQ(table->count(), 6);
 }
 
+TEST_F(Cursor, AFailedStepBackStaysOnTheFirstVisibleRow)
+{
+    // r2 and r5 come first in KEY order; hidden, r4 is the first row the view shows.
+    table->setFilter([](const Row& row) { return row.text("NOTE").trimmed() != "r2" && row.text("NOTE").trimmed() != "r5"; });
+    table->top();
+    ASSERT_EQ(table->recno(), 4);
+    table->skip(-1);
+    EXPECT_TRUE(table->bof());
+    EXPECT_EQ(table->recno(), 4);
+    EXPECT_EQ(table->text("NOTE").trimmed(), "r4");
+    table->skip(1);
+    EXPECT_EQ(table->text("NOTE").trimmed(), "r1");
+
+    // The last visible row, with r3 after it hidden: a failed step forward is end of file.
+    table->setFilter([](const Row& row) { return row.text("NOTE").trimmed() != "r3"; });
+    table->bottom();
+    EXPECT_EQ(table->text("NOTE").trimmed(), "r6");
+    table->skip(1);
+    EXPECT_TRUE(table->eof());
+}
+
+// Another connection wants the file for itself, without waiting.
+bool otherCanWrite(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    const bool ok = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+TEST_F(StoreTest, AFailedReadLeavesNoReadRunning)
+{
+    createTable(folder(), {"PRICES", {numeric("PRICE", 7, 2)}, {}});
+    Table table = Table::open(folder(), "PRICES");
+    table.append({{"PRICE", Decimal::fromString(u"1.25")}});
+    table.append({{"PRICE", Decimal::fromString(u"7.50")}});
+    const QString file = QDir(folder()).filePath("PRICES.DBF");
+    {
+        // A value no number of ours can hold, as another tool might leave it.
+        sqlite3* db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE PRICES SET PRICE = 1e300 WHERE _RECNO = 1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    table.go(1);
+    EXPECT_THROW(table.number("PRICE"), tarvik::Failure);
+    EXPECT_THROW(table.scatter(), tarvik::Failure);
+    EXPECT_TRUE(otherCanWrite(file));
+    table.go(2);
+    EXPECT_EQ(table.number("PRICE").toString(), "7.50");
+    EXPECT_EQ(table.scatter().value("PRICE").number().toString(), "7.50");
+}
+
 TEST_F(Cursor, MarkedRowsAreInvisibleUntilPackRenumbers)
 {
     table->go(2);
@@ -220,21 +274,14 @@ TEST_F(Cursor, ScanReadsFromTheCurrentRowToTheEndOfTheOrder)
 
 TEST_F(Cursor, ScanLeavesNoLockBehind)
 {
-    // Another connection wants the file for itself, without waiting.
-    auto otherCanWrite = [&] {
-        sqlite3* db = nullptr;
-        sqlite3_open(QDir(folder()).filePath("RATES.DBF").toUtf8().constData(), &db);
-        const bool ok = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
-    };
+    const QString file = QDir(folder()).filePath("RATES.DBF");
     bool duringScan = true;
     table->forEach([&](const Row&) {
-        duringScan = otherCanWrite();
+        duringScan = otherCanWrite(file);
         return false;
     });
     EXPECT_FALSE(duringScan);
-    EXPECT_TRUE(otherCanWrite());
+    EXPECT_TRUE(otherCanWrite(file));
 }
 
 TEST_F(Cursor, KeepPlacePutsBackOrderAndRecord)

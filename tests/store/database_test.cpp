@@ -154,6 +154,28 @@ TEST_F(StoreTest, NamesThatAreNotPlainAreRefused)
     EXPECT_THROW(createTable(folder(), {"T", {character("A", 1)}, {{"T1", {"B"}, false}}}), tarvik::Failure);
 }
 
+// Numbers are kept as doubles: a field is only as wide as a double holds exactly, and a field at
+// that width gives back every value it took, to the last digit.
+TEST_F(StoreTest, NumericFieldsAreNoWiderThanTheirValuesSurviveExactly)
+{
+    for (const Field& wide : {numeric("N", 16), numeric("N", 17, 2), numeric("N", 20, 2)}) {
+        EXPECT_THROW(createTable(folder(), {"T", {wide}, {}}), tarvik::Failure) << wide.width;
+        EXPECT_FALSE(tableExists(folder(), "T"));
+    }
+    createTable(folder(), {"T", {numeric("WHOLE", 15), numeric("MONEY", 16, 2), numeric("SMALL", 3)}, {}});
+    Table table = Table::open(folder(), "T", Access::Exclusive);
+    EXPECT_THROW(table.addField(numeric("WIDE", 16)), tarvik::Failure);
+    EXPECT_THROW(table.resizeField("SMALL", 16), tarvik::Failure);
+    for (const char* whole : {"999999999999999", "-99999999999999", "900719925474099"})
+        for (const char* money : {"9999999999999.99", "-999999999999.99", "1234567890123.45", "0.01"}) {
+            table.append();
+            table.put("WHOLE", Decimal::fromString(QString::fromLatin1(whole)));
+            table.put("MONEY", Decimal::fromString(QString::fromLatin1(money)));
+            EXPECT_EQ(table.number("WHOLE").toString(), whole);
+            EXPECT_EQ(table.number("MONEY").toString(), money);
+        }
+}
+
 struct LayoutChange {
     const char* name;
     std::function<void(Table&)> change;

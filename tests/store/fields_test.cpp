@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PutCase{"CharacterPadded", "CODE", "AB", "AB  ", "AB  "},
                       PutCase{"CharacterCut", "CODE", "ABCDEF", "ABCD", "ABCD"},
                       PutCase{"WidthCountsCharacters", "CODE", QStringLiteral("Ä€"), QStringLiteral("Ä€  "), "Ä€  "},
+                      // A character beyond the basic plane is one character, two UTF-16 units.
+                      PutCase{"WidthCountsCharactersBeyondTheBasicPlane", "CODE", QStringLiteral("\U0001F600A"),
+                              QStringLiteral("\U0001F600A  "), "\U0001F600A  "},
+                      PutCase{"CutNeverSplitsASurrogatePair", "CODE", QStringLiteral("ABC\U0001F600\U0001F600"),
+                              QStringLiteral("ABC\U0001F600"), "ABC\U0001F600"},
                       PutCase{"NumberRoundedHalfUp", "PRICE", Decimal::fromString(u"1.15") * Decimal::fromString(u"0.50"),
                               Decimal::fromString(u"0.58"), "0.58"},
                       PutCase{"NegativeRoundedAway", "PRICE", Decimal::fromString(u"-2.345"),

@@ -51,6 +51,8 @@ private:
 struct Result {
     int exitCode = -1;
     QString output;
+    bool ended = false;  // returned from main rather than crashed
+    QString errors;
 };
 
 Result runPeer(const QStringList& args)
@@ -64,7 +66,8 @@ Result runPeer(const QStringList& args)
         process.waitForFinished(waitMs);
         return {};
     }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            process.exitStatus() == QProcess::NormalExit, QString::fromUtf8(process.readAllStandardError())};
 }
 
 class TwoPrograms : public StoreTest {
@@ -87,6 +90,17 @@ TEST_F(TwoPrograms, EachSeesTheOthersWritesAtOnce)
     EXPECT_EQ(jobs.recordCount(), 2);
     jobs.skip(1);  // the open cursor moves onto the other program's row
     EXPECT_EQ(jobs.text("CODE").trimmed(), "THEIRS");
+}
+
+// The registry, the connections and the data-set claims are statics of one program: whatever
+// order they end in, a program returning with tables open ends cleanly.
+TEST_F(TwoPrograms, AProgramReturningWithTablesOpenEndsCleanly)
+{
+    const Result result = runPeer({"registry-exit", folder(), "TVKJOBS"});
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(runPeer({"exclusive", folder()}).exitCode, 0);  // and nothing of it is still held
 }
 
 TEST_F(TwoPrograms, ExclusiveUseIsRefusedWhileTheOtherHasTheDataSetOpen)

@@ -1,5 +1,6 @@
 // The other workstation of the two-process data-set tests. Commands:
 //   hold-dataset FOLDER   open the data set (shared), print "ready", keep it until standard input closes
+//   hold-marker FOLDER    hold the user marker FOLDER/Users/PEER, print "ready", keep it until standard input closes
 //   hold-lock FOLDER      make and hold FOLDER/Locked.DCT, print "ready", keep it until standard input closes
 // Any failure: the message on standard error and exit 2.
 
@@ -32,6 +33,12 @@ int main(int argc, char** argv)
     try {
         if (command == "hold-dataset") {
             const store::Database database = store::Database::open(folder);
+            waitForInputToClose();
+            return 0;
+        }
+        if (command == "hold-marker") {
+            QDir().mkpath(QDir(folder).filePath("Users"));
+            const store::HeldFile marker(QDir(folder).filePath("Users/PEER"));
             waitForInputToClose();
             return 0;
         }

@@ -6,12 +6,14 @@
 //                                  opens exclusively, 1 when refused
 //   append FOLDER TABLE FIELD TEXT   append a row with FIELD = TEXT
 //   last FOLDER TABLE FIELD   print FIELD of the last row in record order
+//   registry-exit FOLDER TABLE   open TABLE in the program's registry and return from main with it open
 //   number FOLDER TABLE COUNT WHO    COUNT times, in a transaction: next CODE after the highest, appended
 // Any other failure: the message on standard error and exit 2.
 
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/heldfile.h"
+#include "store/registry.h"
 #include "store/table.h"
 #include "store/transaction.h"
 
@@ -72,6 +74,10 @@ int run(const QStringList& args)
         store::Table table = store::Table::open(args.value(1), args.value(2));
         table.bottom();
         std::cout << table.text(args.value(3)).toStdString() << std::endl;
+        return 0;
+    }
+    if (command == "registry-exit") {
+        store::tables().open(args.value(1), args.value(2));
         return 0;
     }
     if (command == "number") {
