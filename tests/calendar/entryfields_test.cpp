@@ -142,6 +142,26 @@ TEST_F(EntryFields, YellowWhileFocusedWhiteAfter)
     }
 }
 
+// A box that cannot be typed in never takes the entry colour, one-line or multi-line.
+TEST_F(EntryFields, ReadOnlyBoxesKeepTheirColour)
+{
+    showForm();
+    auto* line = new QLineEdit(&form);
+    line->setReadOnly(true);
+    auto* memo = new QPlainTextEdit(&form);
+    memo->setReadOnly(true);
+    for (QWidget* box : {static_cast<QWidget*>(line), static_cast<QWidget*>(memo)}) {
+        form.layout()->addWidget(box);
+        box->show();
+        QWidget* painted = box == line ? box : memo->viewport();
+        const QColor before = painted->palette().color(QPalette::Base);
+        box->setFocus(Qt::MouseFocusReason);
+        EXPECT_NE(painted->palette().color(QPalette::Base), Yellow);
+        EXPECT_EQ(painted->palette().color(QPalette::Base), before);
+        other->setFocus(Qt::TabFocusReason);
+    }
+}
+
 // --- the menu -------------------------------------------------------------------------------------
 
 TEST_F(EntryFields, MenuBarsInOrder)
