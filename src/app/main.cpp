@@ -4,6 +4,7 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/application.h"
 #include "shell/entryfields.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
     forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
+    forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;
