@@ -71,11 +71,11 @@ NumberFinder::NumberFinder(ListForm* form, const QString& first, const QString& 
     row->addWidget(bottom);
     connect(top, &QToolButton::clicked, this, [this] {
         form_->table().top();
-        form_->redraw();
+        showCurrent();
     });
     connect(bottom, &QToolButton::clicked, this, [this] {
         form_->table().bottom();
-        form_->redraw();
+        showCurrent();
     });
     // Edits only: emptying the box on opening is no search.
     connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { find(text); });
@@ -91,9 +91,21 @@ bool NumberFinder::find(const QString& typed)
         goBack(table, remembered);
         return false;
     }
-    form_->redraw();
+    showCurrent();
     box_->setFocus();
     return true;
+}
+
+void NumberFinder::showCurrent()
+{
+    // A move within the rows shown reads only the new row's lines; a document the grid does not
+    // show yet (raised meanwhile elsewhere) needs the rows read again.
+    Grid* grid = form_->grid();
+    if (!form_->table().eof() && grid->gridModel()->rowOf(form_->table().recno()) >= 0)
+        grid->followTable();
+    else
+        form_->redraw();
+    grid->setFocus();
 }
 
 DocumentRegisterTables::DocumentRegisterTables(const DocumentKind& kind)

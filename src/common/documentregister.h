@@ -144,6 +144,8 @@ public:
     QLineEdit* box() const { return box_; }
     // Answers whether a document of that number was found.
     bool find(const QString& typed);
+    // The list shows the table's current document.
+    void showCurrent();
 
 private:
     ListForm* form_;

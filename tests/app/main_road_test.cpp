@@ -13,6 +13,8 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "quotations/quoteforms.h"
+#include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
@@ -29,6 +31,7 @@
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +70,7 @@ protected:
         forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
         forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
         forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
+        forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
@@ -242,6 +246,52 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     fourth.push_back(mainMenu({}));
     EXPECT_EQ(start(fourth), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:SOUTH RIG");
+
+    // Fifth start: a new customer, then a quotation for it from the Quotations button (the
+    // currency kept in the reference data already).
+    store::Table::open(dataFolder(), "TVKCURR").append({{"CODE", "GBP"}, {"DESCRIP", "Pound Sterling"}});
+    world.messages.answer(platform::Answer::No);   // not a copy
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString current;
+    int saleItems = -1;
+    std::vector<Visit> fifth = logIn();
+    fifth.insert(fifth.end(),
+                 {mainMenu([](QDialog* menu) {
+                      support::clickButton(menu, "Customers");
+                      support::clickButton(menu, "Quotations");
+                  }),
+                  {"CUSTOMERS", [](QDialog* list) {
+                       support::clickButton(list, "Add");
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ADDCUSTOMER", [](QDialog* add) {
+                       support::typeInto(add, "NameRef", "ACME");
+                       support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("1 Quay Street");
+                       support::clickButton(add, "Save");
+                   }},
+                  {"QUOTATIONS", [&](QDialog* list) {
+                       support::clickButton(list, "AddQuote");
+                       current = static_cast<quotations::QUOTATIONS*>(list)->currentNumber();
+                       saleItems = static_cast<quotations::QUOTATIONS*>(list)->saleLines()->grid()->gridModel()->rowCount();
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ADDQUOTE", [](QDialog* add) {
+                       auto* form = static_cast<quotations::ADDQUOTE*>(add);
+                       support::typeInto(add, "Customer", "ACME");
+                       form->header().customerLeft();
+                       support::typeInto(add, "Contact", "BOB");
+                       support::typeInto(add, "CustRef", "PO 1");
+                       support::clickButton(add, "Save");
+                   }}});
+    EXPECT_EQ(start(fifth), 0);
+    EXPECT_EQ(current, "00000001");
+    EXPECT_EQ(saleItems, 0);
+    store::Table quotes = store::Table::open(dataFolder(), "TVKQUOT");
+    quotes.top();
+    EXPECT_EQ(quotes.text("CUSTOMER").trimmed(), "ACME");
+    EXPECT_EQ(quotes.text("CURRENCY"), "GBP");
+    EXPECT_EQ(quotes.text("RAISEDBY").trimmed(), "ADMIN");
+    EXPECT_EQ(world.messages.unused(), 0u);
 }
 
 }  // namespace
