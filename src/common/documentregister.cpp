@@ -192,6 +192,8 @@ store::Table& DocumentRegister::work(const QString& itemType) const
 void DocumentRegister::refillItems(const QString& itemType)
 {
     store::Table& items = work(itemType);
+    // One commit for the whole refill.
+    store::Transaction refill(items);
     items.zap();
     if (hasDocument()) {
         store::Table& lines = opened(kind_.lines);
@@ -206,6 +208,7 @@ void DocumentRegister::refillItems(const QString& itemType)
                 return true;
             });
     }
+    refill.commit();
     items.top();
 }
 
