@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int attachmentKeyWidth = 30;
+constexpr int itemRowHeight = 34;  // two lines
 
 store::Table& opened(const QString& name) { return store::tables().get(name); }
 
@@ -145,8 +146,17 @@ DocumentRegister::DocumentRegister(DocumentKind kind, QWidget* parent)
                      [this] { refillItems(SaleItems); });
     rental_ = addLines(QStringLiteral("Grid3"), QStringLiteral("Rental Items"), work(RentalItems), kind_.rentalColumns,
                        [this] { refillItems(RentalItems); });
-    for (LineGrid* lines : {sale_, rental_})
-        lines->grid()->verticalHeader()->setDefaultSectionSize(34);
+    for (LineGrid* lines : {sale_, rental_}) {
+        Grid* items = lines->grid();
+        items->verticalHeader()->setDefaultSectionSize(itemRowHeight);
+        connect(items, &QAbstractItemView::doubleClicked, this, [this, items](const QModelIndex& index) {
+            if (!kind_.longTextFields.contains(items->gridModel()->column(index.column()).field))
+                return;
+            const int tall = items->viewport()->height() * 3 / 4;
+            items->setRowHeight(index.row(), items->rowHeight(index.row()) > itemRowHeight ? itemRowHeight : tall);
+            items->setCurrentIndex(index);
+        });
+    }
 
     finder_ = new NumberFinder(this, kind_.first, kind_.quickFind, kind_.last);
     addToBar(finder_);

@@ -53,6 +53,8 @@ struct DocumentKind {
     QList<GridColumn> headerColumns;
     QList<GridColumn> saleColumns;
     QList<GridColumn> rentalColumns;
+    // Item cells whose double-click switches the row between two lines high and most of the grid.
+    QStringList longTextFields;
     // Tested after the lines, in this order, before a delete.
     QList<DocumentDependent> dependents;
     // Further data tables the child forms use, opened with the register unless open already.

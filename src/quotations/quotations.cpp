@@ -105,6 +105,7 @@ DocumentKind quotationKind()
         .headerColumns = headerColumns(),
         .saleColumns = saleColumns(),
         .rentalColumns = rentalColumns(),
+        .longTextFields = {"DESCRIP", "MOBNOTES"},
         .dependents = {{"TVKJOBS", "TVKJOBS3", "Jobs"}},
         .tables = {"TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD", "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP",
                    "TVKHOL", "TVKPJ", "TVKPM"},

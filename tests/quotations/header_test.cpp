@@ -10,6 +10,7 @@
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -68,6 +69,13 @@ TEST_F(HeaderTest, TheAddFormStartsWithTheDefaults)
     EXPECT_EQ(support::child<QComboBox>(&form, "Status")->currentText(), "Pricing");
     EXPECT_EQ(support::child<QComboBox>(&form, "Currency")->currentIndex(), -1);
     EXPECT_TRUE(support::child<QWidget>(&form, "VCalendar"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(QApplication::focusWidget(), support::child<QWidget>(&form, "Customer"));
+    // Leaving the box by Tab runs its rule.
+    support::typeInto(&form, "Customer", "ABC");
+    support::pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.header().currency(), "USD");
     support::grabPng(&form, Pictures, "ADDQUOTE");
 }
 

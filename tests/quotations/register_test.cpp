@@ -243,6 +243,22 @@ TEST_F(RegisterTest, MovesSwapTwoNumbersAndKeepTheMovedItemSelected)
     EXPECT_TRUE(world.messages.shown().empty());
 }
 
+TEST_F(RegisterTest, ADoubleClickOnADescriptionSwitchesTheRowHeight)
+{
+    QUOTATIONS list;
+    list.resize(1200, 900);
+    list.show();
+    Grid* rentals = list.rentalLines()->grid();
+    const int normal = rentals->rowHeight(0);
+    EXPECT_EQ(normal, 34);
+    emit rentals->doubleClicked(rentals->gridModel()->index(0, 1));  // product: no change
+    EXPECT_EQ(rentals->rowHeight(0), normal);
+    emit rentals->doubleClicked(rentals->gridModel()->index(0, 2));
+    EXPECT_GT(rentals->rowHeight(0), normal);
+    emit rentals->doubleClicked(rentals->gridModel()->index(0, 5));
+    EXPECT_EQ(rentals->rowHeight(0), normal);
+}
+
 TEST_F(RegisterTest, WithoutQuotationsOnlyAddAndFindWork)
 {
     store::Table::open(folder(), "TVKQUOT", store::Access::Exclusive).zap();
