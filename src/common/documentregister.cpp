@@ -10,6 +10,7 @@
 #include "store/transaction.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -159,9 +160,23 @@ DocumentRegister::DocumentRegister(DocumentKind kind, QWidget* parent)
         });
     }
 
+    grid()->installEventFilter(this);
     finder_ = new NumberFinder(this, kind_.first, kind_.quickFind, kind_.last);
     addToBar(finder_);
     onRowChanged([this] { updateAttachmentsCaption(); });
+}
+
+bool DocumentRegister::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user coming back to the header grid sees the current document's lines as they are now
+    // (another workstation may have changed them); a window coming back to the front is not that.
+    if (watched == grid() && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::ShortcutFocusReason)
+            redraw();
+    }
+    return ListForm::eventFilter(watched, event);
 }
 
 QString DocumentRegister::currentNumber() const { return headers().text(QStringLiteral("CODE")); }
