@@ -5,6 +5,7 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/application.h"
 #include "shell/entryfields.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
     forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
+    forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
                                [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};

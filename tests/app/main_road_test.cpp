@@ -13,6 +13,8 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "quotations/quoteforms.h"
+#include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
@@ -33,6 +35,7 @@
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +76,7 @@ protected:
         forms.ABOUTTARVIK = &ABOUTTARVIK::openModal;
         forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
         forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
+        forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
@@ -321,6 +325,52 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
         return row.value("table") == store::Value("TVKCUST") && row.value("CUSTNAME").text().trimmed() == "North Drilling";
     }));
+
+    // Sixth start: a new customer, then a quotation for it from the Quotations button (the
+    // currency kept in the reference data already).
+    store::Table::open(dataFolder(), "TVKCURR").append({{"CODE", "GBP"}, {"DESCRIP", "Pound Sterling"}});
+    world.messages.answer(platform::Answer::No);   // not a copy
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString current;
+    int saleItems = -1;
+    std::vector<Visit> sixth = logIn();
+    sixth.insert(sixth.end(),
+                 {mainMenu([](QDialog* menu) {
+                      support::clickButton(menu, "Customers");
+                      support::clickButton(menu, "Quotations");
+                  }),
+                  {"CUSTOMERS", [](QDialog* list) {
+                       support::clickButton(list, "Add");
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ADDCUSTOMER", [](QDialog* add) {
+                       support::typeInto(add, "NameRef", "ACME");
+                       support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("1 Quay Street");
+                       support::clickButton(add, "Save");
+                   }},
+                  {"QUOTATIONS", [&](QDialog* list) {
+                       support::clickButton(list, "AddQuote");
+                       current = static_cast<quotations::QUOTATIONS*>(list)->currentNumber();
+                       saleItems = static_cast<quotations::QUOTATIONS*>(list)->saleLines()->grid()->gridModel()->rowCount();
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ADDQUOTE", [](QDialog* add) {
+                       auto* form = static_cast<quotations::ADDQUOTE*>(add);
+                       support::typeInto(add, "Customer", "ACME");
+                       form->header().customerLeft();
+                       support::typeInto(add, "Contact", "BOB");
+                       support::typeInto(add, "CustRef", "PO 1");
+                       support::clickButton(add, "Save");
+                   }}});
+    EXPECT_EQ(start(sixth), 0);
+    EXPECT_EQ(current, "00000001");
+    EXPECT_EQ(saleItems, 0);
+    store::Table quotes = store::Table::open(dataFolder(), "TVKQUOT");
+    quotes.top();
+    EXPECT_EQ(quotes.text("CUSTOMER").trimmed(), "ACME");
+    EXPECT_EQ(quotes.text("CURRENCY"), "GBP");
+    EXPECT_EQ(quotes.text("RAISEDBY").trimmed(), "ADMIN");
+    EXPECT_EQ(world.messages.unused(), 0u);
 }
 
 }  // namespace
