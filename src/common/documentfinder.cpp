@@ -1,7 +1,6 @@
 #include "common/documentfinder.h"
 
 #include "common/opentables.h"
-
 #include "common/datebox.h"
 #include "common/documentheader.h"
 #include "common/handover.h"

@@ -1,7 +1,6 @@
 #include "common/documentregister.h"
 
 #include "common/opentables.h"
-
 #include "common/documentrules.h"
 #include "common/globals.h"
 #include "common/text.h"
