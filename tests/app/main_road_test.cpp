@@ -13,9 +13,12 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "quotations/quoteforms.h"
+#include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
+#include "shell/entryfields.h"
 #include "shell/main_window.h"
 #include "shell/project.h"
 #include "shell/startup.h"
@@ -32,9 +35,11 @@
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -68,8 +73,10 @@ protected:
         forms.MENUMAIN = stopping([this] { MENUMAIN::run(&window); });
         forms.EDITPROJ = stopping([] { datasets::EDITPROJ().exec(); });
         forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
+        forms.ABOUTTARVIK = &ABOUTTARVIK::openModal;
         forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
         forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
+        forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
@@ -211,6 +218,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     // Other Utilities, where the data set gets a new title, which the main window shows at once.
     world.messages.answer(platform::Answer::Yes);
     QString retitled;
+    bool aboutShown = false;
     std::vector<Visit> third = logIn();
     third.insert(third.end(),
                  {{"WARNBACK",
@@ -223,7 +231,20 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                       support::clickButton(menu, "OtherUtilities");
                       retitled = window.windowTitle();
                   }),
-                  {"CUSTOMERS", [](QDialog* list) { support::clickButton(list, "Quit"); }},
+                  {"CUSTOMERS",
+                   [&](QDialog* list) {
+                       // The system menu is there in front of the list: its About pad opens the about box.
+                       auto* menu = list->findChild<QMenuBar*>("SystemMenu");
+                       ASSERT_TRUE(menu);
+                       for (QAction* pad : menu->actions())
+                           if (pad->objectName() == "About")
+                               pad->trigger();
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ABOUTTARVIK", [&](QDialog* about) {
+                       aboutShown = true;
+                       support::clickButton(about, "Quit");
+                   }},
                   {"OTHUTILS",
                    [](QDialog* hub) {
                        support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(1);
@@ -237,6 +258,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(start(third), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
     EXPECT_TRUE(markerHeld);
+    EXPECT_TRUE(aboutShown);
     EXPECT_EQ(retitled, "Tarvik Project:RIG7       Name:SOUTH RIG");
     EXPECT_EQ(world.messages.unused(), 0u);
 
@@ -303,6 +325,52 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
         return row.value("table") == store::Value("TVKCUST") && row.value("CUSTNAME").text().trimmed() == "North Drilling";
     }));
+
+    // Sixth start: a new customer, then a quotation for it from the Quotations button (the
+    // currency kept in the reference data already).
+    store::Table::open(dataFolder(), "TVKCURR").append({{"CODE", "GBP"}, {"DESCRIP", "Pound Sterling"}});
+    world.messages.answer(platform::Answer::No);   // not a copy
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString current;
+    int saleItems = -1;
+    std::vector<Visit> sixth = logIn();
+    sixth.insert(sixth.end(),
+                 {mainMenu([](QDialog* menu) {
+                      support::clickButton(menu, "Customers");
+                      support::clickButton(menu, "Quotations");
+                  }),
+                  {"CUSTOMERS", [](QDialog* list) {
+                       support::clickButton(list, "Add");
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ADDCUSTOMER", [](QDialog* add) {
+                       support::typeInto(add, "NameRef", "ACME");
+                       support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("1 Quay Street");
+                       support::clickButton(add, "Save");
+                   }},
+                  {"QUOTATIONS", [&](QDialog* list) {
+                       support::clickButton(list, "AddQuote");
+                       current = static_cast<quotations::QUOTATIONS*>(list)->currentNumber();
+                       saleItems = static_cast<quotations::QUOTATIONS*>(list)->saleLines()->grid()->gridModel()->rowCount();
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ADDQUOTE", [](QDialog* add) {
+                       auto* form = static_cast<quotations::ADDQUOTE*>(add);
+                       support::typeInto(add, "Customer", "ACME");
+                       form->header().customerLeft();
+                       support::typeInto(add, "Contact", "BOB");
+                       support::typeInto(add, "CustRef", "PO 1");
+                       support::clickButton(add, "Save");
+                   }}});
+    EXPECT_EQ(start(sixth), 0);
+    EXPECT_EQ(current, "00000001");
+    EXPECT_EQ(saleItems, 0);
+    store::Table quotes = store::Table::open(dataFolder(), "TVKQUOT");
+    quotes.top();
+    EXPECT_EQ(quotes.text("CUSTOMER").trimmed(), "ACME");
+    EXPECT_EQ(quotes.text("CURRENCY"), "GBP");
+    EXPECT_EQ(quotes.text("RAISEDBY").trimmed(), "ADMIN");
+    EXPECT_EQ(world.messages.unused(), 0u);
 }
 
 }  // namespace
