@@ -81,8 +81,8 @@ ADDCCODE::ADDCCODE(store::Table& codes, QWidget* parent)
     description_ = addText("Description", "Description", 30);
     // The list's current row is a starting point to type over.
     if (!codes.eof()) {
-        code_->setText(shown(codes.text("CODE")));
-        description_->setText(shown(codes.text("DESCRIP")));
+        code_->setText(withoutTrailingBlanks(codes.text("CODE")));
+        description_->setText(withoutTrailingBlanks(codes.text("DESCRIP")));
     }
 }
 
