@@ -97,7 +97,8 @@ RUNHISTORY::RUNHISTORY(const QString& asset, const QString& serial, QWidget* par
     addBelowGrid(figures);
 
     addButton("AddRunRecord", "Add New Run Record", [this] { addRun(); });
-    needsRow(addButton("EditRunRecord", "Edit Run Record", [this] { editRun(); }));
+    // With no run record, Edit opens the add form.
+    addButton("EditRunRecord", "Edit Run Record", [this] { editRun(); });
     needsRow(addButton("DeleteRunRecord", "Delete Run Record", [this] { deleteRun(); }));
     auto* excel = new QToolButton(this);
     excel->setObjectName("ExportToExcel");

@@ -239,6 +239,27 @@ TEST_F(FormsTest, RunHistoryTotalsProposalsAndItsWorkbook)
     EXPECT_FALSE(store::tables().find("TMPRUNS"));
 }
 
+TEST_F(FormsTest, WithoutRunRecordsEditAddsFromToday)
+{
+    ASSETREGISTER list;
+    support::typeInto(&list, "QuickAsset", "B1");
+    support::ModalDriver driver;
+    driver.expect<QDialog>("RUNHISTORY", [&](QDialog* dialog) {
+        auto* history = static_cast<assets::RUNHISTORY*>(dialog);
+        EXPECT_EQ(history->totalRuns(), "0");
+        EXPECT_EQ(history->recentRuns(), "0");
+        EXPECT_FALSE(history->findChild<QPushButton*>("DeleteRunRecord")->isEnabled());
+        driver.expect<QDialog>("ADDRUNRECORD", [&](QDialog* add) {
+            EXPECT_EQ(boxText(add, "DATE"), "31/03/2024");
+            EXPECT_EQ(boxText(add, "RUNS"), "0");
+            add->reject();
+        });
+        EXPECT_TRUE(support::clickButton(history, "EditRunRecord"));
+        history->reject();
+    });
+    list.dependentList(false);
+}
+
 TEST_F(FormsTest, ASeriesOfAssetsLeavesTheRegisterOnTheLastOneMade)
 {
     asset("00000003", "SN-A9995", "PUMP");
