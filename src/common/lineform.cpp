@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QString Problem = QStringLiteral("Problem");
@@ -65,9 +67,13 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
       kind_(std::move(kind))
 {
     store::Table& header = store::tables().get(kind_.headers);
-    addFixed("QuoteNo", kind_.numberLabel)->setText(shown(header.text("CODE")));
-    addFixed("Customer", "Customer")->setText(shown(header.text("CUSTOMER")));
-    addFixed("Contact", "Contact")->setText(shown(header.text("CONTACT")));
+    for (const auto& [name, label, field] : {std::tuple{"QuoteNo", kind_.numberLabel, "CODE"},
+                                              std::tuple{"Customer", QStringLiteral("Customer"), "CUSTOMER"},
+                                              std::tuple{"Contact", QStringLiteral("Contact"), "CONTACT"}}) {
+        QLineEdit* box = addFixed(name, label);
+        box->setText(shown(header.text(field)));
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMM")) + 16);
+    }
 
     if (adding()) {
         itemNo_ = addText("ITEMNO", "Item No.", itemNumberWidth);
@@ -111,10 +117,14 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
     bind("RATE", rate_, {.decimals = 3});
     currencyCost_ = addFixed("CurrCost", "Currency Cost");
 
+    for (QLineEdit* box : {totalCost_, currency_, rate_, currencyCost_})
+        box->setMaximumWidth(unitCost_->maximumWidth());
+
     if (kind_.rental()) {
         mobCost_ = moneyBox("MobCost", "Other Charges", MoneyPattern);
         bind("MOBCOST", mobCost_, {.decimals = 2});
         currencyMobCost_ = addFixed("CurrMobCost", "Currency Cost");
+        currencyMobCost_->setMaximumWidth(mobCost_->maximumWidth());
         auto* perDay = formButton(this, "PerDay", "'\\<Per Day'", [this] { addNote(PerDayNote); });
         auto* firstDay = formButton(this, "FirstDay", "'\\<First Day'", [this] { addNote(FirstDayNote); });
         mobNotes_ = memoBox("MobNotes", "Details of Other Charges", "MOBNOTES", "Details of Other Charges",

@@ -32,6 +32,17 @@ QString lookedUp(const QString& table, const QString& tag, const QString& key, c
     return open->seek(key) ? withoutTrailingBlanks(open->text(field)) : QString();
 }
 
+// A right of the logged-in user as it stands now: granted at log-in and still on the user's record.
+bool stillHas(bool grantedAtLogIn, const QString& right)
+{
+    store::Table* users = store::tables().find("TVKUSER");
+    if (!grantedAtLogIn || !users)
+        return false;
+    store::KeepPlace keep(*users);
+    users->setOrder("TVKUSER1");
+    return users->seek(fieldKey(m.USERNAME, 8)) && users->logical(right);
+}
+
 store::Decimal amount(const QVariant& shown) { return store::Decimal::parse(shown.toString()).value_or(store::Decimal()); }
 
 }  // namespace
@@ -46,11 +57,11 @@ bool approveQuotation(QWidget* parent)
     const QString code = quotes.text("CODE");
     const QString approved = quotes.text("APPROVED");
     const bool giving = approved.trimmed().isEmpty();
-    if (giving && !m.SIGNATORY) {
+    if (giving && !stillHas(m.SIGNATORY, "SIGNATORY")) {
         refuse("Sorry only a Signatory can approve a quotation");
         return false;
     }
-    if (!giving && !m.SUPERUSER) {
+    if (!giving && !stillHas(m.SUPERUSER, "SUPERUSER")) {
         refuse("Sorry only an Admin user can 'unapprove' a quotation");
         return false;
     }
