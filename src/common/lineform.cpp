@@ -119,12 +119,17 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
 
     for (QLineEdit* box : {totalCost_, currency_, rate_, currencyCost_})
         box->setMaximumWidth(unitCost_->maximumWidth());
+    for (QLineEdit* box : {totalCost_, rate_, currencyCost_})
+        box->setAlignment(Qt::AlignRight);
+    itemNo_->setMaximumWidth(quantity_->maximumWidth());
+    delivery_->setMaximumWidth(delivery_->fontMetrics().horizontalAdvance(QString(15, u'M')) + 16);
 
     if (kind_.rental()) {
         mobCost_ = moneyBox("MobCost", "Other Charges", MoneyPattern);
         bind("MOBCOST", mobCost_, {.decimals = 2});
         currencyMobCost_ = addFixed("CurrMobCost", "Currency Cost");
         currencyMobCost_->setMaximumWidth(mobCost_->maximumWidth());
+        currencyMobCost_->setAlignment(Qt::AlignRight);
         auto* perDay = formButton(this, "PerDay", "'\\<Per Day'", [this] { addNote(PerDayNote); });
         auto* firstDay = formButton(this, "FirstDay", "'\\<First Day'", [this] { addNote(FirstDayNote); });
         mobNotes_ = memoBox("MobNotes", "Details of Other Charges", "MOBNOTES", "Details of Other Charges",

@@ -134,7 +134,8 @@ QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationKind(), pare
     needsRow(jobs_);
     addAttachmentsButton();
     approve_ = addButton("ApproveQuote", "Approve", [this] { approveQuote(); });
-    addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote", [this](const QString& mode) { printQuotation(mode, this); });
+    addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote",
+                    [this](const QString& PRINTOUTPUT) { printQuotation(PRINTOUTPUT, this); });
 
     needsRow(saleLines()->addButton("AddSale", "Add Sale Item", [this] { addSaleItem(); }, LinesAfter::Reread));
     saleLines()->needsRow(saleLines()->addButton(

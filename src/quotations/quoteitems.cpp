@@ -10,8 +10,10 @@ LineKind quoteItemKind(const QString& itemType, FormMode mode)
     const bool rental = itemType == "BRE";
     const bool adding = mode == FormMode::Adding;
     LineKind kind{
-        .form = QString(adding ? "ADD" : "EDIT") + (rental ? "QUOTERENTITEM" : "QUOTESALEITEM"),
-        .caption = QString(adding ? "Add" : "Edit") + (rental ? " Quotation Rent Item" : " Quotation Sale Item"),
+        .form = rental ? (adding ? "ADDQUOTERENTITEM" : "EDITQUOTERENTITEM")
+                       : (adding ? "ADDQUOTESALEITEM" : "EDITQUOTESALEITEM"),
+        .caption = rental ? (adding ? "Add Quotation Rent Item" : "Edit Quotation Rent Item")
+                          : (adding ? "Add Quotation Sale Item" : "Edit Quotation Sale Item"),
         .headers = "TVKQUOT",
         .numberLabel = "Quote No.",
         .lines = "TVKQSDT",
