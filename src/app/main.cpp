@@ -4,6 +4,7 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "datasets/systemupdates.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/application.h"
@@ -14,6 +15,8 @@
 #include "shell/project.h"
 #include "shell/startup.h"
 #include "utilities/othutils.h"
+#include "utilities/restore.h"
+#include "utilities/updates.h"
 #include "utilities/warnback.h"
 
 int main(int argc, char* argv[])
@@ -35,6 +38,9 @@ int main(int argc, char* argv[])
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
+    datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
+                               [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};
+    utilities::setProgramHandleRelease([] { programHandle().release(); });
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;
 }
