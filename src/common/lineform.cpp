@@ -71,7 +71,7 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
                                               std::tuple{"Customer", QStringLiteral("Customer"), "CUSTOMER"},
                                               std::tuple{"Contact", QStringLiteral("Contact"), "CONTACT"}}) {
         QLineEdit* box = addFixed(name, label);
-        box->setText(shown(header.text(field)));
+        box->setText(withoutTrailingBlanks(header.text(field)));
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMM")) + 16);
     }
 
@@ -144,16 +144,16 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
         whenLeft(mobCost_, [this] { recalculate(); });
 
     if (adding()) {
-        addSaveAndContinue("Save & \\<Continue Adding Items", "Continue", [this] {
+        placeBeforeSave(addSaveAndContinue("Save & \\<Continue Adding Items", "Continue", [this] {
             itemNo_->setText(kind_.nextItemNumber(documentNo(), kind_.itemType));
-        });
+        }));
         itemNo_->setText(header.eof() ? QString() : kind_.nextItemNumber(documentNo(), kind_.itemType));
         quantity_->setText("1.00");
         delivery_->setText(kind_.delivery);
         unitCost_->setText("0.00");
         if (mobCost_)
             mobCost_->setText("0.00");
-        currency_->setText(shown(header.text("CURRENCY")));
+        currency_->setText(withoutTrailingBlanks(header.text("CURRENCY")));
         rate_->setText(header.number("RATE").toString(3));
     } else {
         saveButton()->setObjectName(kind_.saveName);
@@ -173,6 +173,7 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
     }
     recalculate();
     setEntryBox(product_);
+    product_->setFocus();
 }
 
 QPlainTextEdit* LineForm::memoBox(const QString& name, const QString& label, const QString& field,
@@ -200,7 +201,7 @@ QPlainTextEdit* LineForm::memoBox(const QString& name, const QString& label, con
     addRow(label, row);
     // Fixed-width notes come padded: the box shows them without the blanks.
     bind(
-        field, [box, field](const store::Row& row) { box->setPlainText(withLineFeeds(shown(row.text(field)))); },
+        field, [box, field](const store::Row& row) { box->setPlainText(withLineFeeds(withoutTrailingBlanks(row.text(field)))); },
         [box]() -> store::Value { return box->toPlainText().replace(u'\n', m.CRLF); });
     return box;
 }
@@ -244,10 +245,10 @@ void LineForm::productLeft()
     // Only a whole code finds its product: the text typed is no pattern.
     const bool found = products.seek(fieldKey(code, productCodeWidth));
     unitCost_->setText(found ? products.number(kind_.priceField).toString(2) : "0.00");
-    description_->setPlainText(found ? withLineFeeds(shown(products.text("DESCRIP"))) : QString());
+    description_->setPlainText(found ? withLineFeeds(withoutTrailingBlanks(products.text("DESCRIP"))) : QString());
     if (kind_.rental()) {
         mobCost_->setText(found ? products.number("MOBCOST").toString(2) : "0.00");
-        mobNotes_->setPlainText(found ? withLineFeeds(shown(products.text("MOBNOTES"))) : QString());
+        mobNotes_->setPlainText(found ? withLineFeeds(withoutTrailingBlanks(products.text("MOBNOTES"))) : QString());
     }
     recalculate();
 }
@@ -271,7 +272,7 @@ void LineForm::pickProduct()
 {
     if (kind_.pickProduct)
         kind_.pickProduct(product_, this);
-    product_->setText(shown(product_->text()));
+    product_->setText(withoutTrailingBlanks(product_->text()));
 }
 
 void LineForm::addNote(const QString& note)

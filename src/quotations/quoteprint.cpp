@@ -1,7 +1,6 @@
 #include "quotations/quoteprint.h"
 
 #include "common/documentrules.h"
-#include "common/editform.h"
 #include "common/globals.h"
 #include "common/printing.h"
 #include "common/text.h"
@@ -80,9 +79,9 @@ bool approveQuotation(QWidget* parent)
             if (quotes.isDeleted() || quotes.text("CODE") != code)
                 problem = "This Quotation has been deleted at another workstation - nothing was saved";
             else if (quotes.text("APPROVED") != approved)
-                problem = shown(quotes.text("APPROVED")).isEmpty()
+                problem = withoutTrailingBlanks(quotes.text("APPROVED")).isEmpty()
                               ? "This Quotation's approval has been withdrawn at another workstation - nothing was saved"
-                              : "This Quotation has been approved by " + shown(quotes.text("APPROVED"))
+                              : "This Quotation has been approved by " + withoutTrailingBlanks(quotes.text("APPROVED"))
                                     + " at another workstation - nothing was saved";
         }
         if (problem.isEmpty()) {
