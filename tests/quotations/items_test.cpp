@@ -481,3 +481,22 @@ TEST_F(ItemsTest, SpellCheckOfDescriptionsAndNotes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemsTest, NoItemIsWrittenWithoutACurrentQuotation)
+{
+    QUOTATIONS list;
+    for (const char* button : {"AddSale", "EditSale", "AddRental", "EditRental", "ApproveQuote", "PreviewQuote",
+                               "PrintQuote"})
+        EXPECT_FALSE(support::child<QWidget>(&list, button)->isEnabled()) << button;
+    ADDQUOTERENTITEM form(&list);
+    EXPECT_EQ(text(&form, "ITEMNO"), "");
+    support::typeInto(&form, "ITEMNO", "1");
+    world.messages.answer(platform::Answer::Ok);
+    support::clickButton(&form, "Save");
+    EXPECT_EQ(messages(), QStringList{"Problem: There is no current Quotation - nothing was saved"});
+    EXPECT_EQ(open("TVKQSDT").recordCount(), 0);
+}
+
+}  // namespace
