@@ -192,6 +192,36 @@ bool DocumentRegister::goTo(const QString& number)
     return false;
 }
 
+void DocumentRegister::addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
+                                       const std::function<void(const QString& mode)>& printProcess)
+{
+    const struct {
+        QString name;
+        QString mode;
+        QString tip;
+        QString theme;
+        QStyle::StandardPixmap fallback;
+    } buttons[] = {
+        {preview, "PREVIEW", "Preview", "document-print-preview", QStyle::SP_FileDialogDetailedView},
+        {pdf, "ACROBAT", "PDF", "application-pdf", QStyle::SP_DriveFDIcon},
+        {print, "PRINTER", "Print", "document-print", QStyle::SP_FileIcon},
+    };
+    for (const auto& each : buttons) {
+        QToolButton* button = addPrintButton([this, printProcess, mode = each.mode] {
+            if (!hasDocument())
+                return;
+            printProcess(mode);
+            redraw();
+        });
+        button->setObjectName(each.name);
+        button->setToolTip(each.tip);
+        button->setIcon(QIcon::fromTheme(each.theme, style()->standardIcon(each.fallback)));
+        needsRow(button);
+        if (each.mode == "ACROBAT" && m.ACROBAT.isEmpty())
+            button->hide();
+    }
+}
+
 void DocumentRegister::openDocumentForm(const std::function<QString()>& open)
 {
     const QString stoodOn = hasDocument() ? currentNumber() : QString();

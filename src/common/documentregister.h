@@ -114,6 +114,11 @@ public:
     QPushButton* addRenumberButton(const QString& name = QStringLiteral("renumber"),
                                    const QString& caption = QStringLiteral("Renumber All Items"));
     QPushButton* addAttachmentsButton();
+    // The preview, PDF and printer picture buttons: each runs `printProcess` with "PREVIEW",
+    // "ACROBAT" or "PRINTER" on the current document and redraws the register on it. The PDF
+    // button is hidden for the register's life when no PDF printer is set as it opens.
+    void addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
+                         const std::function<void(const QString& mode)>& printProcess);
     // Delete and the two moves of one kind of item, in that item grid's row.
     void addItemButtons(const QString& itemType, const QString& deleteName, const QString& deleteCaption,
                         const QString& upName, const QString& downName);

@@ -234,6 +234,8 @@ std::optional<store::Values> EditForm::keyedWrite(const KeyedWrite& write, const
 
 QWidget* EditForm::firstBox() const
 {
+    if (entryBox_)
+        return entryBox_;
     for (QWidget* widget = const_cast<EditForm*>(this)->nextInFocusChain(); widget != this;
          widget = widget->nextInFocusChain())
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !qobject_cast<QAbstractButton*>(widget))

@@ -113,8 +113,10 @@ public:
     static bool required(QLineEdit* field, const QString& message, const QString& title = QStringLiteral("Problem"));
 
     QPushButton* saveButton() const { return save_; }
-    // The first box of the form that takes the focus.
+    // The first box of the form that takes the focus: the entry box when one is set, else the
+    // first in the Tab order.
     QWidget* firstBox() const;
+    void setEntryBox(QWidget* box) { entryBox_ = box; }
     // The first box takes the focus with its text selected, so typing replaces it.
     void startEntry();
 
@@ -133,6 +135,7 @@ private:
     QPushButton* save_;
     QHBoxLayout* buttons_;
     QList<Binding> bindings_;
+    QWidget* entryBox_ = nullptr;
 };
 
 // The large heading at the top of a list or edit form (objectName FormTitle).

@@ -59,7 +59,8 @@ void addFields(QVariantMap& record, const store::Layout& layout, const store::Va
         switch (field.type) {
         case store::FieldType::Character:
         case store::FieldType::Memo:
-            shown = withoutTrailingBlanks(value.text());
+            // Line breaks as the layout's pre-wrapped blocks show them.
+            shown = withoutTrailingBlanks(value.text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             break;
         case store::FieldType::Numeric:
             shown = value.number().toString(field.decimals);
@@ -110,6 +111,33 @@ QList<QVariantMap> documentLines(const PrintSetup& setup, const QString& documen
         return true;
     });
     return records;
+}
+
+// A picture for the layout, with the logical that says whether there is one.
+void addPicture(report::Document& document, const QString& name, const QByteArray& bytes, const QString& flag)
+{
+    document.header.insert(flag, !bytes.isEmpty());
+    if (!bytes.isEmpty())
+        document.pictures.insert(name, bytes);
+}
+
+QByteArray signature(const store::Values& user)
+{
+    return user.contains("SIGNATURE") ? user.value("SIGNATURE").bytes() : QByteArray();
+}
+
+// The firm's identity record, when the caller has it open.
+void addFirm(report::Document& document)
+{
+    store::Table* firm = store::tables().find("TVKPJ");
+    if (!firm)
+        return;
+    store::KeepPlace keep(*firm);
+    firm->setOrder({});
+    firm->top();
+    addFields(document.header, firm->layout(), firm->scatter(), "TVKPJ_");
+    addPicture(document, "TVKPJ_LOGO", firm->eof() ? QByteArray() : firm->bytes("LOGO"), "TVKPJ_HASLOGO");
+    addPicture(document, "TVKPJ_BOTLOGO", firm->eof() ? QByteArray() : firm->bytes("BOTLOGO"), "TVKPJ_HASBOTLOGO");
 }
 
 void printOnCurrentPrinter(const report::Document& document, const QString& documentNo)
@@ -217,7 +245,8 @@ store::Values copyUserRecord(const QString& userCode, const QString& workTable)
     return record;
 }
 
-void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent)
+void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent,
+                   const std::function<void(report::Document&)>& complete)
 {
     store::Table& header = store::tables().get(setup.headerTable);
     const std::int64_t place = header.recno();
@@ -228,12 +257,17 @@ void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent
     if (setup.raisedBy) {
         const store::Values raiser = copyUserRecord(raiserOf(setup, header), "TMPRAISEDBY");
         addFields(document.header, store::tables().get("TVKUSER").layout(), raiser, "TMPRAISEDBY_");
+        addPicture(document, "TMPRAISEDBY_SIGNATURE", signature(raiser), "TMPRAISEDBY_HASSIGNATURE");
     }
     if (setup.approved) {
         const store::Values approver = copyUserRecord(header.text("APPROVED"), "TMPAPPROVED");
         addFields(document.header, store::tables().get("TVKUSER").layout(), approver, "TMPAPPROVED_");
+        addPicture(document, "TMPAPPROVED_SIGNATURE", signature(approver), "TMPAPPROVED_HASSIGNATURE");
     }
     document.lines = documentLines(setup, documentNo);
+    addFirm(document);
+    if (complete)
+        complete(document);
 
     if (mode == "PREVIEW") {
         report::preview(document, parent);
@@ -241,7 +275,9 @@ void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent
     } else if (mode == "ACROBAT") {
         if (m.ACROBAT.isEmpty())
             SETACROBATPRINTER();
-        if (!m.ACROBAT.isEmpty()) {
+        if (m.ACROBAT.isEmpty()) {
+            platform::tell("Problem", "No PDF printer chosen - nothing printed", platform::Icon::Exclamation);
+        } else {
             printerStep([] { makePrinterCurrent(m.ACROBAT); });
             printerStep([&] { printOnCurrentPrinter(document, documentNo); });
             makeDataFolderCurrent();

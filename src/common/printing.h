@@ -11,6 +11,10 @@
 
 #include "store/value.h"
 
+namespace report {
+struct Document;
+}
+
 #include <QString>
 
 #include <functional>
@@ -68,7 +72,13 @@ const PrintSetup& printSetup(const QString& form);
 // for one first when none is set, printing nothing when still none) and then makes the
 // workstation's printer current again. Afterwards the data folder is current and the header is
 // back on its record when that still lies within the table; the line table is left in its tag 1.
-void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent = nullptr);
+// Every layout also sees the firm's identity record as {{header.TVKPJ_FIELD}} with its logos as
+// the pictures TVKPJ_LOGO and TVKPJ_BOTLOGO, and each user copy's signature as the picture
+// TMPRAISEDBY_SIGNATURE or TMPAPPROVED_SIGNATURE ({{#header.TVKPJ_HASLOGO}},
+// {{#header.TMPAPPROVED_HASSIGNATURE}} say whether there is one). `complete` adds what the
+// document's own layout needs. A print to PDF with no PDF printer chosen says so.
+void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent = nullptr,
+                   const std::function<void(report::Document&)>& complete = {});
 
 // Where the "PDF File" printer writes a document: <data set>/AcrobatFiles/<layout>-<number>.pdf.
 QString acrobatFile(const QString& layout, const QString& documentNo);

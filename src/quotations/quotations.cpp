@@ -7,6 +7,8 @@
 #include "platform/services.h"
 #include "quotations/findquote.h"
 #include "quotations/quoteforms.h"
+#include "quotations/quoteitems.h"
+#include "quotations/quoteprint.h"
 #include "quotations/selquotation.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -68,11 +70,13 @@ QList<GridColumn> rentalColumns()
     };
 }
 
-// A button of issue-21 work (items, approval, printing): present, not working yet.
-QPushButton* notYet(QPushButton* button)
+// An item form over its grid: each line it saves shows there at once, without a refill.
+template <class ItemForm>
+void openItemForm(QWidget* parent, LineGrid* lines)
 {
-    button->setEnabled(false);
-    return button;
+    ItemForm form(parent);
+    form.whenChanged([lines] { lines->reread(); });
+    form.exec();
 }
 
 }  // namespace
@@ -129,17 +133,21 @@ QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationKind(), pare
     jobs_ = addButton("QuotationJobs", "Jobs", [this] { quotationJobs(); });
     needsRow(jobs_);
     addAttachmentsButton();
-    // Approval and printing come with the quotation's printed layout.
-    approve_ = notYet(addButton("ApproveQuote", "Approve", [] {}));
-    for (const char* name : {"PreviewQuote", "PDFQuote", "PrintQuote"})
-        notYet(addButton(name, QString(name).remove("Quote"), [] {}));
+    approve_ = addButton("ApproveQuote", "Approve", [this] { approveQuote(); });
+    addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote",
+                    [this](const QString& PRINTOUTPUT) { printQuotation(PRINTOUTPUT, this); });
 
-    // The item forms come with the sale and rental item work.
-    notYet(saleLines()->addButton("AddSale", "Add Sale Item", [] {}));
-    notYet(saleLines()->addButton("EditSale", "Edit Sale Item", [] {}));
+    needsRow(saleLines()->addButton("AddSale", "Add Sale Item", [this] { addSaleItem(); }, LinesAfter::Reread));
+    saleLines()->needsRow(saleLines()->addButton(
+        "EditSale", "Edit Sale Item", [this] { openItemForm<EDITQUOTESALEITEM>(this, saleLines()); },
+        LinesAfter::Reread));
     addItemButtons(SaleItems, "DeleteSale", "Delete Sale Item", "btnUPSales", "btnDownSales");
-    notYet(rentalLines()->addButton("AddRental", "Add Rental Item", [] {}));
-    notYet(rentalLines()->addButton("EditRental", "Edit Rental Item", [] {}));
+    needsRow(rentalLines()->addButton(
+        "AddRental", "Add Rental Item", [this] { openItemForm<ADDQUOTERENTITEM>(this, rentalLines()); },
+        LinesAfter::Reread));
+    rentalLines()->needsRow(rentalLines()->addButton(
+        "EditRental", "Edit Rental Item", [this] { openItemForm<EDITQUOTERENTITEM>(this, rentalLines()); },
+        LinesAfter::Reread));
     addItemButtons(RentalItems, "DeleteRental", "Delete Rental Item", "btnUpRental", "btnDnRental");
 
     onRowChanged([this] { followQuotation(); });
@@ -163,6 +171,23 @@ void QUOTATIONS::followQuotation()
     jobs_->setFont(font);
     const QString approved = withoutTrailingBlanks(table().text("APPROVED"));
     approve_->setText(approved.isEmpty() ? "Not App'd" : "App'd By :" + approved);
+    approve_->setEnabled(hasDocument() && (m.SIGNATORY || (m.SUPERUSER && !approved.isEmpty())));
+}
+
+void QUOTATIONS::approveQuote()
+{
+    if (!hasDocument())
+        return;
+    approveQuotation(this);
+    redraw();
+}
+
+void QUOTATIONS::addSaleItem()
+{
+    if (!hasDocument())
+        return;
+    openItemForm<ADDQUOTESALEITEM>(this, saleLines());
+    saleLines()->grid()->setFocus();
 }
 
 void QUOTATIONS::addQuote()
@@ -175,12 +200,16 @@ void QUOTATIONS::addQuote()
         });
         return;
     }
-    openDocumentForm([this] {
+    QString saved;
+    openDocumentForm([this, &saved] {
         ADDQUOTE form(this);
         form.exec();
-        // The new quotation's first sale item comes with the item forms.
-        return form.number();
+        saved = form.number();
+        return saved;
     });
+    // Straight on to the new quotation's first sale item.
+    if (!saved.isEmpty() && hasDocument() && currentNumber() == saved)
+        addSaleItem();
 }
 
 void QUOTATIONS::editQuote()

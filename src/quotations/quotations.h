@@ -33,6 +33,9 @@ public:
     void editQuote();
     void findQuote();
     void quotationJobs();
+    void addSaleItem();
+    // Gives or withdraws the current quotation's approval.
+    void approveQuote();
 
 private:
     // The captions that follow the current quotation.

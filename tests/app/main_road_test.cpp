@@ -361,10 +361,15 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                        support::typeInto(add, "Contact", "BOB");
                        support::typeInto(add, "CustRef", "PO 1");
                        support::clickButton(add, "Save");
+                   }},
+                  {"ADDQUOTESALEITEM", [](QDialog* add) {
+                       support::child<QPlainTextEdit>(add, "Descrip")->setPlainText("Pressure gauge");
+                       support::typeInto(add, "UnitCost", "120.00");
+                       support::clickButton(add, "Save");
                    }}});
     EXPECT_EQ(start(sixth), 0);
     EXPECT_EQ(current, "00000001");
-    EXPECT_EQ(saleItems, 0);
+    EXPECT_EQ(saleItems, 1);
     store::Table quotes = store::Table::open(dataFolder(), "TVKQUOT");
     quotes.top();
     EXPECT_EQ(quotes.text("CUSTOMER").trimmed(), "ACME");

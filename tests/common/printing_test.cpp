@@ -240,9 +240,12 @@ TEST_F(Printing, AcrobatPutsTheWorkstationsPrinterBack)
 TEST_F(Printing, AcrobatWithoutAPdfPrinterAsksForOne)
 {
     world.printers.answer("");
+    world.messages.answer(platform::Answer::Ok);
     printDocument(printSetup("QUOTATIONS"), "ACROBAT");
     EXPECT_FALSE(QFileInfo::exists(pdfFile())) << "cancelled: nothing printed";
     EXPECT_EQ(m.ACROBAT, "");
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.shown()[0].text, "No PDF printer chosen - nothing printed") << "said, not silent";
 
     world.printers.answer(PdfFilePrinter);
     printDocument(printSetup("QUOTATIONS"), "ACROBAT");

@@ -212,7 +212,14 @@ TEST_F(HeaderTest, ASavedQuotationCarriesTheRateOfItsDateRaised)
         support::child<QPlainTextEdit>(form, "Comments")->setPlainText("two\nlines");
         EXPECT_TRUE(support::clickButton(form, "Save"));
     });
+    // Straight on to the new quotation's first sale item.
+    driver.expect<QDialog>("ADDQUOTESALEITEM", [](QDialog* items) {
+        EXPECT_EQ(support::child<QLineEdit>(items, "QuoteNo")->text(), quoteNo(1));
+        EXPECT_EQ(support::child<QLineEdit>(items, "ITEMNO")->text(), "001");
+        items->reject();
+    });
     EXPECT_TRUE(support::clickButton(&list, "AddQuote"));
+    EXPECT_EQ(driver.pending(), 0u);
     EXPECT_EQ(world.messages.shown().front().text, "Do you want to copy an existing Quotation");
     EXPECT_EQ(world.messages.shown().front().title, "Copy Existing");
     EXPECT_EQ(list.currentNumber(), quoteNo(1));
