@@ -4,6 +4,7 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/application.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
+    forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;

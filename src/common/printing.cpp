@@ -217,7 +217,8 @@ store::Values copyUserRecord(const QString& userCode, const QString& workTable)
     return record;
 }
 
-void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent)
+void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent,
+                   const std::function<void(report::Document&)>& details)
 {
     store::Table& header = store::tables().get(setup.headerTable);
     const std::int64_t place = header.recno();
@@ -234,6 +235,8 @@ void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent
         addFields(document.header, store::tables().get("TVKUSER").layout(), approver, "TMPAPPROVED_");
     }
     document.lines = documentLines(setup, documentNo);
+    if (details)
+        details(document);
 
     if (mode == "PREVIEW") {
         report::preview(document, parent);

@@ -16,6 +16,9 @@
 #include <functional>
 
 class QWidget;
+namespace report {
+struct Document;
+}
 
 inline const QString PdfFilePrinter = QStringLiteral("PDF File");
 
@@ -68,7 +71,9 @@ const PrintSetup& printSetup(const QString& form);
 // for one first when none is set, printing nothing when still none) and then makes the
 // workstation's printer current again. Afterwards the data folder is current and the header is
 // back on its record when that still lies within the table; the line table is left in its tag 1.
-void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent = nullptr);
+// `details` adds what else a layout shows (the firm's block, the customer's name, pictures).
+void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent = nullptr,
+                   const std::function<void(report::Document&)>& details = {});
 
 // Where the "PDF File" printer writes a document: <data set>/AcrobatFiles/<layout>-<number>.pdf.
 QString acrobatFile(const QString& layout, const QString& documentNo);
