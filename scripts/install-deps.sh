@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev
-  libzip-dev zlib1g-dev
+  libzip-dev zlib1g-dev libsodium-dev
   libxlsxwriter-dev libgsf-1-dev
   libhunspell-dev hunspell-en-gb
   libkainjow-mustache-dev

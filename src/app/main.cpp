@@ -4,6 +4,7 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "datasets/systemupdates.h"
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
@@ -15,6 +16,8 @@
 #include "shell/project.h"
 #include "shell/startup.h"
 #include "utilities/othutils.h"
+#include "utilities/restore.h"
+#include "utilities/updates.h"
 #include "utilities/warnback.h"
 
 int main(int argc, char* argv[])
@@ -37,6 +40,9 @@ int main(int argc, char* argv[])
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
+    datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
+                               [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};
+    utilities::setProgramHandleRelease([] { programHandle().release(); });
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;
 }

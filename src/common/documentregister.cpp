@@ -10,8 +10,8 @@
 #include "store/transaction.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -104,13 +104,14 @@ bool NumberFinder::find(const QString& typed)
 
 void NumberFinder::showCurrent()
 {
-    // A move within the rows shown reads only the new row's lines; a document the grid does not
-    // show yet (raised meanwhile elsewhere) needs the rows read again.
+    // A move reads only the rows around the new current one and that document's lines, never
+    // the header table.
     Grid* grid = form_->grid();
-    if (!form_->table().eof() && grid->gridModel()->rowOf(form_->table().recno()) >= 0)
-        grid->followTable();
-    else
+    if (form_->table().eof()) {
         form_->redraw();
+        return;
+    }
+    grid->followTable();
     grid->setFocus();
 }
 
@@ -153,19 +154,34 @@ DocumentRegister::DocumentRegister(DocumentKind kind, QWidget* parent)
                        [this] { refillItems(RentalItems); });
     for (LineGrid* lines : {sale_, rental_}) {
         Grid* items = lines->grid();
-        items->verticalHeader()->setDefaultSectionSize(itemRowHeight);
+        items->setRowHeight(itemRowHeight);
         connect(items, &QAbstractItemView::doubleClicked, this, [this, items](const QModelIndex& index) {
             if (!kind_.longTextFields.contains(items->gridModel()->column(index.column()).field))
                 return;
             const int tall = items->viewport()->height() * 3 / 4;
-            items->setRowHeight(index.row(), items->rowHeight(index.row()) > itemRowHeight ? itemRowHeight : tall);
+            items->QTableView::setRowHeight(index.row(),
+                                            items->rowHeight(index.row()) > itemRowHeight ? itemRowHeight : tall);
             items->setCurrentIndex(index);
         });
     }
 
+    grid()->installEventFilter(this);
     finder_ = new NumberFinder(this, kind_.first, kind_.quickFind, kind_.last);
     addToBar(finder_);
     onRowChanged([this] { updateAttachmentsCaption(); });
+}
+
+bool DocumentRegister::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user coming back to the header grid sees the current document's lines as they are now
+    // (another workstation may have changed them); a window coming back to the front is not that.
+    if (watched == grid() && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::ShortcutFocusReason)
+            redraw();
+    }
+    return ListForm::eventFilter(watched, event);
 }
 
 QString DocumentRegister::currentNumber() const { return headers().text(QStringLiteral("CODE")); }

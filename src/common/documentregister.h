@@ -123,6 +123,9 @@ public:
     void addItemButtons(const QString& itemType, const QString& deleteName, const QString& deleteCaption,
                         const QString& upName, const QString& downName);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refillItems(const QString& itemType);
     store::Table& work(const QString& itemType) const;

@@ -1,7 +1,10 @@
 #pragma once
-// A grid over an open store table: the rows the table shows (its order and filter), read with one
-// scan per refresh; the current row follows the table's record and moves it. Editable cells are
-// cyan and write what is typed or ticked to the row at once.
+// A grid over an open store table: the rows the table shows (its order and filter). Only a window
+// of rows around what is on screen is read, with one statement, reached by a place in the order;
+// the rows are counted over the index without reading them, and counted again only when the file
+// has been written since. The window is read again at each refresh and each move, so other
+// workstations' writes show. The current row follows the table's record and moves it. Editable
+// cells are cyan and write what is typed or ticked to the row at once.
 //
 //     Grid* grid = new Grid(table, {{"CODE", "Code", 50}, {"DESCRIP", "Description", 220, true}});
 
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct GridColumn {
     QString field;
@@ -37,13 +41,22 @@ class GridModel : public QAbstractTableModel {
 public:
     GridModel(store::Table& table, QList<GridColumn> columns, QObject* parent = nullptr);
 
-    // Reads the table's rows again, keeping its place.
+    // Reads the rows shown again (counting them again when the file was written), keeping the
+    // table's place.
     void refresh();
     // The background of a row's read-only cells; white without one.
     void setRowColour(std::function<QColor(const store::Row&)> colour);
 
-    std::int64_t recnoAt(int row) const;
+    std::int64_t recnoAt(int row) const;  // 0 past the rows shown
     int rowOf(std::int64_t recno) const;  // -1 when the record is not shown
+    // The row of the table's current record; -1 at end of file.
+    int currentRow() const;
+    // Rows read at a time: about two screens.
+    void setWindowRows(int rows);
+    // Drops the rows read, so the next look reads them again (after a move or a write).
+    void forgetRows();
+    // Shows no rows while held (a view's header then changes at no cost per row).
+    void setHeld(bool held);
     const GridColumn& column(int column) const { return columns_.at(column); }
     store::Table& table() const { return table_; }
 
@@ -63,11 +76,32 @@ private:
     };
 
     bool isLogical(int column) const;
+    Line lineOf(const store::Row& row) const;
+    // The line of a row, reading the window around it when it is not held.
+    const Line* line(int row) const;
+    void readWindow(int first) const;
+    // Reads the rows again after a write to one of them.
+    void afterWrite();
 
     store::Table& table_;
     QList<GridColumn> columns_;
+    QList<bool> logical_;  // a tick box instead of a text, by column
     std::function<QColor(const store::Row&)> rowColour_;
-    QList<Line> lines_;
+    std::int64_t count_ = 0;
+    std::uint64_t version_ = 0;
+    bool counted_ = false;
+    bool held_ = false;
+    bool countedFiltered_ = false;
+    int windowRows_ = 64;
+    // The window: lines_ are the rows from first_ on; stale ones are kept only as a place to
+    // start the next read from.
+    mutable int first_ = 0;
+    mutable QList<Line> lines_;
+    mutable bool stale_ = true;
+    mutable std::uint64_t linesVersion_ = 0;
+    mutable QString linesOrder_;
+    // A filtered table is walked once per count: the record numbers of its rows in order.
+    std::vector<std::int64_t> filtered_;
 };
 
 class Grid : public QTableView {
@@ -77,8 +111,13 @@ public:
     GridModel* gridModel() const { return model_; }
     // Reads the rows again and puts the cursor on the table's current record.
     void refresh();
-    // Makes the table's record the grid's current row (without reading again).
+    // Makes the table's record the grid's current row, reading only the rows around it.
     void followTable();
+    // The height of every row (the header's default section size), set at no cost per row.
+    void setRowHeight(int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     GridModel* model_;

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int PasswordWidth = 10;
+constexpr int UpdateKeySize = 32;  // an Ed25519 public key
 
 bool isPasswordValue(const QString& value)
 {
@@ -30,6 +31,10 @@ Installation Installation::read(const QString& path)
     if (isPasswordValue(master))
         installation.signatoryMaster_ = master;
     installation.makerWebAddress_ = file.value("Installation/MakerWebAddress").toString().trimmed();
+    const auto key = QByteArray::fromBase64Encoding(file.value("Installation/UpdatePublicKey").toString().trimmed().toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (key && key.decoded.size() == UpdateKeySize)
+        installation.updatePublicKey_ = key.decoded;
     return installation;
 }
 

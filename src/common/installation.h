@@ -5,12 +5,16 @@
 //     [Installation]
 //     InitialPassword=TARVIK      ; a new user's password, and ADMIN's in a new data set
 //     SignatoryMaster=BRINDLE     ; accepted from any user by the signatory check; unset by default
-//     MakerWebAddress=https://www.example.com/tarvik/   ; under it lies the modification history
+//     MakerWebAddress=https://www.example.com/tarvik/   ; under it lie the modification history,
+//                                                       ; the version page and shdata/ with the updates
+//     UpdatePublicKey=<base64 of 32 bytes>   ; the maker's Ed25519 key that signs on-line updates
 //
 // A password value is capitals, at most ten characters and not blank (digits and other signs are
 // allowed). An initial password that is not falls back to "TARVIK"; a master value that is not
-// counts as unset. The master value is never handed out, so nothing can log or show it.
+// counts as unset. The master value is never handed out, so nothing can log or show it. A key that
+// does not decode to 32 bytes counts as unset: without one the on-line update downloads nothing.
 
+#include <QByteArray>
 #include <QString>
 
 class Installation {
@@ -30,9 +34,12 @@ public:
     bool isSignatoryMaster(const QString& entry) const;
     // Empty when not configured.
     const QString& makerWebAddress() const { return makerWebAddress_; }
+    // The 32 bytes of the update key; empty when not configured.
+    const QByteArray& updatePublicKey() const { return updatePublicKey_; }
 
 private:
     QString initialPassword_ = defaultInitialPassword();
     QString signatoryMaster_;
     QString makerWebAddress_;
+    QByteArray updatePublicKey_;
 };

@@ -16,6 +16,12 @@
 
 namespace datasets {
 
+UpdateForms& updateForms()
+{
+    static UpdateForms forms;
+    return forms;
+}
+
 QString LOGGEDINUSERS(const QString& folder)
 {
     const QDir users(QDir(localPath(folder)).filePath("Users"));
@@ -41,9 +47,11 @@ SYSTEMUPDATES::SYSTEMUPDATES(QWidget* parent) : Form("SYSTEMUPDATES", "System Up
     };
     auto* location = button("CheckUpdateLocation", "Location to Check for \\<Updates");
     auto* online = button("CheckOnLineForUpdates", "Check On-line for Updates");
-    // The update forms belong to the utilities, which are not built yet.
-    location->setEnabled(false);
-    online->setEnabled(false);
+    const UpdateForms& forms = updateForms();
+    location->setEnabled(bool(forms.CHECKUPDATELOCATION));
+    online->setEnabled(bool(forms.ONLINEUPDATE));
+    connect(location, &QPushButton::clicked, this, [this] { updateForms().CHECKUPDATELOCATION(this); });
+    connect(online, &QPushButton::clicked, this, [this] { updateForms().ONLINEUPDATE(this); });
     auto* history = button("ModHistory", "Show Modification History");
     auto* users = button("LoggedInUsers", "Show Logged In Users");
     auto* quit = new QuitButton(this);

@@ -80,6 +80,8 @@ Answer QtMessages::show(const Message& message)
     case Buttons::YesNoCancel: offered = {Answer::Yes, Answer::No, Answer::Cancel}; escape = Answer::Cancel; break;
     }
     QMessageBox box(boxIcon(message.icon), message.title, message.text, QMessageBox::NoButton, dialogParent());
+    // Every message is plain text: a page or file name shown in one is never read as markup.
+    box.setTextFormat(Qt::PlainText);
     for (Answer answer : offered)
         box.addButton(boxButton(answer));
     box.setDefaultButton(boxButton(offered.contains(message.defaultAnswer) ? message.defaultAnswer : offered.first()));

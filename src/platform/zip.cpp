@@ -91,6 +91,23 @@ bool ZipWriter::addFile(const QString& sourcePath, const QString& entryName)
     return true;
 }
 
+bool ZipWriter::addFolderEntry(const QString& entryName)
+{
+    if (!archive_) {
+        error_ = QStringLiteral("The archive %1 is already closed.").arg(archivePath_);
+        return false;
+    }
+    QString name = normalised(entryName);
+    if (!name.endsWith(QLatin1Char('/')))
+        name += QLatin1Char('/');
+    if (zip_dir_add(archive_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) {
+        error_ = QStringLiteral("%1 cannot be added to the archive: %2")
+                     .arg(entryName, QString::fromUtf8(zip_strerror(archive_)));
+        return false;
+    }
+    return true;
+}
+
 bool ZipWriter::addFolder(const QString& folder)
 {
     const QDir dir(folder);
@@ -120,10 +137,10 @@ bool ZipWriter::close()
     return written && error_.isEmpty();
 }
 
-ZipReader::ZipReader(const QString& archivePath) : archivePath_(archivePath)
+ZipReader::ZipReader(const QString& archivePath, bool strict) : archivePath_(archivePath)
 {
     int code = 0;
-    archive_ = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    archive_ = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | (strict ? ZIP_CHECKCONS : 0), &code);
     if (!archive_)
         error_ = QStringLiteral("The archive %1 cannot be opened: %2").arg(archivePath, libzipError(code));
 }
@@ -146,6 +163,51 @@ QStringList ZipReader::entries() const
             names << QString::fromUtf8(name);
     }
     return names;
+}
+
+QList<ZipEntry> ZipReader::entryList() const
+{
+    QList<ZipEntry> list;
+    if (!archive_)
+        return list;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+            continue;
+        ZipEntry entry;
+        entry.name = QString::fromUtf8(stat.name);
+        entry.size = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(stat.size) : 0;
+        entry.isFolder = entry.name.endsWith(QLatin1Char('/'));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive_, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX)
+            entry.isLink = ((attributes >> 16) & 0170000) == 0120000;
+        list << entry;
+    }
+    return list;
+}
+
+bool ZipReader::sameAs(const QString& entryName, const QString& filePath)
+{
+    if (!archive_)
+        return false;
+    const zip_int64_t index = zip_name_locate(archive_, entryName.toUtf8().constData(), 0);
+    QFile file(filePath);
+    if (index < 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    if (!entry)
+        return false;
+    bool same = true;
+    char buffer[65536];
+    zip_int64_t got = 0;
+    while (same && (got = zip_fread(entry, buffer, sizeof buffer)) > 0)
+        same = file.read(got) == QByteArray::fromRawData(buffer, static_cast<qsizetype>(got));
+    zip_fclose(entry);
+    return same && got == 0 && file.atEnd();
 }
 
 std::optional<QByteArray> ZipReader::read(const QString& entryName, qint64 mostBytes)
@@ -220,6 +282,13 @@ bool ZipReader::extractEntry(qint64 index, const QString& targetFolder)
                      .arg(name, QString::fromUtf8(zip_strerror(archive_)));
         return false;
     }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const qint64 declared = zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0
+                                    && (stat.valid & ZIP_STAT_SIZE)
+                                ? static_cast<qint64>(stat.size)
+                                : 0;
+    qint64 written = 0;
     QFile target(destination);
     bool ok = target.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (!ok)
@@ -227,7 +296,11 @@ bool ZipReader::extractEntry(qint64 index, const QString& targetFolder)
     char buffer[65536];
     zip_int64_t got = 0;
     while (ok && (got = zip_fread(source, buffer, sizeof buffer)) > 0) {
-        if (target.write(buffer, got) != got) {
+        written += got;
+        if (written > declared) {
+            error_ = QStringLiteral("%1 holds more than the archive declares.").arg(name);
+            ok = false;
+        } else if (target.write(buffer, got) != got) {
             error_ = QStringLiteral("The file %1 cannot be written: %2").arg(destination, target.errorString());
             ok = false;
         }

@@ -2,6 +2,7 @@
 // Zip archives over libzip. Entry names are stored as UTF-8 (with the UTF-8 flag) and always use "/".
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
 
     bool addFile(const QString& sourcePath, const QString& entryName);
+    // A folder entry ("Attachments/"), so that an empty folder comes back too.
+    bool addFolderEntry(const QString& entryName);
     // Adds the files directly inside the folder (not its subfolders), each under its own name.
     bool addFolder(const QString& folder);
     bool close();
@@ -32,15 +35,27 @@ private:
     QString error_;
 };
 
+// One entry as the archive describes it.
+struct ZipEntry {
+    QString name;
+    qint64 size = 0;      // uncompressed, as declared
+    bool isFolder = false;  // the name ends in "/"
+    bool isLink = false;    // stored as a symbolic link
+};
+
 class ZipReader {
 public:
-    explicit ZipReader(const QString& archivePath);
+    // `strict`: the archive's own consistency checks as well, so a cut or patched archive is not opened.
+    explicit ZipReader(const QString& archivePath, bool strict = false);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
     bool isOpen() const { return archive_ != nullptr; }
     QStringList entries() const;
+    QList<ZipEntry> entryList() const;
+    // Whether the entry holds exactly the file's bytes; reading it to its end checks its CRC too.
+    bool sameAs(const QString& entryName, const QString& filePath);
     // The content of one entry, or nothing when it is not there, cannot be read, or would expand to
     // more than mostBytes (then tooLarge() is true): its size is checked before it is expanded.
     std::optional<QByteArray> read(const QString& entryName, qint64 mostBytes = -1);
@@ -48,7 +63,8 @@ public:
 
     // Both check every entry name of the archive first: one that could land outside the target
     // (absolute, a drive letter, a ".." part; "\" counts as a separator) refuses the archive whole,
-    // before anything is written. The target folder is made when missing.
+    // before anything is written. The target folder is made when missing. An entry that yields more
+    // than its declared size is not written.
     bool extractAll(const QString& targetFolder);
     bool extract(const QString& entryName, const QString& targetFolder);
 

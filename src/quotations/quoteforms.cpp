@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -109,6 +110,7 @@ QuoteForm::QuoteForm(QuoteFormKind kind, QWidget* parent)
     bind("DATERAISED", dateRaised_);
     QLineEdit* raisedBy = addText("RAISEDBY", "Raised By", 10, true);
     selectOnEntry(raisedBy);
+    raisedBy->installEventFilter(this);
     bind("RAISEDBY", raisedBy, {.upperCase = true});
     validDays_ = addMasked("ValidDays", "Valid (days)", "\\d{0,3}");
     selectOnEntry(validDays_, true);
@@ -156,6 +158,17 @@ QuoteForm::QuoteForm(QuoteFormKind kind, QWidget* parent)
         whenLeft(validDays_, [this] { datesLeft(); });
     }
     header_->customer()->setFocus();
+}
+
+bool QuoteForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // F7 in Raised By opens the Date Raised calendar, as it does in the date boxes.
+    if (event->type() == QEvent::KeyPress && watched->objectName() == "RAISEDBY") {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier)
+            return pressFirstCalendar(static_cast<QWidget*>(watched));
+    }
+    return EditForm::eventFilter(watched, event);
 }
 
 void QuoteForm::datesLeft()

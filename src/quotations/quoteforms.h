@@ -36,6 +36,7 @@ public:
 
 protected:
     bool save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool checked();

@@ -199,7 +199,7 @@ CATALOGUEPRODUCTS::CATALOGUEPRODUCTS(QWidget* parent)
       mobNotes_(new QPlainTextEdit(this)), mobCost_(new QLineEdit(this)), sendable_(new QCheckBox("'Despatchable'", this))
 {
     grid()->gridModel()->setRowColour([](const store::Row& row) { return PRODUCTCOLOUR(row.logical("WITHDRAWN")); });
-    grid()->verticalHeader()->setDefaultSectionSize(grid()->fontMetrics().height() * 3 + 6);
+    grid()->setRowHeight(grid()->fontMetrics().height() * 3 + 6);
     grid()->setWordWrap(true);
     grid()->refresh();
 

@@ -195,7 +195,7 @@ SELPRODUCT::SELPRODUCT(QString& PRODUCTNO, QWidget* parent)
       PRODUCTNO_(PRODUCTNO)
 {
     grid()->gridModel()->setRowColour([](const store::Row& row) { return PRODUCTCOLOUR(row.logical("WITHDRAWN")); });
-    grid()->verticalHeader()->setDefaultSectionSize(grid()->fontMetrics().height() * 3 + 6);
+    grid()->setRowHeight(grid()->fontMetrics().height() * 3 + 6);
     grid()->setWordWrap(true);
     grid()->setMinimumSize(860, 300);
     addPicker({.select = [this] { return select(); },

@@ -209,6 +209,33 @@ OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema
     return q;
 }
 
+PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+{
+    const OrderSql order = orderSql(layout, tag, schema);
+    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    const QByteArray recno = recnoColumn;
+    // Each part is a limited subquery, so a count near one end stops early; a key test on its own
+    // (never a row-value comparison) keeps each part an index range.
+    auto counted = [&](const QByteArray& where) {
+        return "(SELECT count(*) FROM (SELECT 1" + from + " AND " + where + " LIMIT ?3))";
+    };
+    PositionSql q;
+    // The row queries end in "LIMIT 1"; an offset picks the row so many places on.
+    q.fromTop = order.top + " OFFSET ?3";
+    q.fromBottom = order.bottom + " OFFSET ?3";
+    if (!tag) {
+        q.before = "SELECT " + counted(recno + " < ?2");
+        q.after = "SELECT " + counted(recno + " > ?2");
+        return q;
+    }
+    const QByteArray key = keyExpression(layout, *tag);
+    const QByteArray earlier = tag->descending ? " > " : " < ";
+    const QByteArray later = tag->descending ? " < " : " > ";
+    q.before = "SELECT " + counted(key + earlier + "?1") + " + " + counted(key + " = ?1 AND " + recno + " < ?2");
+    q.after = "SELECT " + counted(key + later + "?1") + " + " + counted(key + " = ?1 AND " + recno + " > ?2");
+    return q;
+}
+
 QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema)
 {
     const QByteArray recno = recnoColumn;

@@ -36,6 +36,13 @@ struct OrderSql {
     QByteArray keyOf, top, bottom, next, previous, seek;
 };
 OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
+// Places in one order, counted over its index without reading rows: `before` and `after` count
+// the visible rows before and after the row at (?1, ?2), stopping at ?3 (-1: no limit); `fromTop`
+// and `fromBottom` answer (record number, key) of the row ?3 places from either end.
+struct PositionSql {
+    QByteArray before, after, fromTop, fromBottom;
+};
+PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
 // A walk: (record number, key, every field) from the top, or from the row at (?1, ?2) on, to the
 // end of the order.
 QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema = "main");

@@ -199,6 +199,12 @@ struct Table::Impl {
 
     std::map<QString, OrderQueries> orderQueries;
     OrderQueries* queries = nullptr;
+    // The statements of detail::positionSql, prepared on first use per order.
+    struct PositionQueries {
+        Statement before, after, fromTop, fromBottom;
+    };
+    std::map<QString, PositionQueries> positionQueries;
+    mutable Statement dataVersion;
     // Prepared on first use; reading through them does not change the cursor.
     mutable std::vector<Statement> readField, writeField;
     mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark, readRow;
@@ -227,12 +233,13 @@ struct Table::Impl {
     {
         queries = nullptr;
         orderQueries.clear();
+        positionQueries.clear();
         readField.clear();
         writeField.clear();
         readField.resize(layout.fields.size());
         writeField.resize(layout.fields.size());
         for (Statement* s : {&countAll, &countVisible, &appendBlank, &appendValues, &gatherValues, &markDeleted,
-                             &deletedMark, &readRow})
+                             &deletedMark, &readRow, &dataVersion})
             *s = Statement();
         keyKnown = false;
     }
@@ -586,6 +593,75 @@ struct Table::Impl {
         return n;
     }
 
+    PositionQueries& positions()
+    {
+        auto [it, added] = positionQueries.try_emplace(order);
+        if (added) {
+            const detail::PositionSql sql = detail::positionSql(layout, tag(), schema);
+            it->second = {Statement(db(), sql.before), Statement(db(), sql.after), Statement(db(), sql.fromTop),
+                          Statement(db(), sql.fromBottom)};
+        }
+        return it->second;
+    }
+
+    // The visible rows from the top up to the current row, walked through the filter.
+    std::int64_t filteredBefore() const
+    {
+        Statement s(db(), detail::scanSql(layout, tag(), true, schema));
+        const ScanRow row(this, &s);
+        std::int64_t n = 0;
+        while (s.step() && s.int64(0) != current)
+            n += filter(row) ? 1 : 0;
+        return n;
+    }
+
+    std::int64_t rowsBeside(bool before, std::int64_t atMost)
+    {
+        if (current == 0)
+            return before ? std::min(count(), atMost < 0 ? count() : atMost) : 0;
+        std::int64_t n;
+        if (filter) {
+            n = filteredBefore();
+            if (!before)
+                n = count() - n - (passes() ? 1 : 0);
+        } else {
+            ensureKey();
+            Statement& s = before ? positions().before : positions().after;
+            s.bindText(1, key).bind(2, current).bind(3, atMost);
+            n = s.single();
+        }
+        return atMost < 0 ? n : std::min(n, atMost);
+    }
+
+    void goPosition(std::int64_t n)
+    {
+        atBof = false;
+        if (filter) {
+            if (n >= 0) {
+                top();
+                skip(n);
+            } else {
+                bottom();
+                skip(n + 1);
+                if (atBof)  // there are fewer rows than that
+                    setEof();
+            }
+            atBof = false;
+            return;
+        }
+        Statement& s = n >= 0 ? positions().fromTop : positions().fromBottom;
+        s.bind(3, n >= 0 ? n : -n - 1);
+        if (!fetch(s))
+            setEof();
+    }
+
+    std::uint64_t version() const
+    {
+        Statement& s = prepared(dataVersion, [&] { return "PRAGMA " + schema + ".data_version"; });
+        // Another connection's commit moves the first, this program's own writes the second.
+        return (std::uint64_t(s.single()) << 40) ^ std::uint64_t(sqlite3_total_changes64(db()));
+    }
+
     void requireExclusive(const char* what) const
     {
         if (access != Access::Exclusive)
@@ -729,6 +805,12 @@ bool Table::bof() const { return d->atBof; }
 std::int64_t Table::recno() const { return d->recno(); }
 std::int64_t Table::recordCount() const { return d->recordCount(); }
 std::int64_t Table::count() const { return d->count(); }
+
+std::int64_t Table::rowsBefore(std::int64_t atMost) const { return d->rowsBeside(true, atMost); }
+std::int64_t Table::rowsAfter(std::int64_t atMost) const { return d->rowsBeside(false, atMost); }
+void Table::goPosition(std::int64_t n) { d->goPosition(n); }
+bool Table::hasFilter() const { return bool(d->filter); }
+std::uint64_t Table::version() const { return d->version(); }
 
 void Table::setFilter(std::function<bool(const Row&)> filter) { d->filter = std::move(filter); }
 

@@ -77,6 +77,18 @@ public:
     // The visible rows: not marked and passing the filter.
     std::int64_t count() const;
 
+    // Where the current row stands among the visible rows of the order, counted over the index
+    // without reading rows (with a filter, by walking them): the rows before it and after it, the
+    // count stopping at `atMost` when one is given. At end of file every visible row is before it.
+    std::int64_t rowsBefore(std::int64_t atMost = -1) const;
+    std::int64_t rowsAfter(std::int64_t atMost = -1) const;
+    // Moves to the visible row `n` places after the first, or for a negative n `-n - 1` places
+    // before the last (-1: the last row), with one statement; end of file when there is none.
+    void goPosition(std::int64_t n);
+    bool hasFilter() const;
+    // Changes whenever the file is written, by this program or another.
+    std::uint64_t version() const;
+
     // A filter hides the rows it answers false for from every move, seek, walk and count.
     // An empty function removes it.
     void setFilter(std::function<bool(const Row&)> filter);
@@ -123,6 +135,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadTogether;
     friend class DataSetTransaction;
     std::shared_ptr<detail::Connection> connection() const;
     struct Impl;

@@ -36,4 +36,21 @@ void Transaction::commit()
     open_ = false;
 }
 
+ReadTogether::ReadTogether(const Table& table)
+{
+    std::shared_ptr<detail::Connection> connection = table.connection();
+    if (connection->inTransaction())
+        return;
+    connection->exec("BEGIN DEFERRED");
+    connection_ = std::move(connection);
+}
+
+ReadTogether::~ReadTogether()
+{
+    // Only reads should have run; a commit keeps anything else that did.
+    if (connection_ && connection_->inTransaction()
+        && sqlite3_exec(connection_->db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        connection_->rollback();
+}
+
 }  // namespace store

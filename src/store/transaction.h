@@ -31,4 +31,19 @@ private:
     bool open_ = true;
 };
 
+// Reads that belong together (a grid's count, place and window) under one read of the file's
+// lock instead of one each: a deferred transaction that only reads, ended when the scope ends.
+// Inside a transaction already it does nothing. Never keep one across user interaction: it
+// stalls every other workstation's save.
+class ReadTogether {
+public:
+    explicit ReadTogether(const Table& table);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+private:
+    std::shared_ptr<detail::Connection> connection_;  // null when nothing was begun
+};
+
 }  // namespace store

@@ -1,5 +1,9 @@
 #include "utilities/othutils.h"
 
+#include "utilities/backup.h"
+#include "utilities/restore.h"
+#include "utilities/updates.h"
+
 #include "attachments/attachments.h"
 #include "common/files.h"
 #include "common/globals.h"
@@ -184,8 +188,8 @@ QWidget* OTHUTILS::backUpRestore()
     QVBoxLayout* layout = pageLayout(page);
     layout->addWidget(formButton(page, "SaveSettings", "\\<Save Settings as Defaults for New Projects",
                                  [this] { saveSettingsAsDefaults(); }));
-    notYet(page, "RestoreData", "\\<Restore Data");
-    notYet(page, "BackUpData", "\\<Back-Up Data");
+    formOpener(page, "RestoreData", "\\<Restore Data", [this] { RESTORE(this).exec(); });
+    formOpener(page, "BackUpData", "\\<Back-Up Data", [this] { BACKUP(this).exec(); });
 
     auto* insert = new QCheckBox(accessKeys("Start Text Entry in 'Insert Mode' (on this PC)"), page);
     insert->setObjectName("InsertMode");
@@ -203,8 +207,8 @@ QWidget* OTHUTILS::systemUpdates()
     auto* page = new QWidget;
     page->setObjectName("SystemUpdates");
     QVBoxLayout* layout = pageLayout(page);
-    notYet(page, "UpdateLocation", "Location to Check for \\<Updates");
-    notYet(page, "CheckOnline", "Check On-line for Updates");
+    formOpener(page, "UpdateLocation", "Location to Check for \\<Updates", [this] { CHECKUPDATELOCATION(this).exec(); });
+    formOpener(page, "CheckOnline", "Check On-line for Updates", [this] { ONLINEUPDATE(this).exec(); });
     layout->addWidget(formButton(page, "ModificationHistory", "Show Modification History", [] {
         BROWSER(Installation::read().makerWebAddress() + m.SYSTEMNAME + "ModLog.html", {}, false);
     }));

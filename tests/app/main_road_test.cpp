@@ -21,13 +21,16 @@
 #include "shell/main_window.h"
 #include "shell/project.h"
 #include "shell/startup.h"
+#include "store/database.h"
 #include "store/heldfile.h"
 #include "store/registry.h"
 #include "support/modal_driver.h"
 #include "support/program_ended.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
+#include "utilities/backup.h"
 #include "utilities/othutils.h"
+#include "utilities/restore.h"
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
@@ -130,6 +133,7 @@ protected:
     QString programFolder() const { return root.filePath("program/"); }
     QString documents() const { return root.filePath("docs/"); }
     QString dataFolder() const { return programFolder() + "TVKDATA/RIG7/"; }
+    QString elsewhere(const QString& name) const { return root.filePath(name); }
 
     support::ScriptedWorld world;
     MainWindow window;
@@ -247,15 +251,72 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(start(fourth), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:SOUTH RIG");
 
-    // Fifth start: a new customer, then a quotation for it from the Quotations button (the
+    // Fifth start: a customer, a supplier and a product (put in here until the road's own forms add
+    // them), then Other Utilities' back-up into a folder of its own. Restored into a new folder, the
+    // archive gives the same rows.
+    {
+        store::Table::open(dataFolder(), "TVKCUST").append({{"CODE", "NORTHCO"}, {"CUSTNAME", "North Drilling"}});
+        store::Table::open(dataFolder(), "TVKSUPP").append({{"CODE", "PUMPS"}, {"SUPPNAME", "Pump Supplies"}});
+        store::Table::open(dataFolder(), "TVKPROD").append({{"CODE", "GENERATOR 20KVA"}, {"DESCRIP", "Generator"}});
+    }
+    const QString backUps = elsewhere("backups/");
+    QDir().mkpath(backUps);
+    world.messages.answer(platform::Answer::Yes);  // "Confirm"
+    world.messages.answer(platform::Answer::Yes);  // "Quit System"
+    world.files.answer(backUps);
+    std::vector<Visit> fifth = logIn();
+    fifth.insert(fifth.end(), {mainMenu([](QDialog* menu) { support::clickButton(menu, "OtherUtilities"); }),
+                               {"OTHUTILS",
+                                [](QDialog* hub) {
+                                    support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(2);
+                                    support::clickButton(hub, "BackUpData");
+                                    support::clickButton(hub, "Quit");
+                                }},
+                               {"BACKUP", [](QDialog* backUp) {
+                                    support::clickButton(backUp, "ChooseFolder");
+                                    support::clickButton(backUp, "BackUpData");
+                                    support::clickButton(backUp, "Quit");
+                                }}});
+    EXPECT_EQ(start(fifth), 0);
+    const QString archive = backUps + "RIG7(Tarvik).ZIP";
+    ASSERT_TRUE(QFileInfo::exists(archive));
+
+    const QString restoredFolder = elsewhere("elsewhere/RIG7/");
+    utilities::ArchiveProgress quiet;
+    const utilities::RestoreResult restored = utilities::restoreDataSet(archive, restoredFolder, "1.19", quiet);
+    ASSERT_EQ(restored.outcome, utilities::RestoreOutcome::Restored) << restored.details.toStdString();
+    const auto rows = [](const QString& folder) {
+        std::vector<store::Values> all;
+        const store::Database database = store::Database::open(folder);
+        for (const QString& name : database.tables()) {
+            store::Table table = store::Table::open(folder, name);
+            table.forEach([&](const store::Row&) {
+                store::Values row = table.scatter();
+                row["table"] = name;
+                // The day of the back-up is recorded once the archive is made, so only the data set has it.
+                if (name == "TVKPM" && row.value("DESIGNATOR") == store::Value("0") && row.value("CODE") == store::Value("BK"))
+                    row.remove("DESCRIP");
+                all.push_back(row);
+                return true;
+            });
+        }
+        return all;
+    };
+    const std::vector<store::Values> original = rows(dataFolder());
+    EXPECT_TRUE(rows(restoredFolder) == original);
+    EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
+        return row.value("table") == store::Value("TVKCUST") && row.value("CUSTNAME").text().trimmed() == "North Drilling";
+    }));
+
+    // Sixth start: a new customer, then a quotation for it from the Quotations button (the
     // currency kept in the reference data already).
     store::Table::open(dataFolder(), "TVKCURR").append({{"CODE", "GBP"}, {"DESCRIP", "Pound Sterling"}});
     world.messages.answer(platform::Answer::No);   // not a copy
     world.messages.answer(platform::Answer::Yes);  // quit the system
     QString current;
     int saleItems = -1;
-    std::vector<Visit> fifth = logIn();
-    fifth.insert(fifth.end(),
+    std::vector<Visit> sixth = logIn();
+    sixth.insert(sixth.end(),
                  {mainMenu([](QDialog* menu) {
                       support::clickButton(menu, "Customers");
                       support::clickButton(menu, "Quotations");
@@ -283,7 +344,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                        support::typeInto(add, "CustRef", "PO 1");
                        support::clickButton(add, "Save");
                    }}});
-    EXPECT_EQ(start(fifth), 0);
+    EXPECT_EQ(start(sixth), 0);
     EXPECT_EQ(current, "00000001");
     EXPECT_EQ(saleItems, 0);
     store::Table quotes = store::Table::open(dataFolder(), "TVKQUOT");

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "common/datebox.h"
+#include "common/listform.h"
 #include "quotations/quoteforms.h"
 #include "support/child_role.h"
 #include "support/modal_driver.h"
@@ -139,6 +140,34 @@ TEST_F(HeaderTest, LeavingTheCustomerAndContactBoxesFollowsTheirRules)
         if (*c.contact)
             EXPECT_EQ(header.telNo()->text(), c.telNo);
     }
+}
+
+TEST_F(HeaderTest, TheSearchButtonsHandTheChosenCustomerAndContactBack)
+{
+    QUOTATIONS list;
+    ADDQUOTE form(&list);
+    support::ModalDriver driver;
+    driver.expect<QDialog>("CUSTOMERS", [](QDialog* customers) {
+        auto* picker = static_cast<ListForm*>(customers);
+        EXPECT_TRUE(picker->table().seek("ABC"));
+        picker->grid()->followTable();
+        EXPECT_TRUE(support::clickButton(customers, "SelectCompany"));
+    });
+    EXPECT_TRUE(support::clickButton(&form, "Customers"));
+    EXPECT_EQ(text(&form, "Customer"), "ABC");
+    EXPECT_EQ(form.header().currency(), "USD");
+    EXPECT_EQ(form.header().address()->toPlainText(), "1 Quay\nAberdeen");
+
+    driver.expect<QDialog>("CUSTCONTACTS", [](QDialog* contacts) {
+        auto* picker = static_cast<ListForm*>(contacts);
+        EXPECT_EQ(picker->grid()->gridModel()->rowCount(), 2);
+        picker->table().top();  // ANN
+        picker->grid()->followTable();
+        EXPECT_TRUE(support::clickButton(contacts, "Select"));
+    });
+    EXPECT_TRUE(support::clickButton(&form, "Contacts"));
+    EXPECT_EQ(text(&form, "Contact"), "ANN");
+    EXPECT_EQ(text(&form, "TelNo"), "0999");
 }
 
 TEST_F(HeaderTest, TheFiveChecksComeInOrder)

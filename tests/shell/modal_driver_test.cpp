@@ -106,7 +106,7 @@ TEST(ModalDriver, NoDialogWithinTheTimeoutFailsWithoutHanging)
             driver.expect<QDialog>("WANTED", [](QDialog* d) { d->accept(); });
             EXPECT_TRUE(QTest::qWaitFor([&] { return driver.pending() == 0; }, 5000));
         },
-        "did not appear within 200 ms");
+        "did not appear within");
 }
 
 TEST(ModalDriver, AnExpectationLeftWhenTheDriverGoesFails)

@@ -30,7 +30,14 @@ void closeModal(QWidget* widget)
 
 }  // namespace
 
-ModalDriver::ModalDriver(int timeoutMs) : timeoutMs_(timeoutMs)
+// Builds under the sanitizers run many times slower: they say how much through the environment.
+int slowdown()
+{
+    const int factor = qEnvironmentVariableIntValue("TARVIK_TEST_SLOWDOWN");
+    return factor > 1 ? factor : 1;
+}
+
+ModalDriver::ModalDriver(int timeoutMs) : timeoutMs_(timeoutMs * slowdown())
 {
     waiting_.start();
     QTimer::singleShot(PollMs, this, &ModalDriver::poll);

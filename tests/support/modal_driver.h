@@ -21,6 +21,9 @@
 
 namespace support {
 
+// How many times slower than a plain build the tests run (TARVIK_TEST_SLOWDOWN, at least 1).
+int slowdown();
+
 class ModalDriver : public QObject {
     Q_OBJECT
 

@@ -126,6 +126,10 @@ TEST_F(OtherUtilitiesTest, EachButtonOpensItsForm)
         {"VatRates", "VCODES", "", "VAT Rates", "V"},
         {"NominalCodes", "NCODES", "", "Accounts Nominal Codes", "N"},
         {"CatalogueProducts", "CATALOGUEPRODUCTS", "TMPATTS", "", ""},
+        {"BackUpData", "BACKUP", "", "Back-Up Data", ""},
+        {"RestoreData", "RESTORE", "", "Restore Data", ""},
+        {"UpdateLocation", "CHECKUPDATELOCATION", "", "Location to Check for System Updates", ""},
+        {"CheckOnline", "ONLINEUPDATE", "", "Online Update Check", ""},
     };
     auto form = hub();
     form->show();
@@ -165,8 +169,7 @@ TEST_F(OtherUtilitiesTest, EachButtonOpensItsForm)
 TEST_F(OtherUtilitiesTest, ButtonsWithoutTheirFormsAreDisabled)
 {
     auto form = hub();
-    for (const char* name : {"DefaultOrderNarratives", "CertificationTypes", "RestoreData",
-                             "BackUpData", "UpdateLocation", "CheckOnline", "SageLocation", "ReadSageCustomers",
+    for (const char* name : {"DefaultOrderNarratives", "CertificationTypes", "SageLocation", "ReadSageCustomers",
                              "ReadSageSuppliers", "ExportInvoices", "ExportLocation"}) {
         SCOPED_TRACE(name);
         QPushButton* b = button(*form, name);

@@ -1,0 +1,199 @@
+// The grid over a table larger than a screen: it reads a window of rows by their place in the
+// order, finds the table's record wherever it lies, and shows what other workstations wrote.
+
+#include "common/grid.h"
+
+#include "store/table.h"
+#include "store/transaction.h"
+
+#include "support/widgets.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 1500;
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store::createTable(dir.path(), {QStringLiteral("ITEMS"),
+                                        {store::character("CODE", 6), store::character("NOTE", 10)},
+                                        {{"BYCODE", {"CODE"}, false}, {"NEWEST", {"CODE"}, true}}});
+        table = std::make_unique<store::Table>(store::Table::open(dir.path(), "ITEMS"));
+        // Codes out of record order, some twice, and a marked row that no count or place may meet.
+        store::Transaction transaction(*table);
+        for (int i = 0; i < Rows; ++i)
+            table->append({{"CODE", QStringLiteral("C%1").arg((i * 7919) % 1000, 4, 10, QLatin1Char('0'))},
+                           {"NOTE", QStringLiteral("n%1").arg(i)}});
+        transaction.commit();
+        table->go(10);
+        table->remove();
+        table->setOrder("BYCODE");
+        table->top();
+    }
+
+    // What a walk of the order sees: the bare truth the grid must agree with.
+    std::vector<std::int64_t> walked()
+    {
+        std::vector<std::int64_t> recnos;
+        const std::int64_t at = table->recno();
+        table->forEach([&](const store::Row& row) {
+            recnos.push_back(row.recno());
+            return true;
+        });
+        if (at <= table->recordCount())
+            table->go(at);
+        return recnos;
+    }
+
+    // Another workstation: its own connection to the file.
+    void elsewhere(const char* sql)
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath("ITEMS.DBF").toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+
+    static QString cell(Grid& grid, int row, int column = 1)
+    {
+        return grid.gridModel()->data(grid.gridModel()->index(row, column), Qt::DisplayRole).toString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<store::Table> table;
+};
+
+TEST_F(GridTest, ReadsOnlyAWindowWhereverTheRowsShownLie)
+{
+    int read = 0;  // rows read: the row colour is asked once for each
+    Grid grid(*table, {{"CODE", "Code", 60}, {"NOTE", "Note", 100}});
+    grid.gridModel()->setRowColour([&](const store::Row&) {
+        ++read;
+        return QColor(Qt::white);
+    });
+    grid.gridModel()->setWindowRows(40);
+    const std::vector<std::int64_t> order = walked();
+    GridModel* model = grid.gridModel();
+    ASSERT_EQ(model->rowCount(), Rows - 1);
+
+    for (int row : {0, 5, 700, 699, 1497, Rows - 2, 300}) {
+        SCOPED_TRACE(row);
+        read = 0;
+        EXPECT_EQ(model->recnoAt(row), order[row]);
+        table->go(order[row]);
+        EXPECT_EQ(cell(grid, row), table->text("NOTE").trimmed());
+        EXPECT_LE(read, 40);
+    }
+    EXPECT_EQ(model->recnoAt(Rows - 1), 0);  // past the rows shown
+    EXPECT_EQ(cell(grid, Rows - 1), "");
+
+    // Shown at its last rows, the grid paints what it read there.
+    grid.resize(200, 300);
+    table->bottom();
+    grid.refresh();
+    grid.show();
+    support::grabPng(&grid, QDir::tempPath() + "/tarvik-common", "GRID-LAST");
+    EXPECT_EQ(grid.rowAt(grid.viewport()->height() - 1), Rows - 2);
+    EXPECT_LE(read, 80);
+}
+
+TEST_F(GridTest, TheGridFindsTheTablesRecordInEveryOrderAndFilter)
+{
+    Grid grid(*table, {{"CODE", "Code", 60}, {"NOTE", "Note", 100}});
+    grid.gridModel()->setWindowRows(30);
+    const struct {
+        const char* order;
+        bool filtered;
+    } cases[] = {{"BYCODE", false}, {"NEWEST", false}, {"", false}, {"BYCODE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + (c.filtered ? " filtered" : ""));
+        table->setOrder(c.order);
+        table->setFilter(c.filtered ? std::function<bool(const store::Row&)>([](const store::Row& row) {
+            return row.text("CODE").endsWith("3 ");
+        })
+                                    : std::function<bool(const store::Row&)>());
+        const std::vector<std::int64_t> order = walked();
+        ASSERT_GT(order.size(), 100u);
+        for (std::size_t at : {std::size_t(0), order.size() / 3, order.size() - 2, order.size() - 1}) {
+            table->go(order[at]);
+            grid.refresh();
+            ASSERT_EQ(grid.gridModel()->rowCount(), int(order.size()));
+            EXPECT_EQ(grid.currentIndex().row(), int(at));
+            EXPECT_EQ(table->recno(), order[at]);  // a refresh keeps the table's place
+            // Last, as a Last button does: a move and the grid following it.
+            table->bottom();
+            grid.followTable();
+            EXPECT_EQ(grid.currentIndex().row(), int(order.size()) - 1);
+            table->go(order[at]);
+        }
+    }
+    table->setFilter({});
+}
+
+TEST_F(GridTest, OtherWorkstationsWritesShowAtTheNextRefreshOrMove)
+{
+    Grid grid(*table, {{"CODE", "Code", 60}, {"NOTE", "Note", 100}});
+    table->top();
+    grid.refresh();
+    const std::int64_t first = table->recno();
+    EXPECT_EQ(cell(grid, 0), "n" + QString::number(first - 1));
+
+    elsewhere("UPDATE \"ITEMS\" SET \"NOTE\" = 'changed' WHERE \"_RECNO\" = 2");
+    const int row2 = grid.gridModel()->rowOf(2);
+    grid.setCurrentIndex(grid.gridModel()->index(3, 0));  // a move reads the window again
+    EXPECT_EQ(cell(grid, row2), "changed");
+
+    // A row before the window shifts the rows shown; a refresh counts them again.
+    elsewhere("INSERT INTO \"ITEMS\" (\"CODE\", \"NOTE\") VALUES ('A', 'first')");
+    grid.refresh();
+    EXPECT_EQ(grid.gridModel()->rowCount(), Rows);
+    EXPECT_EQ(cell(grid, 0), "first");
+    EXPECT_EQ(grid.currentIndex().row(), 4);  // the same record, one row down
+
+    elsewhere("UPDATE \"ITEMS\" SET \"_DELETED\" = 1 WHERE \"CODE\" = 'A'");
+    grid.refresh();
+    EXPECT_EQ(grid.gridModel()->rowCount(), Rows - 1);
+    EXPECT_EQ(cell(grid, 0), "n" + QString::number(first - 1));
+}
+
+TEST_F(GridTest, AnEditOfTheKeyMovesTheRowAndTheGridFollowsIt)
+{
+    Grid grid(*table, {{"CODE", "Code", 60, true}, {"NOTE", "Note", 100, true}});
+    table->top();
+    grid.refresh();
+    const std::int64_t edited = table->recno();
+    GridModel* model = grid.gridModel();
+    ASSERT_TRUE(model->setData(model->index(0, 1), "noted", Qt::EditRole));
+    EXPECT_EQ(cell(grid, 0), "noted");
+    ASSERT_TRUE(model->setData(model->index(0, 0), "Z", Qt::EditRole));
+    EXPECT_EQ(table->recno(), edited);
+    EXPECT_EQ(grid.currentIndex().row(), Rows - 2);
+    EXPECT_EQ(cell(grid, Rows - 2), "noted");
+}
+
+TEST_F(GridTest, AnEmptiedTableShowsNoRows)
+{
+    store::createWorkTable(dir.path() + "/work", table->layout());
+    store::Table work = store::Table::open(dir.path() + "/work", "ITEMS", store::Access::Exclusive);
+    work.append({{"CODE", "ONE"}});
+    Grid workGrid(work, {{"CODE", "Code", 60}});
+    ASSERT_EQ(workGrid.gridModel()->rowCount(), 1);
+    work.zap();
+    workGrid.refresh();
+    EXPECT_EQ(workGrid.gridModel()->rowCount(), 0);
+    EXPECT_FALSE(workGrid.currentIndex().isValid());
+    work.append({{"CODE", "TWO"}});
+    workGrid.refresh();
+    EXPECT_EQ(cell(workGrid, 0, 0), "TWO");
+}
+
+}  // namespace

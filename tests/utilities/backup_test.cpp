@@ -1,0 +1,250 @@
+// The back-up: the archive it writes and when it refuses, BACKWARN, and a back-up taken while
+// another program writes.
+
+#include "archives.h"
+#include "fixture.h"
+#include "otherprogram.h"
+
+#include "common/datebox.h"
+#include "support/modal_driver.h"
+#include "support/widgets.h"
+#include "utilities/backup.h"
+#include "utilities/restore.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+
+using platform::Answer;
+using namespace utilities;
+using namespace utilitiestest;
+
+namespace {
+
+class BackUpTest : public UtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        UtilitiesTest::SetUp();
+        ASSERT_TRUE(target_.isValid());
+        m.EXPORT_PATH = backUpFolder();
+        store::Table parameters = store::Table::open(dataFolder(), "TVKPM");
+        parameters.setOrder("TVKPM");
+        if (!parameters.seek("0BK"))
+            parameters.append({{"DESIGNATOR", "0"}, {"CODE", "BK"}, {"FLAG", true}});
+        QDir(dataFolder()).mkpath("Attachments");
+        QDir(dataFolder()).mkpath("TEMPLATES/letters");
+        write(dataFolder() + "/Attachments/CUST  1(Att 1).pdf", "attached");
+        write(dataFolder() + "/TEMPLATES/letters/welcome.txt", "welcome");
+        write(dataFolder() + "/LOCKED.DCT", "");
+        write(dataFolder() + "/NOTES.TXT", "notes");
+    }
+
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString backUpFolder() const { return target_.path() + "/backups/"; }
+    QString archive() const { return backUpFolder() + "ABC(Tarvik).ZIP"; }
+    QString lastBackUp() const
+    {
+        store::Table parameters = store::Table::open(dataFolder(), "TVKPM");
+        parameters.setOrder("TVKPM");
+        return parameters.seek("0BK") ? parameters.text("DESCRIP").trimmed() : QString();
+    }
+
+    // Runs the back-up form; `answers` for its questions, `forms` for the forms it opens.
+    QString runForm(std::function<void(support::ModalDriver&)> forms = {})
+    {
+        BACKUP form;
+        form.show();
+        support::ModalDriver driver;
+        if (forms)
+            forms(driver);
+        EXPECT_TRUE(support::clickButton(&form, "BackUpData"));
+        return form.message();
+    }
+
+    QTemporaryDir target_;
+};
+
+TEST_F(BackUpTest, ArchiveNames)
+{
+    EXPECT_EQ(backUpArchiveName("ABC       "), "ABC(Tarvik).ZIP");
+    EXPECT_EQ(backUpArchiveName("A/B:C*"), "A_B_C_(Tarvik).ZIP");
+    EXPECT_EQ(backUpArchiveName("../X"), "___X(Tarvik).ZIP");
+}
+
+TEST_F(BackUpTest, ArchivesTheTablesAndTheDataSetsFoldersAndRecordsTheDay)
+{
+    world.messages.answer(Answer::Yes);  // "Confirm"
+    EXPECT_EQ(runForm(), "Back-Up Completed");
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.shown()[0].text, "Back-Up this project to: " + backUpFolder());
+
+    QSet<QString> names;
+    for (const HandEntry& entry : readArchive(archive()))
+        names << entry.name;
+    QSet<QString> expected{"Attachments/", "Attachments/CUST  1(Att 1).pdf", "TEMPLATES/", "TEMPLATES/letters/",
+                           "TEMPLATES/letters/welcome.txt"};
+    for (const QString& name : QDir(dataFolder()).entryList({"*.DBF", "*.DBC"}, QDir::Files))
+        expected << name;
+    EXPECT_EQ(names, expected);  // no lock files, nothing of other kinds, no working files
+    EXPECT_EQ(QDir(backUpFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"ABC(Tarvik).ZIP"});
+    EXPECT_TRUE(QDir(dataFolder()).entryList({".backup*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+
+    EXPECT_EQ(lastBackUp(), dateText(world.clock.date));
+    EXPECT_EQ(m.EXPORT_PATH, backUpFolder());
+    EXPECT_EQ(rewrites, 1);
+}
+
+TEST_F(BackUpTest, RefusalsChangeNothing)
+{
+    write(target_.path() + "/Tarvik.DBC", "");
+    const struct {
+        const char* name;
+        QString folder;
+        const char* text;
+    } cases[] = {
+        {"the data folder", dataFolder() + "/", "Current and Back-Up Paths are the same!"},
+        {"inside it", dataFolder() + "/Attachments/", "Current and Back-Up Paths are the same!"},
+        {"a data set", target_.path() + "/",
+         "Unable to Back-Up data because Tarvik Database Exists in Back-Up Path.\n\n"
+         "SELECT AN ALTERNATIVE BACK-UP PATH AND RETRY."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.EXPORT_PATH = c.folder;
+        const std::size_t before = world.messages.shown().size();
+        world.messages.answer(Answer::Ok);
+        runForm();
+        ASSERT_EQ(world.messages.shown().size(), before + 1);
+        EXPECT_EQ(world.messages.shown().back().title, "Error");
+        EXPECT_EQ(world.messages.shown().back().text, c.text);
+    }
+    EXPECT_EQ(rewrites, 0);
+    EXPECT_TRUE(lastBackUp().isEmpty());
+}
+
+TEST_F(BackUpTest, TheParentOfTheDataFolderIsAnotherFolder)
+{
+    EXPECT_TRUE(isSameOrInside(dataFolder() + "/Attachments/", dataFolder()));
+    EXPECT_TRUE(isSameOrInside(dataFolder().toUpper() + "/", dataFolder()));
+    EXPECT_FALSE(isSameOrInside(QFileInfo(dataFolder()).absolutePath() + "/", dataFolder()));
+    EXPECT_FALSE(isSameOrInside(dataFolder() + "X/", dataFolder()));
+}
+
+// An archive already there: BACKWARN; Esc or Cancel keeps it, Continue goes on to the confirmation.
+TEST_F(BackUpTest, AnArchiveAlreadyThereIsReplacedOnlyWhenTheWarningSaysGoOn)
+{
+    QDir().mkpath(backUpFolder());
+    write(archive(), "old archive");
+    const struct {
+        const char* name;
+        std::function<void(QDialog*)> act;
+        bool replaced;
+    } cases[] = {
+        {"Esc", [](QDialog* d) { support::pressKey(d, Qt::Key_Escape); }, false},
+        {"Cancel", [](QDialog* d) { support::clickButton(d, "Cancel"); }, false},
+        {"Continue", [](QDialog* d) { support::clickButton(d, "Continue"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.replaced)
+            world.messages.answer(Answer::Yes);
+        runForm([&](support::ModalDriver& driver) {
+            driver.expect<QDialog>("BACKWARN", [&](QDialog* warning) {
+                auto* advice = support::child<QLabel>(warning, "Advice");
+                EXPECT_TRUE(advice && advice->text().endsWith("\n" + backUpFolder()));
+                c.act(warning);
+            });
+        });
+        QFile file(archive());
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(file.readAll() != "old archive", c.replaced);
+    }
+}
+
+// A table file that cannot be read fails the back-up: the old archive stays, no day is recorded, and
+// the folder is remembered all the same.
+TEST_F(BackUpTest, AFailedBackUpLeavesTheOldArchive)
+{
+    QDir().mkpath(backUpFolder());
+    write(archive(), "old archive");
+    write(dataFolder() + "/TVKBROKEN.DBF", "not a table at all, not even its header");
+    world.messages.answer(Answer::Yes);  // BACKWARN is answered below
+    world.messages.answer(Answer::Yes);  // "Confirm"
+    world.messages.answer(Answer::Ok);   // the failure
+    const QString message = runForm([](support::ModalDriver& driver) {
+        driver.expect<QDialog>("BACKWARN", [](QDialog* d) { support::clickButton(d, "Continue"); });
+    });
+    EXPECT_EQ(message, "Back-Up Unsuccessful");
+    EXPECT_TRUE(world.messages.shown().back().text.startsWith("Back-Up Unsuccessful"));
+    QFile file(archive());
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), "old archive");
+    EXPECT_EQ(QDir(backUpFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"ABC(Tarvik).ZIP"});
+    EXPECT_TRUE(lastBackUp().isEmpty());
+    EXPECT_EQ(m.EXPORT_PATH, backUpFolder());
+    EXPECT_EQ(rewrites, 1);
+}
+
+TEST_F(BackUpTest, AnotherProgramInTheDataSetStopsTheBackUpBeforeTheQuestion)
+{
+    OtherProgram other("hold", dataFolder());
+    ASSERT_TRUE(other.ready());
+    world.messages.answer(Answer::Ok);
+    runForm();
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.shown()[0].text,
+              "Sorry - unable to get exclusive use of database.\n\nGet all other users to exit Tarvik and retry");
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+}
+
+// The archive taken while another program commits two rows at a time restores to a data set that
+// holds a whole number of its transactions, each table file sound.
+TEST_F(BackUpTest, ABackUpWhileAnotherProgramWritesHoldsACommittedState)
+{
+    OtherProgram writer("write", dataFolder());
+    ASSERT_TRUE(writer.ready());
+    ArchiveProgress quiet;
+    QList<QString> archives;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = target_.path() + QStringLiteral("/%1.zip").arg(i);
+        const BackUpResult result = makeBackUp(dataFolder(), path, quiet);
+        ASSERT_TRUE(result.completed) << result.error.toStdString();
+        archives << path;
+    }
+    EXPECT_EQ(writer.finish(), 0);
+
+    for (const QString& path : archives) {
+        SCOPED_TRACE(path.toStdString());
+        const QString restored = target_.path() + "/restored-" + QFileInfo(path).baseName();
+        const RestoreResult result = restoreDataSet(path, restored, m.VERSION, quiet);
+        ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
+        store::Table parameters = store::Table::open(restored, "TVKPM");
+        int first = 0;
+        int second = 0;
+        parameters.forEach([&](const store::Row& row) {
+            if (row.text("DESIGNATOR") == "9")
+                ++(row.text("DESCRIP").trimmed() == "first" ? first : second);
+            return true;
+        });
+        EXPECT_GT(first, 0);
+        EXPECT_EQ(first, second);
+    }
+}
+
+TEST_F(BackUpTest, WarningPicture)
+{
+    BACKWARN warning(backUpFolder());
+    warning.show();
+    support::grabPng(&warning, QDir::tempPath() + "/tarvik-utilities", "BACKWARN");
+    BACKUP form;
+    form.show();
+    support::grabPng(&form, QDir::tempPath() + "/tarvik-utilities", "BACKUP");
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The other workstation (tests/utilities/peer) for as long as the object lives.
+
+#include <QProcess>
+#include <QStringList>
+
+namespace utilitiestest {
+
+class OtherProgram {
+public:
+    static constexpr int WaitMs = 20000;
+
+    OtherProgram(const QString& command, const QString& folder)
+    {
+        process_.start(QStringLiteral(UTILITIES_PEER), {command, folder});
+        ready_ = process_.waitForStarted(WaitMs) && process_.waitForReadyRead(WaitMs)
+                 && process_.readLine().trimmed() == "ready";
+    }
+    ~OtherProgram() { finish(); }
+    bool ready() const { return ready_; }
+    // Lets the program go; its exit code.
+    int finish()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.closeWriteChannel();
+            if (!process_.waitForFinished(WaitMs))
+                process_.kill();
+            process_.waitForFinished(WaitMs);
+        }
+        return process_.exitCode();
+    }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
+
+}  // namespace utilitiestest
