@@ -33,10 +33,10 @@ constexpr int rowsShown = 20;
 
 QString number(int n) { return QString::number(n).rightJustified(8, u'0'); }
 
-const QStringList Tables = {"TVKATTS", "TVKCONT",  "TVKCURR",  "TVKCUST", "TVKEMPL", "TVKHOL",  "TVKJOBS", "TVKJSDT",
-                            "TVKPJ",   "TVKPM",    "TVKPROD",  "TVKQSDT", "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP",
-                            "TVKUSER", "TVKDDT",   "TVKDESP",  "TVKASOW", "TVKASST", "TVKORDR", "TVKODT",  "TVKRCDT",
-                            "TVKRCPT", "TVKRETN",  "TVKRTDT",  "TVKINDT", "TVKINV"};
+const QStringList Tables = {"TVKATTS", "TVKCONT", "TVKCURR", "TVKCUST", "TVKEMPL", "TVKHOL",   "TVKJOBS",  "TVKJSDT",
+                            "TVKPJ",   "TVKPM",   "TVKPROD", "TVKQSDT", "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP",
+                            "TVKUSER", "TVKDDT",  "TVKDESP", "TVKASOW", "TVKASST", "TVKORDR",  "TVKODT",   "TVKRCDT",
+                            "TVKRCPT", "TVKRETN", "TVKRTDT", "TVKINDT", "TVKINV"};
 
 struct DataSet {
     QTemporaryDir dir;
@@ -58,7 +58,9 @@ struct DataSet {
         store::Transaction despatchWrite(despatches);
         store::Transaction invoiceWrite(invoices);
         for (int n = 1; n <= count; ++n) {
-            headers.append({{"CODE", number(n)}, {"CUSTOMER", QString("C%1").arg(n % 500)}, {"CUSTREF", "REF"},
+            headers.append({{"CODE", number(n)},
+                            {"CUSTOMER", QString("C%1").arg(n % 500)},
+                            {"CUSTREF", "REF"},
                             {"DATERAISED", QDate(2020, 1, 1).addDays(n % 1500)}});
             for (int item = 1; item <= linesPerJob; ++item)
                 lines.append({{"JOBNO", number(n)},
@@ -132,7 +134,8 @@ public:
         prepare("SELECT * FROM \"TVKJOBS\" WHERE \"_DELETED\" = 0 AND \"CODE\" <= ?1 ORDER BY \"CODE\" DESC LIMIT ?2",
                 &screen_);
         prepare("SELECT * FROM TVKJSDT.\"TVKJSDT\" WHERE \"JOBNO\"||\"ITEMTYPE\"||\"ITEMNO\" >= ?1 AND "
-                "\"JOBNO\"||\"ITEMTYPE\"||\"ITEMNO\" < ?2 AND \"_DELETED\" = 0 ORDER BY \"JOBNO\"||\"ITEMTYPE\"||\"ITEMNO\"",
+                "\"JOBNO\"||\"ITEMTYPE\"||\"ITEMNO\" < ?2 AND \"_DELETED\" = 0 ORDER BY "
+                "\"JOBNO\"||\"ITEMTYPE\"||\"ITEMNO\"",
                 &lines_);
         prepare("SELECT \"COMMENTS\" FROM TVKINV.\"TVKINV\" WHERE \"JOBNO\"||\"CODE\" >= ?1 AND "
                 "\"JOBNO\"||\"CODE\" < ?2 AND \"_DELETED\" = 0",

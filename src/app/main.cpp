@@ -1,3 +1,4 @@
+#include "assets/assetregister.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
 #include "datasets/editproj.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
+    forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
                                [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};

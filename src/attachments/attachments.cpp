@@ -1,4 +1,5 @@
 #include "attachments/attachments.h"
+#include "common/opentables.h"
 
 #include "attachments/storedfiles.h"
 #include "common/attachmentnames.h"
@@ -23,7 +24,6 @@ namespace attachments {
 
 namespace {
 
-store::Table& opened(const char* alias) { return store::tables().get(QString::fromLatin1(alias)); }
 
 store::Table& firstAttachment()
 {

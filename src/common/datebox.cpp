@@ -1,4 +1,5 @@
 #include "common/datebox.h"
+#include "platform/services.h"
 
 #include "common/globals.h"
 
@@ -134,7 +135,14 @@ void DateBox::focusOutEvent(QFocusEvent* event)
 
 void DateBox::tidy()
 {
+    const QString typed = text();
+    const bool refused = !readDate(typed).has_value();
     setDate(date());
+    // Put back first: the message takes the focus, which tidies the box again.
+    if (refused)
+        platform::tell(QStringLiteral("Problem"),
+                       QStringLiteral("%1 is not a date: the box keeps %2.")
+                           .arg(typed, date_.isValid() ? dateText(date_) : QStringLiteral("no date")));
 }
 
 DateRow dateRow(const QString& name, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "common/documentfinder.h"
 
+#include "common/opentables.h"
 #include "common/datebox.h"
 #include "common/documentheader.h"
 #include "common/handover.h"
@@ -23,7 +24,6 @@ namespace {
 // Events run before the 1st, 501st, 1001st ... document examined.
 constexpr int examinedBetweenEvents = 500;
 
-store::Table& opened(const QString& name) { return store::tables().get(name); }
 
 }  // namespace
 

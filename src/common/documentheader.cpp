@@ -32,7 +32,10 @@ protected:
     {
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            // A box hidden with its form is not left by the user; a form being destroyed takes
+            // the focus from its boxes after they and the form have already gone.
+            const auto* box = qobject_cast<QWidget*>(watched);
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && box && box->isVisible())
                 step_();
         }
         return QObject::eventFilter(watched, event);
@@ -157,7 +160,7 @@ QComboBox* DocumentHeader::addCurrency(const QString& label)
         store::KeepPlace place(currencies);
         currencies.setOrder(QStringLiteral("TVKCURR1"));
         currencies.forEach([&](const store::Row& row) {
-            currency_->addItem(shown(row.text("CODE")) + "  " + shown(row.text("DESCRIP")), row.text("CODE"));
+            currency_->addItem(withoutTrailingBlanks(row.text("CODE")) + "  " + withoutTrailingBlanks(row.text("DESCRIP")), row.text("CODE"));
             return true;
         });
     }
@@ -202,7 +205,7 @@ store::Decimal DocumentHeader::rate(const QDate& date) const { return GETCURRRAT
 void DocumentHeader::customerLeft()
 {
     const QString code = companyCode(customer_->text());
-    customer_->setText(shown(code));
+    customer_->setText(withoutTrailingBlanks(code));
     if (code.trimmed().isEmpty())
         return;
     if (customerRule_ == CustomerRule::FirstCurrency) {
@@ -225,7 +228,7 @@ void DocumentHeader::customerLeft()
 void DocumentHeader::contactLeft()
 {
     const QString code = companyCode(contact_->text());
-    contact_->setText(shown(code));
+    contact_->setText(withoutTrailingBlanks(code));
     if (code.trimmed().isEmpty())
         return;
     store::Table& contacts = opened("TVKCONT");
@@ -243,9 +246,9 @@ void DocumentHeader::contactLeft()
         if (customers.seek(companyCode(customer_->text())))
             address_->setPlainText(withLineFeeds(customers.text("INVADDRESS")));
     }
-    telNo_->setText(shown(contacts.text("TELNO")));
-    mobNo_->setText(shown(contacts.text("MOBNO")));
-    email_->setText(shown(contacts.text("EMAIL")));
+    telNo_->setText(withoutTrailingBlanks(contacts.text("TELNO")));
+    mobNo_->setText(withoutTrailingBlanks(contacts.text("MOBNO")));
+    email_->setText(withoutTrailingBlanks(contacts.text("EMAIL")));
 }
 
 void DocumentHeader::pickCustomer()
@@ -257,10 +260,10 @@ void DocumentHeader::pickCustomer()
         pickers_.customers(form_);
     if (nothingChosen(m.CLIENT))
         return;
-    customer_->setText(shown(m.CLIENT));
+    customer_->setText(withoutTrailingBlanks(m.CLIENT));
     customerLeft();
     if (!nothingChosen(m.CONTACT)) {
-        contact_->setText(shown(m.CONTACT));
+        contact_->setText(withoutTrailingBlanks(m.CONTACT));
         contactLeft();
         contact_->setFocus();
     } else {
@@ -284,7 +287,7 @@ void DocumentHeader::pickContact()
         pickers_.contacts(form_);
     if (nothingChosen(m.CONTACT))
         return;
-    contact_->setText(shown(m.CONTACT));
+    contact_->setText(withoutTrailingBlanks(m.CONTACT));
     contactLeft();
     contact_->setFocus();
 }

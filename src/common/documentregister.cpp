@@ -1,5 +1,6 @@
 #include "common/documentregister.h"
 
+#include "common/opentables.h"
 #include "common/documentrules.h"
 #include "common/globals.h"
 #include "common/text.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int attachmentKeyWidth = 30;
 constexpr int itemRowHeight = 34;  // two lines
 
-store::Table& opened(const QString& name) { return store::tables().get(name); }
 
 QString itemWord(const QString& itemType) { return itemType == SaleItems ? QStringLiteral("Sale") : QStringLiteral("Rental"); }
 

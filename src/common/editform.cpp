@@ -30,8 +30,6 @@ QLabel* formHeading(const QString& text, QWidget* parent)
     return heading;
 }
 
-QString shown(const QString& text) { return withoutTrailingBlanks(text); }
-
 EditForm::EditForm(const QString& name, const QString& caption, const QString& heading, const QString& saveCaption,
                    QWidget* parent)
     : EditForm(FormMode::Editing, name, caption, heading, saveCaption, parent)
@@ -115,6 +113,12 @@ QPushButton* EditForm::addButton(const QString& name, const QString& caption, st
     return button;
 }
 
+void EditForm::placeBeforeSave(QPushButton* button)
+{
+    buttons_->removeWidget(button);
+    buttons_->insertWidget(buttons_->indexOf(save_), button);
+}
+
 void EditForm::addRow(const QString& label, QWidget* widget)
 {
     auto* caption = new QLabel(accessKeys(label), this);
@@ -148,7 +152,7 @@ void EditForm::bind(const QString& field, QLineEdit* box, TextField how)
     bind(
         field,
         [box, field, how](const store::Row& row) {
-            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals) : shown(row.text(field)));
+            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals) : withoutTrailingBlanks(row.text(field)));
         },
         [box, how]() -> store::Value {
             if (how.decimals >= 0)
@@ -246,14 +250,4 @@ void EditForm::startEntry()
     box->setFocus(Qt::TabFocusReason);
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->selectAll();
-}
-
-void EditForm::showEvent(QShowEvent* event)
-{
-    Form::showEvent(event);
-    // A form that has not placed its focus opens in its first box.
-    QWidget* focus = focusWidget();
-    if (!focus || qobject_cast<QAbstractButton*>(focus))
-        if (QWidget* box = firstBox())
-            box->setFocus(Qt::OtherFocusReason);
 }

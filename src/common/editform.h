@@ -81,6 +81,8 @@ public:
     DateBox* addDate(const QString& name, const QString& label);
     // A further button beside Save.
     QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> action);
+    // Moves a button of the bar before Save (in the bar and in the Tab order).
+    void placeBeforeSave(QPushButton* button);
     // Any other widget, labelled.
     void addRow(const QString& label, QWidget* widget);
 
@@ -118,7 +120,6 @@ public:
 
 protected:
     virtual bool save() = 0;
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct Binding {
@@ -136,6 +137,3 @@ private:
 
 // The large heading at the top of a list or edit form (objectName FormTitle).
 QLabel* formHeading(const QString& text, QWidget* parent);
-
-// A field's text without its trailing blanks, as a form shows it.
-QString shown(const QString& text);

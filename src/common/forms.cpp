@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QMenuBar>
+#include <QSet>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -74,6 +76,12 @@ void collectTabStops(QWidget* root, QWidget* widget, QList<QWidget*>& stops)
             collectTabStops(root, tabs->widget(page), stops);
         return;
     }
+    // Tab skips a one-line box that cannot be typed in; a click still reaches it, to copy.
+    if (auto* line = qobject_cast<QLineEdit*>(widget); line && line->isReadOnly()) {
+        if (line->focusPolicy() != Qt::NoFocus)
+            line->setFocusPolicy(Qt::ClickFocus);
+        return;
+    }
     if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
         stops << widget;
         return;
@@ -82,16 +90,92 @@ void collectTabStops(QWidget* root, QWidget* widget, QList<QWidget*>& stops)
         collectTabStops(root, widget->layout(), stops);
 }
 
+std::function<void(QMenuBar*)>& formMenu()
+{
+    static std::function<void(QMenuBar*)> fill;
+    return fill;
+}
+
+// The position of a caption's access key ("&x"), or -1.
+int accessKeyAt(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) != u'&')
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+QString captionOf(QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->buddy() ? label->text() : QString();
+    return {};
+}
+
+void setCaption(QWidget* control, const QString& text)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+}
+
 }  // namespace
+
+void setFormMenu(std::function<void(QMenuBar*)> fill) { formMenu() = std::move(fill); }
+
+void shareAccessKeys(const QList<QWidget*>& controls)
+{
+    QSet<QChar> taken;
+    for (QWidget* control : controls) {
+        QString text = captionOf(control);
+        const int at = accessKeyAt(text);
+        if (at < 0)
+            continue;
+        const QChar key = text.at(at + 1).toLower();
+        if (!taken.contains(key)) {
+            taken.insert(key);
+            continue;
+        }
+        text.remove(at, 1);
+        int next = -1;
+        for (int i = at; i < text.size() && next < 0; ++i)
+            if (text.at(i).isLetterOrNumber() && !taken.contains(text.at(i).toLower()) && !(i > 0 && text.at(i - 1) == u'&'))
+                next = i;
+        if (next >= 0) {
+            taken.insert(text.at(next).toLower());
+            text.insert(next, u'&');
+        }
+        setCaption(control, text);
+    }
+}
+
+QList<QWidget*> Form::tabStops() const
+{
+    QList<QWidget*> laidOut;
+    if (layout())
+        collectTabStops(const_cast<Form*>(this), layout(), laidOut);
+    QList<QWidget*> stops;
+    for (QWidget* control : tabSequence_)
+        if (laidOut.contains(control))
+            stops << control;
+    for (QWidget* control : laidOut)
+        if (!stops.contains(control))
+            stops << control;
+    // Quit is never between two fields.
+    std::stable_partition(stops.begin(), stops.end(), [](QWidget* stop) { return !dynamic_cast<QuitButton*>(stop); });
+    return stops;
+}
 
 void Form::orderTabs()
 {
-    if (!layout())
-        return;
-    QList<QWidget*> stops;
-    collectTabStops(this, layout(), stops);
-    // Quit is never between two fields.
-    std::stable_partition(stops.begin(), stops.end(), [](QWidget* stop) { return !dynamic_cast<QuitButton*>(stop); });
+    const QList<QWidget*> stops = tabStops();
     for (int i = 1; i < stops.size(); ++i)
         setTabOrder(stops.at(i - 1), stops.at(i));
 }
@@ -99,6 +183,36 @@ void Form::orderTabs()
 void Form::showEvent(QShowEvent* event)
 {
     orderTabs();
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (!button->isDefault())
+            button->setAutoDefault(false);
+    QList<QWidget*> keys = accessKeysFirst();
+    for (QWidget* control : tabStops())
+        if (!keys.contains(control))
+            keys << control;
+    // Labels give their keys to their buddies: they take their place after them.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() && label->window() == this) {
+            const qsizetype at = keys.indexOf(label->buddy());
+            if (at >= 0)
+                keys.insert(at, label);
+            else
+                keys << label;
+        }
+    shareAccessKeys(keys);
+    // A form that has not placed its focus opens on its first control.
+    if (!focusWidget())
+        for (QWidget* stop : tabStops())
+            if (stop->isEnabled() && stop->isVisibleTo(this)) {
+                stop->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    if (formMenu() && !menu_ && layout()) {
+        menu_ = new QMenuBar(this);
+        menu_->setObjectName(QStringLiteral("SystemMenu"));
+        formMenu()(menu_);
+        layout()->setMenuBar(menu_);
+    }
     QDialog::showEvent(event);
 }
 

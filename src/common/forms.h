@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QMenuBar;
 class QShowEvent;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,15 @@ void selectOnEntry(QLineEdit* edit, bool alsoOnClick = false);
 
 // A push button of a form's button bar: named, with its access key, not taking Enter by default.
 QPushButton* formButton(QWidget* form, const QString& name, const QString& caption, std::function<void()> action);
+
+// The system menu every form shows at its top, so that its pads (Edit, About) can be reached
+// while the form is in front; the shell installs what fills it. Without one a form has no menu.
+void setFormMenu(std::function<void(QMenuBar*)> fill);
+
+// Gives each access key of the widgets to one control: the first keeps it, and each later one
+// takes the next letter of its caption that no control has yet (none when every letter is
+// taken). Labels count with their buddies; hidden controls take part too.
+void shareAccessKeys(const QList<QWidget*>& controls);
 
 // A modal form without a close box: only its own buttons end it, and Esc where the form takes it
 // (Esc rejects, so a form that must not close on Esc overrides reject()).
@@ -47,14 +57,25 @@ public:
     // The Tab order of the form: its entry boxes and buttons in the order they are laid out
     // (rows top to bottom, each left to right), and Quit last. Run each time the form is shown.
     void orderTabs();
+    // The controls in Tab order (as orderTabs sets it).
+    QList<QWidget*> tabStops() const;
+    // Where the order in which a form's fields are listed is not the order they are laid out in:
+    // these controls first, in this order; the others follow as laid out, Quit last.
+    void setTabSequence(QList<QWidget*> controls) { tabSequence_ = std::move(controls); }
 
 protected:
+    // Each time the form is shown: the Tab order, no button acting on Enter but the one marked
+    // default, access keys shared out, the system menu.
     void showEvent(QShowEvent* event) override;
+    // The controls whose access keys go first; the rest follow in Tab order.
+    virtual QList<QWidget*> accessKeysFirst() const { return {}; }
     // The window system's own close (Alt+F4) is refused like the close box would be.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     std::function<void()> changed_;
+    QMenuBar* menu_ = nullptr;
+    QList<QWidget*> tabSequence_;
 };
 
 // The picture button "Quit": closes its form through reject(), saving nothing, as Esc does.

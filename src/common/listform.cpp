@@ -204,6 +204,15 @@ void ListForm::redraw()
     grid_->setFocus();
 }
 
+QList<QWidget*> ListForm::accessKeysFirst() const
+{
+    QList<QWidget*> bar;
+    for (int i = 0; i < buttons_->count(); ++i)
+        if (QWidget* widget = buttons_->itemAt(i)->widget())
+            bar << widget;
+    return bar;
+}
+
 void ListForm::reject()
 {
     if (nothingChosen_)

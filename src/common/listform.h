@@ -123,6 +123,10 @@ public:
 
     void reject() override;
 
+protected:
+    // The bar's buttons keep their access keys before those of the lines' buttons.
+    QList<QWidget*> accessKeysFirst() const override;
+
 private:
     void rowChanged();
 

@@ -22,3 +22,5 @@ void TablesOpenedHere::closeTables()
         store::tables().close(name);
     opened_.clear();
 }
+
+store::Table& opened(const QString& alias) { return store::tables().get(alias); }

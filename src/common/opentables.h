@@ -6,6 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
+class Table;
+}
+
+// The open table of the registry under this alias (a caller has opened it; a failure otherwise).
+store::Table& opened(const QString& alias);
+
 class TablesOpenedHere {
 public:
     TablesOpenedHere() = default;

@@ -352,17 +352,8 @@ void PICKDATA::remove()
 {
     if (platform::askYesNo(QStringLiteral("Delete DataLocation"), QStringLiteral("Are You Sure"))) {
         store::Table& table = list();
-        if (!table.eof()) {
-            const std::int64_t row = table.recno();
-            table.skip(-1);
-            const std::optional<std::int64_t> before = table.bof() ? std::nullopt : std::optional(table.recno());
-            table.go(row);
-            table.remove();
-            if (before)
-                table.go(*before);
-            else
-                table.top();
-        }
+        if (!table.eof())
+            removeKeepingNeighbour(table);
     }
     refreshList();
 }

@@ -131,6 +131,7 @@ EDITPROJ::EDITPROJ(QWidget* parent)
     top->addWidget(new QLabel("Title", this), 1, 0);
     top->addWidget(projTitle_, 1, 1, 1, 2);
     top->setColumnStretch(1, 1);
+    setTabSequence({projTitle_, saveButton});
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName("PageFrame");

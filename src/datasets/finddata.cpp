@@ -39,14 +39,10 @@ FINDDATA::FINDDATA(QWidget* parent) : Form("FINDDATA", "Find Project", parent)
     }
     option_->button(3)->setChecked(true);
 
-    auto* first = new QPushButton(accessKeys("Search From F\\<irst Project"), this);
-    first->setObjectName("SrchFirst");
-    auto* current = new QPushButton(accessKeys("Search From \\<Current Project"), this);
-    current->setObjectName("SrchCurrent");
+    QPushButton* first = formButton(this, "SrchFirst", "Search From F\\<irst Project", [this] { search(true); });
+    QPushButton* current = formButton(this, "SrchCurrent", "Search From \\<Current Project", [this] { search(false); });
     auto* quit = new QuitButton(this);
     quit->setObjectName("Quit2");
-    connect(first, &QPushButton::clicked, this, [this] { search(true); });
-    connect(current, &QPushButton::clicked, this, [this] { search(false); });
 
     auto* fields = new QFormLayout;
     fields->addRow("Description", desc_);

@@ -53,10 +53,8 @@ MAKETABL::MAKETABL(QWidget* parent) : Form("MAKETABL", "Make Tables", parent)
     for (int i = 0; i < boxes_.size(); ++i)
         grid->addWidget(boxes_[i], i / BoxColumns, i % BoxColumns);
 
-    auto* doIt = new QPushButton("Do It!", this);
-    doIt->setObjectName("DoIt");
+    QPushButton* doIt = formButton(this, "DoIt", "Do It!", [this] { this->doIt(); });
     doIt->setDefault(true);
-    connect(doIt, &QPushButton::clicked, this, &MAKETABL::doIt);
     auto* quit = new QuitButton(this);
 
     auto* buttons = new QHBoxLayout;

@@ -56,10 +56,8 @@ SECURITY::SECURITY(QWidget* parent) : Form("SECURITY", "Security", parent)
     maskWith(password_, u'#');
     forceCapitals(password_);
 
-    auto* enter = new QPushButton(accessKeys("\\<Enter System"), this);
-    enter->setObjectName("EnterSystem");
+    QPushButton* enter = formButton(this, "EnterSystem", "\\<Enter System", [this] { enterSystem(); });
     enter->setDefault(true);
-    connect(enter, &QPushButton::clicked, this, [this] { enterSystem(); });
     auto* quit = new QuitButton(this);
     auto* quitLabel = new QLabel("Return To Database List", this);
 

@@ -2,8 +2,8 @@
 
 #include "attachments/attachments.h"
 #include "common/colours.h"
-#include "common/editform.h"
 #include "common/globals.h"
+#include "common/opentables.h"
 #include "common/printing.h"
 #include "common/text.h"
 #include "jobs/findjob.h"
@@ -26,7 +26,10 @@ namespace {
 constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int pictureSize = 20;
 
-QString multiLine(const store::Row& row, const QString& field) { return withLineFeeds(shown(row.text(field))); }
+QString multiLine(const store::Row& row, const QString& field)
+{
+    return withLineFeeds(withoutTrailingBlanks(row.text(field)));
+}
 
 QList<GridColumn> headerColumns()
 {
@@ -101,7 +104,7 @@ public:
 
 bool anyWithPrefix(const QString& table, const QString& tag, const QString& key)
 {
-    store::Table& rows = store::tables().get(table);
+    store::Table& rows = opened(table);
     store::KeepPlace place(rows);
     rows.setOrder(tag);
     return rows.seek(key);
@@ -111,7 +114,7 @@ bool anyWithPrefix(const QString& table, const QString& tag, const QString& key)
 // type in `typeField`.
 bool namedBy(const QString& table, const QString& typeField, const store::Row& line)
 {
-    store::Table& rows = store::tables().get(table);
+    store::Table& rows = opened(table);
     store::KeepPlace place(rows);
     rows.setOrder(table + "3");
     const QString key = line.text("JOBNO") + line.text("ITEMNO");
@@ -158,14 +161,32 @@ QPixmap despatchPicture(const QString& control)
 const QList<JobDocumentKind>& jobDocumentKinds()
 {
     static const QList<JobDocumentKind> kinds = {
-        {"PurchaseOrders", "Purchase Orders", "TVKORDR", "TVKORDR3", "TMPORDR",
-         {{"TMPODT", "TVKODT", {"ORDERNO", "ITEMNO"}}}, &JobDocumentLists::JOBPURCHASEORDERS},
-        {"DespatchNotes", "Despatch Notes", "TVKDESP", "TVKDESP3", "TMPDESP",
+        {"PurchaseOrders",
+         "Purchase Orders",
+         "TVKORDR",
+         "TVKORDR3",
+         "TMPORDR",
+         {{"TMPODT", "TVKODT", {"ORDERNO", "ITEMNO"}}},
+         &JobDocumentLists::JOBPURCHASEORDERS},
+        {"DespatchNotes",
+         "Despatch Notes",
+         "TVKDESP",
+         "TVKDESP3",
+         "TMPDESP",
          {{"TMPDSDT", "TVKDDT", {"DESPNO", "ITEMNO"}}, {"TMPDRDT", "TVKDDT", {"DESPNO", "ITEMNO"}}},
          &JobDocumentLists::JOBDESPATCHES},
-        {"RentalReturnNotes", "Rental Return Notes", "TVKRETN", "TVKRETN2", "TMPRETN",
-         {{"TMPRTDT", "TVKRTDT", {"RETURNNO", "ITEMNO"}}}, &JobDocumentLists::JOBRENTALRETURNS},
-        {"Invoices", "Invoices", "TVKINV", "TVKINV3", "TMPINV",
+        {"RentalReturnNotes",
+         "Rental Return Notes",
+         "TVKRETN",
+         "TVKRETN2",
+         "TMPRETN",
+         {{"TMPRTDT", "TVKRTDT", {"RETURNNO", "ITEMNO"}}},
+         &JobDocumentLists::JOBRENTALRETURNS},
+        {"Invoices",
+         "Invoices",
+         "TVKINV",
+         "TVKINV3",
+         "TMPINV",
          {{"TMPISDT", "TVKINDT", {"INVOICENO", "ITEMNO"}}, {"TMPIRDT", "TVKINDT", {"INVOICENO", "ITEMNO"}}},
          &JobDocumentLists::JOBINVOICES},
     };
@@ -187,7 +208,7 @@ void prepareJobDocuments(const JobDocumentKind& kind, const QString& jobNo)
 {
     datasets::makeWorkTables(kind.lineWork + datasets::WorkTables{{kind.headerWork, kind.headers, {"CODE"}}});
     store::Table copies = store::Table::open(m.TEMPDIR, kind.headerWork, store::Access::Exclusive);
-    store::Table& headers = store::tables().get(kind.headers);
+    store::Table& headers = opened(kind.headers);
     store::KeepPlace place(headers);
     headers.setOrder(kind.tag);
     store::Transaction write(copies);
@@ -258,9 +279,9 @@ DocumentKind jobKind()
                        {"TVKDESP", "TVKDESP3", "Despatch Notes"},
                        {"TVKRETN", "TVKRETN2", "Rental Return Notes"},
                        {"TVKINV", "TVKINV3", "Invoices"}},
-        .tables = {"TVKCONT", "TVKCURR", "TVKCUST", "TVKEMPL", "TVKHOL", "TVKPJ", "TVKPM", "TVKPROD", "TVKQSDT",
-                   "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP", "TVKUSER", "TVKDDT", "TVKASOW", "TVKASST", "TVKODT",
-                   "TVKRCDT", "TVKRCPT", "TVKRTDT", "TVKINDT"},
+        .tables = {"TVKCONT", "TVKCURR", "TVKCUST",  "TVKEMPL",  "TVKHOL",  "TVKPJ",   "TVKPM",  "TVKPROD",
+                   "TVKQSDT", "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP", "TVKUSER", "TVKDDT", "TVKASOW",
+                   "TVKASST", "TVKODT",  "TVKRCDT",  "TVKRCPT",  "TVKRTDT", "TVKINDT"},
         .showAttachments = &attachments::showAttachments,
         .itemDeleteRefusal = &jobLineDeleteRefusal,
         .renumberRefusal = &renumberRefusal,
@@ -269,9 +290,9 @@ DocumentKind jobKind()
 
 JOBLIST::JOBLIST(QWidget* parent) : DocumentRegister(jobKind(), parent)
 {
-    store::tables().get("TMPJOBS").setOrder("TMPJOBS");
+    opened("TMPJOBS").setOrder("TMPJOBS");
     for (const QString& work : {QStringLiteral("TMPJSDT"), QStringLiteral("TMPJRDT")})
-        store::tables().get(work).setOrder(work);
+        opened(work).setOrder(work);
     grid()->gridModel()->setRowColour([](const store::Row& row) { return JOBCOLOR(row.text("CODE")); });
     grid()->setItemDelegateForColumn(headerColumns().size() - 1, new DespatchCell(grid()));
     saleLines()->grid()->setItemDelegateForColumn(0, new DespatchCell(saleLines()->grid()));

@@ -36,12 +36,12 @@ JobDocumentLists& jobDocumentLists();
 // One kind of the job's documents: the button, the header table and its tag by job, the work
 // tables its list opens.
 struct JobDocumentKind {
-    QString button;   // Despatches
+    QString button;  // Despatches
     QString caption;  // Despatch Notes ("*Despatch Notes" when the job has one)
     QString headers;  // TVKDESP, looked up on `tag` (JOBNO + CODE)
     QString tag;
-    QString headerWork;            // TMPDESP, copies of the job's headers
-    datasets::WorkTables lineWork; // TMPDSDT, TMPDRDT: empty
+    QString headerWork;  // TMPDESP, copies of the job's headers
+    datasets::WorkTables lineWork;  // TMPDSDT, TMPDRDT: empty
     std::function<void()> JobDocumentLists::*list;  // JOBDESPATCHES
 };
 const QList<JobDocumentKind>& jobDocumentKinds();

@@ -1,6 +1,5 @@
 #include "jobs/seljob.h"
 
-#include "common/editform.h"
 #include "common/globals.h"
 #include "common/handover.h"
 #include "common/numbering.h"
@@ -47,9 +46,8 @@ SELJOB::SELJOB(const QString& jobNo, const QString& customer, QWidget* parent)
                          .nothingChosen = [this] { chosen_.clear(); }});
     makeBold(select_);
     if (!customer_.isEmpty())
-        grid()->gridModel()->setRowColour([this](const store::Row& row) {
-            return row.text("CUSTOMER") == customer_ ? QColor(Qt::white) : m.SCOLOR;
-        });
+        grid()->gridModel()->setRowColour(
+            [this](const store::Row& row) { return row.text("CUSTOMER") == customer_ ? QColor(Qt::white) : m.SCOLOR; });
     onRowChanged([this] { select_->setEnabled(selectable()); });
 
     jobs_.setOrder("TVKJOBS1");
@@ -78,7 +76,7 @@ JobItemListTable::JobItemListTable(const QString& jobNo, const QString& itemType
     store::Table& list = store::tables().open(m.TEMPDIR, JobItemList, {}, store::Access::Exclusive);
     list.setOrder(JobItemList);
     TablesOpenedHere lines({"TVKJSDT"}, m.DATALOCATION);
-    store::Table& jobLines = store::tables().get("TVKJSDT");
+    store::Table& jobLines = opened("TVKJSDT");
     store::KeepPlace place(jobLines);
     jobLines.setOrder("TVKJSDT1");
     const QString key = fieldKey(jobNo, 8) + itemType;
@@ -98,11 +96,11 @@ JobItemListTable::~JobItemListTable() { store::tables().close(JobItemList); }
 
 SELJOBITEM::SELJOBITEM(const QString& jobNo, const QString& itemType, QWidget* parent)
     : JobItemListTable(jobNo, itemType),
-      ListForm("SELJOBITEM", "Select Job Item", "Select Job Item", store::tables().get(JobItemList),
+      ListForm("SELJOBITEM", "Select Job Item", "Select Job Item", opened(JobItemList),
                {{"ITEMNO", "Item No", 60},
                 {"PRODUCTNO", "Product No.", 140},
                 {"DESCRIP", "Description", 260, false,
-                 [](const store::Row& row) { return withLineFeeds(shown(row.text("DESCRIP"))); }},
+                 [](const store::Row& row) { return withLineFeeds(withoutTrailingBlanks(row.text("DESCRIP"))); }},
                 {"QTY", "Qty", 60, false, {}, Qt::AlignRight | Qt::AlignVCenter},
                 {"DELIVERED", "Delivered", 70, false, {}, Qt::AlignRight | Qt::AlignVCenter},
                 {"RETURNED", "Returned", 70, false, {}, Qt::AlignRight | Qt::AlignVCenter},

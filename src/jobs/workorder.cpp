@@ -1,5 +1,6 @@
 #include "jobs/workorder.h"
 
+#include "common/opentables.h"
 #include "common/text.h"
 #include "report/report.h"
 #include "store/keepplace.h"
@@ -45,15 +46,15 @@ void addWorkOrderDetails(report::Document& document)
             }
         }
     }
-    const store::Table& job = store::tables().get("TVKJOBS");
+    const store::Table& job = opened("TVKJOBS");
     const QString customer = job.text("CUSTOMER");
     document.header.insert("CUSTNAME", lookUp("TVKCUST", "TVKCUST1", customer, "CUSTNAME"));
     document.header.insert("CONTACTNAME",
                            lookUp("TVKCONT", "TVKCONT1", "CU" + customer + job.text("CONTACT"), "CONTACT"));
     const QString raiser = job.text("RAISEDBY");
-    const QString raiserName = (lookUp("TVKUSER", "TVKUSER1", raiser, "FORENAME") + " "
-                                + lookUp("TVKUSER", "TVKUSER1", raiser, "SURNAME"))
-                                   .trimmed();
+    const QString raiserName =
+        (lookUp("TVKUSER", "TVKUSER1", raiser, "FORENAME") + " " + lookUp("TVKUSER", "TVKUSER1", raiser, "SURNAME"))
+            .trimmed();
     document.header.insert("RAISEDBYNAME", raiserName.isEmpty() ? withoutTrailingBlanks(raiser) : raiserName);
 
     oneBreakPerLine(document.header, {"ADDRESS", "COMMENTS", "FIRM_ADDRESS"});

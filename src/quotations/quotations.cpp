@@ -19,7 +19,7 @@ namespace {
 
 const QColor DeadGrey(128, 128, 128);
 
-QString multiLine(const store::Row& row, const QString& field) { return withLineFeeds(shown(row.text(field))); }
+QString multiLine(const store::Row& row, const QString& field) { return withLineFeeds(withoutTrailingBlanks(row.text(field))); }
 
 QList<GridColumn> headerColumns()
 {
@@ -161,7 +161,7 @@ void QUOTATIONS::followQuotation()
     QFont font = jobs_->font();
     font.setBold(raised);
     jobs_->setFont(font);
-    const QString approved = shown(table().text("APPROVED"));
+    const QString approved = withoutTrailingBlanks(table().text("APPROVED"));
     approve_->setText(approved.isEmpty() ? "Not App'd" : "App'd By :" + approved);
 }
 

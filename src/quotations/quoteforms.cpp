@@ -141,14 +141,14 @@ QuoteForm::QuoteForm(QuoteFormKind kind, QWidget* parent)
     if (kind == QuoteFormKind::Edit) {
         code_->setEnabled(false);
         fill(table);
-        code_->setText(shown(table.text("CODE")));
+        code_->setText(withoutTrailingBlanks(table.text("CODE")));
         record_ = table.eof() ? 0 : table.recno();
         opened_ = table.scatter();
     } else {
         const int days = copying ? 90 : 30;
         code_->setText(copying ? (table.eof() ? QString() : table.text("CODE")) : GETNEXTQUOTE());
         dateRaised_->setDate(today());
-        raisedBy->setText(shown(m.USERNAME));
+        raisedBy->setText(withoutTrailingBlanks(m.USERNAME));
         validDays_->setText(QString::number(days));
         validTo_->setDate(today().addDays(days));
         status_->setCurrentIndex(0);

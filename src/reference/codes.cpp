@@ -1,5 +1,7 @@
 #include "reference/codes.h"
 
+#include "common/text.h"
+
 #include "common/globals.h"
 #include "platform/services.h"
 #include "report/report.h"
@@ -12,7 +14,7 @@ namespace {
 
 const QString Params = QStringLiteral("TVKPM");
 
-QString codeKey(const QString& code) { return code.leftJustified(2, u' ', true); }
+QString codeKey(const QString& code) { return fieldKey(code, 2); }
 
 QString account(const store::Row& row) { return row.text(QStringLiteral("PARAMTEXT1")).left(5); }
 
@@ -48,10 +50,8 @@ QList<GridColumn> columns(CodeList::Kind kind, const QString& designator)
 }  // namespace
 
 CodeTable::CodeTable(const QString& designator)
-    : designator_(designator), codes_(store::tables().find(Params)), openedHere_(!codes_)
+    : designator_(designator), openedHere_({Params}, m.DATALOCATION), codes_(&opened(Params))
 {
-    if (openedHere_)
-        codes_ = &store::tables().open(m.DATALOCATION, Params);
     codes_->setOrder(Params);
     codes_->setFilter([designator](const store::Row& row) { return row.text(QStringLiteral("DESIGNATOR")) == designator; });
     codes_->top();
@@ -59,11 +59,9 @@ CodeTable::CodeTable(const QString& designator)
 
 CodeTable::~CodeTable()
 {
-    if (openedHere_) {
-        store::tables().close(Params);
-    } else {
-        codes_->setFilter({});
-    }
+    // The caller's table goes back to showing every row; one opened here closes.
+    if (store::Table* codes = store::tables().find(Params))
+        codes->setFilter({});
 }
 
 CodeList::CodeList(Kind kind, const QString& heading, QWidget* parent)
@@ -85,16 +83,7 @@ void CodeList::deleteCode()
     store::Table& table = codes();
     if (table.eof())
         return;
-    const std::int64_t deleted = table.recno();
-    table.skip(-1);
-    const bool wasFirst = table.bof();
-    const std::int64_t above = table.recno();
-    table.go(deleted);
-    table.remove();
-    if (wasFirst)
-        table.top();
-    else
-        table.go(above);
+    removeKeepingNeighbour(table);
     redraw();
 }
 
@@ -119,7 +108,7 @@ void CodeList::print()
     table.forEach([&](const store::Row& row) {
         lines << QVariantMap{
             {"CODE", row.text("CODE")},
-            {"DESCRIP", shown(row.text("DESCRIP"))},
+            {"DESCRIP", withoutTrailingBlanks(row.text("DESCRIP"))},
             {"DEFAULT", row.logical("DEFAULT") ? QStringLiteral("Yes") : QString()},
             {"PARAMCURR1", row.number("PARAMCURR1").toString(2)},
             {"MAPPEDTO", row.text("MAPPEDTO")},
@@ -159,8 +148,8 @@ CodeForm::CodeForm(Kind kind, store::Table& codes, const QString& designator, co
 
     // A copy of the list's current row; blank on an empty list.
     if (!codes.eof()) {
-        code_->setText(shown(codes.text("CODE")));
-        description_->setText(shown(codes.text("DESCRIP")));
+        code_->setText(withoutTrailingBlanks(codes.text("CODE")));
+        description_->setText(withoutTrailingBlanks(codes.text("DESCRIP")));
         value_->setText(kind == Kind::AddVat ? codes.number("PARAMCURR1").toString(2) : account(codes));
     }
 }

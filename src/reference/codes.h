@@ -7,6 +7,7 @@
 
 #include "common/editform.h"
 #include "common/listform.h"
+#include "common/opentables.h"
 
 #include <QString>
 
@@ -19,8 +20,8 @@ protected:
     QString designator_;
 
 private:
+    TablesOpenedHere openedHere_;
     store::Table* codes_;
-    bool openedHere_;
 };
 
 class CodeList : private CodeTable, public ListForm {

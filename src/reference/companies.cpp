@@ -1,4 +1,5 @@
 #include "reference/companies.h"
+#include "common/opentables.h"
 
 #include "attachments/attachments.h"
 #include "common/text.h"
@@ -21,7 +22,6 @@ namespace {
 const QString Contacts = QStringLiteral("TVKCONT");
 const QString Work = QStringLiteral("TMPCONT");
 
-store::Table& opened(const QString& alias) { return store::tables().get(alias); }
 
 // What the two lists differ in beyond their tables.
 struct ListDifferences {
@@ -128,7 +128,7 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
         store::Table& accounts = opened(differences(kind).accounts);
         store::KeepPlace place(accounts);
         accounts.forEach([&](const store::Row& row) {
-            reference_->addCode(shown(row.text("SAGEREF")), shown(row.text(differences(kind).accountName)));
+            reference_->addCode(withoutTrailingBlanks(row.text("SAGEREF")), withoutTrailingBlanks(row.text(differences(kind).accountName)));
             return true;
         });
     }
@@ -181,6 +181,11 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
                                                   }});
     selectCompanyButton->setVisible(picker_);
     onRowChanged([this] { refreshCompany(); });
+    // The keyboard takes the boxes, then the buttons in the order the list gives them.
+    setTabSequence({grid(), invoiceAddress_, deliveryAddress_, reference_, contacts_, find_, findChild<QPushButton*>("Find"),
+                    findChild<QPushButton*>("Add"), findChild<QPushButton*>("Edit"), findChild<QPushButton*>("Delete"),
+                    findChild<QPushButton*>("AddContact"), findChild<QPushButton*>("EditContact"),
+                    findChild<QPushButton*>("DeleteContact"), attachments_, selectCompanyButton, selectContact_});
 
     connect(contacts_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { contactRowChanged(); });
     connect(contacts_, &QAbstractItemView::doubleClicked, this, [this] { selectContact(); });
@@ -224,7 +229,7 @@ void CompanyList::refreshCompany()
     const QString code = companies.text("CODE");
     invoiceAddress_->setPlainText(companies.text("INVADDRESS"));
     deliveryAddress_->setPlainText(companies.text("DELADDRESS"));
-    reference_->setCode(shown(companies.text("SAGEREF")));
+    reference_->setCode(withoutTrailingBlanks(companies.text("SAGEREF")));
     const bool attached = hasCompany() && attachments::hasAttachments(differences(kind_).attachmentKind, code);
     attachments_->setText(attached ? "Attachments *" : "Attachments");
     contactRowChanged();

@@ -1,4 +1,5 @@
 #include "reference/companies.h"
+#include "common/text.h"
 
 #include "platform/services.h"
 #include "reference/codebox.h"
@@ -21,7 +22,7 @@ void listParameters(CodeBox* box, const QString& designator)
         parameters.scan([&](const store::Row& row) {
             if (row.text("DESIGNATOR") != designator)
                 return false;
-            box->addCode(shown(row.text("CODE")), shown(row.text("DESCRIP")));
+            box->addCode(withoutTrailingBlanks(row.text("CODE")), withoutTrailingBlanks(row.text("DESCRIP")));
             return true;
         });
 }
@@ -31,7 +32,7 @@ void listCurrencies(CodeBox* box)
     store::Table currencies = store::Table::open(m.DATALOCATION, "TVKCURR");
     currencies.setOrder("TVKCURR1");
     currencies.forEach([&](const store::Row& row) {
-        box->addCode(shown(row.text("CODE")), shown(row.text("DESCRIP")));
+        box->addCode(withoutTrailingBlanks(row.text("CODE")), withoutTrailingBlanks(row.text("DESCRIP")));
         return true;
     });
 }
@@ -79,7 +80,7 @@ CompanyForm::CompanyForm(CompanyKind kind, bool adding, QWidget* parent)
         auto* box = new CodeBox(name, width, page);
         fields->addRow(label, box);
         bind(
-            field, [box, field](const store::Row& row) { box->setCode(shown(row.text(field))); },
+            field, [box, field](const store::Row& row) { box->setCode(withoutTrailingBlanks(row.text(field))); },
             [box] { return store::Value(box->code().toUpper()); });
         return box;
     };

@@ -1,4 +1,5 @@
 #include "reference/contacts.h"
+#include "common/opentables.h"
 
 #include "platform/services.h"
 #include "reference/codebox.h"
@@ -16,7 +17,6 @@ namespace {
 const QString Contacts = QStringLiteral("TVKCONT");
 const QString Work = QStringLiteral("TMPCONT");
 
-store::Table& opened(const QString& alias) { return store::tables().get(alias); }
 
 }  // namespace
 
@@ -95,11 +95,11 @@ ContactForm::ContactForm(CompanyKind kind, bool adding, QWidget* parent)
     addRow("Address", address);
     bind("ADDRESS", address);
     if (adding)
-        addSaveAndContinue();
+        placeBeforeSave(addSaveAndContinue());
 
     const store::Table& company = opened(tables.table);
-    companyCode->setText(shown(company.text("CODE")));
-    companyName->setText(shown(company.text(tables.nameField)));
+    companyCode->setText(withoutTrailingBlanks(company.text("CODE")));
+    companyName->setText(withoutTrailingBlanks(company.text(tables.nameField)));
     // A new contact starts as a copy of the current one; with none every box is blank.
     fill(opened(Work));
     (adding ? code_ : findChild<QLineEdit*>("Contact"))->setFocus();

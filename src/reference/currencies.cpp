@@ -1,9 +1,11 @@
 #include "reference/currencies.h"
+#include "common/opentables.h"
 
 #include "common/datebox.h"
 #include "common/globals.h"
 #include "common/lookups.h"
 #include "common/periods.h"
+#include "common/text.h"
 #include "reference/history.h"
 #include "platform/services.h"
 #include "store/keepplace.h"
@@ -20,9 +22,8 @@ namespace {
 
 const QStringList CharCodes{"CHARCODE1", "CHARCODE2", "CHARCODE3", "CHARCODE4"};
 
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
 
-QString currencyKey(const QString& code) { return code.leftJustified(3, u' ', true); }
+QString currencyKey(const QString& code) { return fieldKey(code, 3); }
 
 QDate today() { return platform::services().clock->today(); }
 

@@ -1,7 +1,9 @@
 #include "reference/employees.h"
+#include "common/opentables.h"
 
 #include "common/datebox.h"
 #include "common/globals.h"
+#include "common/text.h"
 #include "platform/services.h"
 #include "reference/history.h"
 #include "store/registry.h"
@@ -16,9 +18,8 @@
 
 namespace {
 
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
 
-QString initialsKey(const QString& code) { return code.leftJustified(4, u' ', true); }
+QString initialsKey(const QString& code) { return fieldKey(code, 4); }
 
 store::Table& openEmployeeTables()
 {
@@ -195,7 +196,7 @@ RoleForm::RoleForm(bool adding, QWidget* parent)
     start_ = addDate("Start", "Start");
 
     const store::Table& history = opened("TMPROLES");
-    role_->setText(shown(history.text("ROLE")));
+    role_->setText(withoutTrailingBlanks(history.text("ROLE")));
     if (adding) {
         start_->setDate(platform::services().clock->today());
     } else {

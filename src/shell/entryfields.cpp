@@ -227,6 +227,9 @@ QWidget* cellControl(QAbstractItemView* grid, const QPoint& position)
 
 // --- the filter ------------------------------------------------------------------------------------
 
+// An editable drop-down list or a spin box is typed in through its own editor.
+bool readOnlyBox(QWidget* field) { return !qobject_cast<QComboBox*>(field) && !qobject_cast<QAbstractSpinBox*>(field) && isReadOnly(field); }
+
 class EntryFieldFilter : public QObject {
 public:
     using QObject::QObject;
@@ -237,7 +240,9 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             if (QWidget* field = entryField(object)) {
-                paintField(field, FocusColour);
+                // A box that cannot be typed in keeps its own colour.
+                if (!readOnlyBox(field))
+                    paintField(field, FocusColour);
                 applyMode(field);
             } else if (QWidget* control = colouredControl(object)) {
                 paintControl(control, FocusColour);

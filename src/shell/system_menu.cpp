@@ -1,5 +1,6 @@
 #include "shell/system_menu.h"
 
+#include "common/forms.h"
 #include "shell/entryfields.h"
 #include "shell/main_loop.h"
 
@@ -31,9 +32,8 @@ QAction* addBar(QMenu* pad, const QString& caption, const QKeySequence& key, con
 
 }  // namespace
 
-void installSystemMenu(QMainWindow& window)
+void fillSystemMenu(QMenuBar* bar)
 {
-    QMenuBar* bar = window.menuBar();
     bar->clear();
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -57,4 +57,11 @@ void installSystemMenu(QMainWindow& window)
         if (shellForms().ABOUTTARVIK)
             shellForms().ABOUTTARVIK();
     });
+}
+
+void installSystemMenu(QMainWindow& window)
+{
+    fillSystemMenu(window.menuBar());
+    // The main window is behind every modal form: each form carries the same menu.
+    setFormMenu(&fillSystemMenu);
 }

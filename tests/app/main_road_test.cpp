@@ -18,6 +18,7 @@
 #include "reference/companies.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
+#include "shell/entryfields.h"
 #include "shell/main_window.h"
 #include "shell/project.h"
 #include "shell/startup.h"
@@ -38,6 +39,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -71,6 +73,7 @@ protected:
         forms.MENUMAIN = stopping([this] { MENUMAIN::run(&window); });
         forms.EDITPROJ = stopping([] { datasets::EDITPROJ().exec(); });
         forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
+        forms.ABOUTTARVIK = &ABOUTTARVIK::openModal;
         forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
         forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
         forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
@@ -215,6 +218,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     // Other Utilities, where the data set gets a new title, which the main window shows at once.
     world.messages.answer(platform::Answer::Yes);
     QString retitled;
+    bool aboutShown = false;
     std::vector<Visit> third = logIn();
     third.insert(third.end(),
                  {{"WARNBACK",
@@ -227,7 +231,20 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                       support::clickButton(menu, "OtherUtilities");
                       retitled = window.windowTitle();
                   }),
-                  {"CUSTOMERS", [](QDialog* list) { support::clickButton(list, "Quit"); }},
+                  {"CUSTOMERS",
+                   [&](QDialog* list) {
+                       // The system menu is there in front of the list: its About pad opens the about box.
+                       auto* menu = list->findChild<QMenuBar*>("SystemMenu");
+                       ASSERT_TRUE(menu);
+                       for (QAction* pad : menu->actions())
+                           if (pad->objectName() == "About")
+                               pad->trigger();
+                       support::clickButton(list, "Quit");
+                   }},
+                  {"ABOUTTARVIK", [&](QDialog* about) {
+                       aboutShown = true;
+                       support::clickButton(about, "Quit");
+                   }},
                   {"OTHUTILS",
                    [](QDialog* hub) {
                        support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(1);
@@ -241,6 +258,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(start(third), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
     EXPECT_TRUE(markerHeld);
+    EXPECT_TRUE(aboutShown);
     EXPECT_EQ(retitled, "Tarvik Project:RIG7       Name:SOUTH RIG");
     EXPECT_EQ(world.messages.unused(), 0u);
 

@@ -10,6 +10,7 @@
 #include "datasets/schema.h"
 #include "store/registry.h"
 #include "store/table.h"
+#include "support/printing.h"
 #include "support/scripted_world.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace attachmentstest {
 

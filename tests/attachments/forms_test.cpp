@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "store/transaction.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -167,6 +168,7 @@ TEST_F(AttachmentFormsTest, AttachListCommentOpenAndRemoveForACustomerAndAnAsset
         const std::size_t asked = world.messages.shown().size();
         support::ModalDriver driver;
         driver.expect<QDialog>("ATTACHMENTS", [&](QDialog* list) {
+        support::expectKeyboard(list);
             EXPECT_EQ(support::child<QPlainTextEdit>(list, "Comments")->toPlainText(), "Signed copy");
             world.messages.answer(Answer::Yes);
             world.messages.answer(Answer::Yes);
@@ -214,6 +216,7 @@ TEST_F(AttachmentFormsTest, RefusedFilesStoreNothing)
         const QStringList rows = rowsOf("CUS", "ACME01");
         openTMPATTS("CUS", "ACME01");
         ATTACHMENTSADD add("CUS", paddedKey("ACME01"));
+        support::expectKeyboard(&add);
         fill(&add, in, c.fileName, c.type);
         const std::size_t asked = world.messages.shown().size();
         if (!c.message.isEmpty())

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "support/modal_driver.h"
+#include "support/scripted_world.h"
 #include "support/widgets.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ protected:
         setCalendarFunction(nullptr);
     }
 
+    support::ScriptedWorld world;
     QWidget form;
     DateBox* box = nullptr;
     QLineEdit* other = nullptr;
@@ -109,6 +111,7 @@ struct TypingCase {
     const char* typed;
     QDate expected;
     const char* shown;  // after leaving the box
+    const char* message = nullptr;  // what the box says when it refuses
 };
 
 TEST_F(DateBoxForm, TypedDatesAreTidiedOnLeaving)
@@ -118,7 +121,8 @@ TEST_F(DateBoxForm, TypedDatesAreTidiedOnLeaving)
         {"digits only", DateOrder::DayFirst, "150324", {2024, 3, 15}, "15/03/2024"},
         {"with separators and a two-digit year", DateOrder::DayFirst, "1/3/99", {1999, 3, 1}, "01/03/1999"},
         {"month first", DateOrder::MonthFirst, "031524", {2024, 3, 15}, "03/15/2024"},
-        {"no such date: the last date comes back", DateOrder::DayFirst, "31042024", before, "10/01/2024"},
+        {"no such date: the last date comes back, and the box says so", DateOrder::DayFirst, "31042024", before,
+         "10/01/2024", "Problem: 31/04/2024 is not a date: the box keeps 10/01/2024."},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,9 +131,16 @@ TEST_F(DateBoxForm, TypedDatesAreTidiedOnLeaving)
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, c.typed);
+        const std::size_t before = world.messages.shown().size();
+        if (c.message)
+            world.messages.answer(platform::Answer::Ok);
         other->setFocus();
         EXPECT_EQ(box->date(), c.expected);
         EXPECT_EQ(box->text(), c.shown);
+        QStringList said;
+        for (std::size_t i = before; i < world.messages.shown().size(); ++i)
+            said << world.messages.shown()[i].title + ": " + world.messages.shown()[i].text;
+        EXPECT_EQ(said, c.message ? QStringList{c.message} : QStringList{});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/spell.h"
 
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -138,6 +139,26 @@ TEST_F(EntryFields, YellowWhileFocusedWhiteAfter)
         EXPECT_EQ(c.paint(field)->palette().color(c.role), Yellow);
         other->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(c.paint(field)->palette().color(c.role), c.after);
+    }
+}
+
+// A box that cannot be typed in never takes the entry colour, one-line or multi-line.
+TEST_F(EntryFields, ReadOnlyBoxesKeepTheirColour)
+{
+    showForm();
+    auto* line = new QLineEdit(&form);
+    line->setReadOnly(true);
+    auto* memo = new QPlainTextEdit(&form);
+    memo->setReadOnly(true);
+    for (QWidget* box : {static_cast<QWidget*>(line), static_cast<QWidget*>(memo)}) {
+        form.layout()->addWidget(box);
+        box->show();
+        QWidget* painted = box == line ? box : memo->viewport();
+        const QColor before = painted->palette().color(QPalette::Base);
+        box->setFocus(Qt::MouseFocusReason);
+        EXPECT_NE(painted->palette().color(QPalette::Base), Yellow);
+        EXPECT_EQ(painted->palette().color(QPalette::Base), before);
+        other->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -532,6 +553,7 @@ TEST_F(EntryFields, F8TypesTheStartUpDateInTextFields)
 TEST_F(EntryFields, AboutBox)
 {
     ABOUTTARVIK box;
+    support::expectKeyboard(&box);
     EXPECT_EQ(box.windowTitle(), "About Tarvik");
     EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     QStringList labels;

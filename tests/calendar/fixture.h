@@ -6,6 +6,7 @@
 #include "datasets/schema.h"
 #include "store/registry.h"
 #include "store/table.h"
+#include "support/printing.h"
 #include "support/scripted_world.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <vector>
 
 // Failed comparisons show texts and dates as they read, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QDate& date, std::ostream* out)
 {
     *out << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("(empty date)"));

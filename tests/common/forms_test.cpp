@@ -66,7 +66,7 @@ protected:
     {
         QStringList texts;
         for (int row = 0; row < grid->gridModel()->rowCount(); ++row)
-            texts << grid->gridModel()->data(grid->gridModel()->index(row, column), Qt::DisplayRole).toString();
+            texts << support::cell(grid, row, column);
         return texts;
     }
     static void select(Grid* grid, int row) { grid->setCurrentIndex(grid->gridModel()->index(row, 0)); }

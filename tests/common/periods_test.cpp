@@ -92,20 +92,23 @@ struct OwnerCase {
     QString expected;
 };
 
-TEST_F(Periods, OwnerOnAndAroundTheBoundaries)
+// An asset's state comes from the start dates alone: stored end dates (stale or not) are not read.
+TEST_F(Periods, OwnerFromTheLastPeriodStartedByTheDate)
 {
     const std::vector<OwnerCase> cases = {
         {"first day of the later period", "00000001", {2021, 6, 1}, padded("B", 8)},
         {"inside the later period", "00000001", {2021, 7, 1}, padded("B", 8)},
-        {"last day of the later period", "00000001", {2021, 12, 31}, padded("B", 8)},
-        {"day after it: the open period holds again", "00000001", {2022, 1, 1}, padded("A", 8)},
+        {"on its stored end date", "00000001", {2021, 12, 31}, padded("B", 8)},
+        {"past a stale stored end date: still the latest period", "00000001", {2022, 1, 1}, padded("B", 8)},
         {"day before it", "00000001", {2021, 5, 31}, padded("A", 8)},
-        {"first day of the open period", "00000001", {2020, 1, 1}, padded("A", 8)},
+        {"first day of the first period", "00000001", {2020, 1, 1}, padded("A", 8)},
         {"before every period: no owner", "00000001", {2019, 12, 31}, ""},
         {"same start date: the one added later", "00000002", {2023, 5, 5}, padded("D", 8)},
-        {"no start date: every day up to its end", "00000003", {1990, 1, 1}, padded("E", 8)},
-        {"a dated period inside it overrides", "00000003", {2023, 3, 15}, padded("F", 8)},
-        {"no start date, after its end", "00000003", {2024, 1, 1}, ""},
+        {"no start date: every day before the next start", "00000003", {1990, 1, 1}, padded("E", 8)},
+        {"a dated period takes over from its start", "00000003", {2023, 3, 15}, padded("F", 8)},
+        {"a period moved elsewhere leaves no gap (stale end date)", "00000003", {2024, 1, 1}, padded("F", 8)},
+        {"the latest period from its start", "00000003", {2025, 1, 1}, padded("G", 8)},
+        {"the latest period past its stored end date", "00000003", {2026, 6, 1}, padded("G", 8)},
         {"empty date: the last period in start order", "00000003", Empty, padded("G", 8)},
         {"empty date, asset 1", "00000001", Empty, padded("B", 8)},
         {"deleted period is invisible", "00000004", {2021, 1, 1}, ""},
@@ -117,18 +120,27 @@ TEST_F(Periods, OwnerOnAndAroundTheBoundaries)
 
 TEST_F(Periods, LocationAndFlagsFollowThePeriod)
 {
-    EXPECT_EQ(GETASSETLOCATION("00000001", {2021, 8, 1}), padded("Dubai", 30));
-    EXPECT_EQ(GETASSETLOCATION("00000001", {2022, 8, 1}), padded("Aberdeen", 30));
-    EXPECT_EQ(GETASSETLOCATION("00000001", {2019, 8, 1}), "");
-    EXPECT_FALSE(GETASSETRTG("00000001", {2021, 8, 1}));
-    EXPECT_TRUE(GETASSETRESERVED("00000001", {2021, 8, 1}));
-    EXPECT_TRUE(GETASSETRTG("00000001", {2022, 8, 1}));
-    EXPECT_FALSE(GETASSETRESERVED("00000001", {2022, 8, 1}));
-    // Without a period on the date an asset is never offered as ready to go.
-    EXPECT_FALSE(GETASSETRTG("00000001", {2019, 8, 1}));
-    EXPECT_FALSE(GETASSETRESERVED("00000001", {2019, 8, 1}));
-    EXPECT_FALSE(GETASSETRTG("00000004", {2021, 8, 1}));
-    EXPECT_FALSE(GETASSETRESERVED("00000004", {2021, 8, 1}));
+    struct Case {
+        const char* name;
+        QString asset;
+        QDate date;
+        QString location;
+        bool ready, reserved;
+    };
+    const std::vector<Case> cases = {
+        {"the later period", "00000001", {2021, 8, 1}, padded("Dubai", 30), false, true},
+        {"the first period", "00000001", {2021, 1, 1}, padded("Aberdeen", 30), true, false},
+        {"past the later period's stored end", "00000001", {2022, 8, 1}, padded("Dubai", 30), false, true},
+        // Without a period on the date an asset is never offered as ready to go.
+        {"before every period", "00000001", {2019, 8, 1}, "", false, false},
+        {"deleted period", "00000004", {2021, 8, 1}, "", false, false},
+        {"no start date", "00000003", {2000, 1, 1}, padded("Site E", 30), false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GETASSETLOCATION(c.asset, c.date), c.location) << c.name;
+        EXPECT_EQ(GETASSETRTG(c.asset, c.date), c.ready) << c.name;
+        EXPECT_EQ(GETASSETRESERVED(c.asset, c.date), c.reserved) << c.name;
+    }
 }
 
 struct RateCase {

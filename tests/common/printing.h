@@ -1,15 +1,12 @@
 #pragma once
 // Failed comparisons show texts and dates as they read, not as bytes.
 
+#include "support/printing.h"
+
 #include <QDate>
 #include <QString>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QDate& date, std::ostream* out)
 {

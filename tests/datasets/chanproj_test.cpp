@@ -5,6 +5,7 @@
 #include "common/usermarker.h"
 #include "datasets/chanproj.h"
 #include "datasets/datalist.h"
+#include "support/keyboard.h"
 #include "support/program_end.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
@@ -145,6 +146,7 @@ TEST_F(ChangeNumber, TheSameNumberOrNoDataSetChangesNothing)
         world.messages.answer(Answer::Ok);
         holdUserMarker(dataFolder);
         datasets::CHANPROJ form;
+        support::expectKeyboard(&form);
         form.show();
         support::typeInto(&form, "NewNumber", c.typed);
         ASSERT_TRUE(support::clickButton(&form, "Change"));

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "datasets/datalist.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
 #include "support/scripted_world.h"
@@ -250,6 +251,7 @@ TEST_F(DataList, AddByHandEntersTheMarkerRowWhichAbandonRefuses)
     fill({{"ALPHA", "/a/"}});
     m.BASE_PATH = docs.path() + "/sets/";
     datasets::PICKDATA form;
+    support::expectKeyboard(&form);
     form.show();
     support::ModalDriver driver;
     driver.expect<QDialog>("NEWPROJ", [](QDialog* shown) {

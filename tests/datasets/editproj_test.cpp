@@ -4,6 +4,7 @@
 
 #include "common/datebox.h"
 #include "datasets/editproj.h"
+#include "support/keyboard.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
 
@@ -89,6 +90,7 @@ TEST_F(DataSetDetails, OpensWithTheDefaultsOfMissingRows)
 {
     world.clock.date = QDate(2024, 3, 31);
     datasets::EDITPROJ form;
+    support::expectKeyboard(&form);
     EXPECT_EQ(text(&form, "ProjectNo"), "ABC");
     EXPECT_FALSE(support::child<QLineEdit>(&form, "ProjectNo")->isEnabled());
     EXPECT_EQ(text(&form, "ProjTitle"), "NORTH SITE");

@@ -7,6 +7,7 @@
 #include "datasets/datamake.h"
 #include "datasets/maketabl.h"
 #include "store/heldfile.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
 #include "support/scripted_world.h"
@@ -91,6 +92,7 @@ TEST_F(DataMake, AsksAboutTheFolderAndHandsTheAnswerBack)
         SCOPED_TRACE(c.name);
         m.WARNING = !c.warning;
         datasets::DATAMAKE form;
+        support::expectKeyboard(&form);
         support::ModalDriver driver;
         driver.expect<QDialog>("DATAMAKE", [&](QDialog* shown) {
             EXPECT_EQ(shown->windowTitle(), "Data Location");
@@ -125,6 +127,7 @@ protected:
 TEST_F(MakeTables, OpensWaitingWithEmptyBoxesAndQuitChangesNothing)
 {
     datasets::MAKETABL form;
+    support::expectKeyboard(&form);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.windowTitle(), "Make Tables");

@@ -5,6 +5,7 @@
 #include "datasets/datalist.h"
 #include "datasets/finddata.h"
 #include "datasets/newproj.h"
+#include "support/keyboard.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
 
@@ -120,6 +121,7 @@ TEST_F(AddingDataSets, AScanAddsTheDataSetsFoundBelowAFolder)
 
     world.messages.answer(platform::Answer::Ok);
     datasets::NEWPROJ form;
+    support::expectKeyboard(&form);
     form.show();
     support::child<QAbstractButton>(&form, "Way3")->click();
     support::typeInto(&form, "DataPath", base.path());
@@ -190,6 +192,7 @@ TEST_F(AddingDataSets, FindMovesToAMatchOrStaysPut)
             world.messages.answer(platform::Answer::Ok);
         const auto shownBefore = world.messages.shown().size();
         datasets::FINDDATA form;
+        support::expectKeyboard(&form);
         form.show();
         support::typeInto(&form, "DESC", c.text);
         support::child<QAbstractButton>(&form, c.option)->click();

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "datasets/password.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
@@ -107,6 +108,7 @@ TEST_F(Passwords, ChangeChecksTheEntriesInOrder)
 TEST_F(Passwords, TheFormShowsItsBannerAndMasksTheEntries)
 {
     datasets::PASSWORD form;
+    support::expectKeyboard(&form);
     support::ModalDriver driver;
     driver.expect<QDialog>("PASSWORD", [](QDialog* shown) {
         EXPECT_EQ(shown->windowTitle(), "Security");
@@ -205,6 +207,7 @@ TEST_F(Passwords, SignatoryCheckKeepsTheLogInPasswordAfterAChange)
 TEST_F(Passwords, QuittingTheSignatoryCheckAcceptsNothing)
 {
     datasets::APPROVALSIGNATORY check;
+    support::expectKeyboard(&check);
     support::ModalDriver driver;
     driver.expect<QDialog>("APPROVALSIGNATORY", [](QDialog* shown) {
         EXPECT_EQ(shown->windowTitle(), "Signatory Password");

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "datasets/security.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
 #include "support/scripted_world.h"
@@ -77,6 +78,7 @@ TEST_F(LogIn, OneAttempt)
 TEST_F(LogIn, TypedLettersBecomeCapitalsAndTheIdStopsAtEight)
 {
     datasets::SECURITY form;
+    support::expectKeyboard(&form);
     form.show();
     support::typeInto(&form, "Password", "secret");
     support::typeInto(&form, "UserId", "longusername");

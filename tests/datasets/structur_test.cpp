@@ -5,6 +5,7 @@
 #include "datasets/datafolder.h"
 #include "datasets/structur.h"
 #include "store/heldfile.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
 #include "support/scripted_world.h"
@@ -75,6 +76,7 @@ TEST_P(StructureCheck, OffersOrRefusesAndAnswersWhetherTheDataSetOpens)
     support::ModalDriver driver(20000);
     driver.expect<QDialog>("STRUCTURE", [&](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Updating Database Structure");
+        support::expectKeyboard(form);
         EXPECT_EQ(textOf(form, "Message"), c.status);
         EXPECT_EQ(textOf(form, "Message2"), folder());
         EXPECT_EQ(shownButtons(form), c.shown);

@@ -5,6 +5,7 @@
 #include "datasets/datalist.h"
 #include "datasets/systemupdates.h"
 #include "store/heldfile.h"
+#include "support/keyboard.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
 
@@ -98,6 +99,7 @@ TEST_F(LoggedInUsers, ModificationHistoryOpensTheMakersPage)
     settings.close();
     support::ScriptedWorld world;
     datasets::SYSTEMUPDATES form;
+    support::expectKeyboard(&form);
     EXPECT_TRUE(support::clickButton(&form, "ModHistory"));
     ASSERT_EQ(world.shell.opened().size(), 1u);
     EXPECT_EQ(world.shell.opened()[0], "https://maker.example/tarvik/TarvikModLog.html");

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "datasets/users.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
@@ -105,6 +106,7 @@ protected:
 TEST_F(Users, ListsTheUsersInIdOrderWithTheFirstCurrent)
 {
     datasets::USERS form;
+    support::expectKeyboard(&form);
     GridModel* model = form.grid()->gridModel();
     ASSERT_EQ(model->rowCount(), 4);
     QStringList ids;
@@ -361,6 +363,7 @@ TEST_F(Users, AddUserCopiesTheCurrentUsersDetails)
             EXPECT_EQ(support::child<QLineEdit>(add, "EMail")->text(), "bob@example.com");
             EXPECT_EQ(support::child<QPlainTextEdit>(add, "Comments")->toPlainText(), "Night shift");
             support::grabPng(add, Pictures, "ADDUSER");
+            support::expectKeyboard(add);
             support::typeInto(add, "NameRef", c.typedId);
             support::typeInto(add, "Position", "Crane Driver");
             support::clickButton(add, "Save");
@@ -404,6 +407,7 @@ TEST_F(Users, EditUserWritesTheDetailsOfItsRowOnly)
             EXPECT_TRUE(id->isReadOnly());
             EXPECT_TRUE(id->font().bold());
             support::grabPng(edit, Pictures, "EDITUSER");
+            support::expectKeyboard(edit);
             support::typeInto(edit, "Surname", "Reed");
             support::typeInto(edit, "Mobile", "07700 900123");
             if (vanished)

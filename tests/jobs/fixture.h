@@ -10,16 +10,14 @@
 #include "store/decimal.h"
 #include "store/registry.h"
 #include "store/table.h"
+#include "support/printing.h"
 #include "support/scripted_world.h"
+#include "support/widgets.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace jobstest {
 
@@ -29,9 +27,9 @@ inline QString jobNo(int number) { return QString::number(number).rightJustified
 inline store::Decimal n(int value) { return store::Decimal(value); }
 
 inline const QStringList DataTables = {
-    "TVKATTS", "TVKCONT", "TVKCURR", "TVKCUST", "TVKEMPL", "TVKHOL",  "TVKJOBS", "TVKJSDT", "TVKPJ",  "TVKPM",
-    "TVKPROD", "TVKQSDT", "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP", "TVKUSER", "TVKDDT", "TVKDESP", "TVKASOW",
-    "TVKASST", "TVKORDR", "TVKODT",  "TVKRCDT", "TVKRCPT", "TVKRETN", "TVKRTDT", "TVKINDT", "TVKINV"};
+    "TVKATTS", "TVKCONT", "TVKCURR", "TVKCUST",  "TVKEMPL",  "TVKHOL",  "TVKJOBS", "TVKJSDT", "TVKPJ",   "TVKPM",
+    "TVKPROD", "TVKQSDT", "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP", "TVKUSER", "TVKDDT",  "TVKDESP", "TVKASOW",
+    "TVKASST", "TVKORDR", "TVKODT",  "TVKRCDT",  "TVKRCPT",  "TVKRETN", "TVKRTDT", "TVKINDT", "TVKINV"};
 
 // Makes the data set's tables in `folder` (and its TEMP folder) and points m at it.
 inline void makeJobsDataSet(const QString& folder)
@@ -135,11 +133,9 @@ private:
     ProgramVariables saved_ = m;
 };
 
-// A cell's text and background.
-inline QString cell(Grid* grid, int row, int column)
-{
-    return grid->gridModel()->data(grid->gridModel()->index(row, column), Qt::DisplayRole).toString();
-}
+using support::cell;
+
+// A cell's background.
 inline QColor background(Grid* grid, int row, int column = 0)
 {
     return grid->gridModel()->data(grid->gridModel()->index(row, column), Qt::BackgroundRole).value<QColor>();

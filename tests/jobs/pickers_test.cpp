@@ -89,16 +89,16 @@ TEST_F(PickersTest, SelJobItemListsOneJobsLinesOfOneTypeAndGreysTheDelivered)
     addLine(3, "BRE", "001", 1, 0);
     addLine(4, "ASA", "001", 1, 0);
     {
-    SELJOBITEM picker(jobNo(3), "ASA");
-    EXPECT_EQ(picker.windowTitle(), "Select Job Item");
-    EXPECT_EQ(column(picker.grid(), 0), (QStringList{"001", "002", "004"}));
-    EXPECT_EQ(picker.table().text("ITEMNO"), "001");
-    EXPECT_EQ(background(picker.grid(), 0), m.SCOLOR);
-    EXPECT_EQ(background(picker.grid(), 1), m.SCOLOR);
-    EXPECT_EQ(background(picker.grid(), 2), QColor(Qt::white));
-    support::grabPng(&picker, Pictures, "SELJOBITEM");
-    EXPECT_TRUE(support::clickButton(&picker, "Select"));  // grey rows can be chosen
-    EXPECT_EQ(picker.chosen(), "001");
+        SELJOBITEM picker(jobNo(3), "ASA");
+        EXPECT_EQ(picker.windowTitle(), "Select Job Item");
+        EXPECT_EQ(column(picker.grid(), 0), (QStringList{"001", "002", "004"}));
+        EXPECT_EQ(picker.table().text("ITEMNO"), "001");
+        EXPECT_EQ(background(picker.grid(), 0), m.SCOLOR);
+        EXPECT_EQ(background(picker.grid(), 1), m.SCOLOR);
+        EXPECT_EQ(background(picker.grid(), 2), QColor(Qt::white));
+        support::grabPng(&picker, Pictures, "SELJOBITEM");
+        EXPECT_TRUE(support::clickButton(&picker, "Select"));  // grey rows can be chosen
+        EXPECT_EQ(picker.chosen(), "001");
     }
     SELJOBITEM none(jobNo(5), "BRE");
     EXPECT_EQ(none.grid()->gridModel()->rowCount(), 0);

@@ -192,10 +192,14 @@ TEST_F(RegisterTest, DeleteLineIsRefusedWhileItIsServed)
         {"despatched", "ASA", "001", [](RegisterTest& t) { t.addLine(40, "ASA", "001", 2, 1); },
          "Unable to delete - Despatched Items Exist"},
         {"returned", "BRE", "001",
-         [](RegisterTest& t) { t.addLine(40, "BRE", "001", 2, 0, {{"RETURNED", n(1)}}); },
+         [](RegisterTest& t) {
+             t.addLine(40, "BRE", "001", 2, 0, {{"RETURNED", n(1)}});
+         },
          "Unable to delete - Returned Items Exist"},
         {"invoiced", "ASA", "002",
-         [](RegisterTest& t) { t.addLine(40, "ASA", "002", 2, 0, {{"INVOICED", n(2)}}); },
+         [](RegisterTest& t) {
+             t.addLine(40, "ASA", "002", 2, 0, {{"INVOICED", n(2)}});
+         },
          "Unable to delete - Invoiced Items Exist"},
         {"on a despatch note", "ASA", "003",
          [](RegisterTest& t) {

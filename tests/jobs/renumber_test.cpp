@@ -38,8 +38,8 @@ TEST_F(RenumberTest, EachKindIsNumberedFromOneInItsFormerOrder)
     const QStringList before = lines(5);
     world.messages.answer(platform::Answer::Yes);
     EXPECT_TRUE(support::clickButton(&list, "Renumber"));
-    EXPECT_EQ(lines(5), (QStringList{"ASA 001 ASA002", "ASA 002 ASA005", "ASA 003 ASA009", "BRE 001 BRE003",
-                                     "BRE 002 BRE007"}));
+    EXPECT_EQ(lines(5),
+              (QStringList{"ASA 001 ASA002", "ASA 002 ASA005", "ASA 003 ASA009", "BRE 001 BRE003", "BRE 002 BRE007"}));
     EXPECT_NE(before, lines(5));
     EXPECT_EQ(column(list.saleLines()->grid(), 1), (QStringList{"001", "002", "003"}));
     EXPECT_EQ(column(list.rentalLines()->grid(), 0), (QStringList{"001", "002"}));

@@ -64,10 +64,10 @@ TEST_F(WorkOrderTest, ThePdfListsTheLinesInKeyOrderUnderTheFirmAndTheCustomer)
     EXPECT_EQ(list.currentNumber(), jobNo(12));
 
     const QString text = run("pdftotext", {"-layout", file, "-"});
-    const QStringList order = {"Drilling Services Ltd", "WORK ORDER", "Caledonian",
-                               "Brae A-12", "Sale Items", "Casing centralisers", "Drill <bit> 8.5\"",
-                               "second line", "Rental Items", "Mud pump 7\" & hoses", "Crane needed",
-                               "Deliver to quay 3", "Work carried out by"};
+    const QStringList order = {
+        "Drilling Services Ltd", "WORK ORDER",        "Caledonian",         "Brae A-12",    "Sale Items",
+        "Casing centralisers",   "Drill <bit> 8.5\"", "second line",        "Rental Items", "Mud pump 7\" & hoses",
+        "Crane needed",          "Deliver to quay 3", "Work carried out by"};
     qsizetype at = -1;
     for (const QString& part : order) {
         const qsizetype found = text.indexOf(part);

@@ -20,10 +20,7 @@ namespace {
 
 void select(Grid* grid, int row) { grid->setCurrentIndex(grid->gridModel()->index(row, 0)); }
 
-QString cell(Grid* grid, int row, int column)
-{
-    return grid->gridModel()->data(grid->gridModel()->index(row, column), Qt::DisplayRole).toString();
-}
+using support::cell;
 
 bool shownOn(QWidget* form, const QString& button) { return !support::child<QPushButton>(form, button)->isHidden(); }
 

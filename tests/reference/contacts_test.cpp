@@ -17,10 +17,7 @@ using companiestest::Pictures;
 
 namespace {
 
-QString cell(Grid* grid, int row, int column)
-{
-    return grid->gridModel()->data(grid->gridModel()->index(row, column), Qt::DisplayRole).toString();
-}
+using support::cell;
 
 void select(Grid* grid, int row) { grid->setCurrentIndex(grid->gridModel()->index(row, 0)); }
 

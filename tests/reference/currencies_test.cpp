@@ -48,10 +48,7 @@ protected:
         });
         return found;
     }
-    static QString text(Grid* grid, int row, int column)
-    {
-        return grid->gridModel()->data(grid->gridModel()->index(row, column), Qt::DisplayRole).toString();
-    }
+    static QString text(Grid* grid, int row, int column) { return support::cell(grid, row, column); }
     void select(CURRENCIES& list, int row) { list.grid()->setCurrentIndex(list.grid()->gridModel()->index(row, 0)); }
 
     const std::vector<std::pair<QDate, const char*>> threeRates{

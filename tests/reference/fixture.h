@@ -6,6 +6,7 @@
 #include "datasets/schema.h"
 #include "store/registry.h"
 #include "store/table.h"
+#include "support/printing.h"
 #include "support/scripted_world.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <ostream>
 #include <utility>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace referencetest {
 

@@ -4,6 +4,7 @@
 #include "datasets/schema.h"
 #include "reference/companies.h"
 #include "shell/main_menu.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
 #include "support/widgets.h"
@@ -236,6 +237,7 @@ TEST_F(MainMenu, ShowsCaptionNameVersionProjectAndNote)
     ASSERT_TRUE(menu.openingSteps());
 
     EXPECT_EQ(menu.windowTitle(), "Main Menu");
+    support::expectKeyboard(&menu);
     EXPECT_EQ(support::child<QLabel>(&menu, "Name")->text(), "Tarvik");
     EXPECT_EQ(support::child<QLabel>(&menu, "VersionText")->text(), "1.19       E");
     EXPECT_EQ(support::child<QLabel>(&menu, "ProjectText")->text(), "RIG_7     ");

@@ -6,6 +6,7 @@
 #include "datasets/schema.h"
 #include "shell/project.h"
 #include "store/heldfile.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -291,7 +292,7 @@ TEST_P(RefusedSave, ShowsItsMessageAndWritesNothing)
     addProjectRecord("RIG_7", "RIG SEVEN");
     m.PROJECT = "ELSEWHERE";  // not in the table: the form stands on no record
     MENUPROJ form;
-    form.show();
+    support::expectKeyboard(&form);
     world.messages.answer(platform::Answer::Ok);
 
     support::typeInto(&form, "ProjectNo", c.number);

@@ -1,6 +1,8 @@
 #include "support/widgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -45,6 +47,61 @@ void typeInto(const QWidget* parent, const QString& editName, const QString& tex
 void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(target, key, modifiers);
+}
+
+namespace {
+
+QString nameOf(const QWidget* widget)
+{
+    // The editor inside a drop-down list or spin box stands for its box.
+    if (auto* box = widget->parentWidget(); box && (qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box)))
+        widget = box;
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+}
+
+bool tabStop(const QWidget* widget, const QWidget* form)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(form) && widget->isEnabled()
+           && widget->window() == form && !widget->focusProxy();
+}
+
+}  // namespace
+
+QStringList tabChain(QWidget* form)
+{
+    if (!form->isVisible())
+        form->show();
+    QStringList chain;
+    QWidget* first = form->nextInFocusChain();
+    while (first != form && !tabStop(first, form))
+        first = first->nextInFocusChain();
+    if (first == form)
+        return chain;
+    QWidget* at = first;
+    do {
+        chain << nameOf(at);
+        do
+            at = at->nextInFocusChain();
+        while (at != first && !tabStop(at, form));
+    } while (at != first && chain.size() < 100);
+    // Round from just after Quit, which ends the chain.
+    const qsizetype quit = chain.indexOf(QStringLiteral("Quit"));
+    if (quit >= 0)
+        chain = chain.mid(quit + 1) + chain.mid(0, quit + 1);
+    return chain;
+}
+
+QString focusName(const QWidget* form)
+{
+    QWidget* focus = form->focusWidget();
+    while (focus && focus->focusProxy())
+        focus = focus->focusProxy();
+    return focus ? nameOf(focus) : QString();
+}
+
+QString cell(const QAbstractItemView* grid, int row, int column)
+{
+    return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
 }
 
 QString grabPng(QWidget* widget, const QString& folder, const QString& name)

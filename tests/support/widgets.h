@@ -2,8 +2,10 @@
 // Small helpers for driving and looking at forms in tests. Each records a test failure when the
 // widget it is told to use is not there.
 
+#include <QAbstractItemView>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,13 @@ bool clickButton(const QWidget* parent, const QString& nameOrCaption);
 // Replaces the text of the named line edit by typing, key by key, as the user would.
 void typeInto(const QWidget* parent, const QString& editName, const QString& text);
 void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The controls Tab reaches, from the form's first in its focus chain round to where it began:
+// each by its objectName (its class name when it has none). A form is shown for it.
+QStringList tabChain(QWidget* form);
+// The name of the control that has the form's focus ("" for none).
+QString focusName(const QWidget* form);
+// What a grid cell shows.
+QString cell(const QAbstractItemView* grid, int row, int column);
 // Saves a picture of the widget as <folder>/<name>.png and gives its path.
 QString grabPng(QWidget* widget, const QString& folder, const QString& name);
 

@@ -7,6 +7,7 @@
 #include "common/printing.h"
 #include "store/registry.h"
 #include "store/table.h"
+#include "support/printing.h"
 #include "support/datasets.h"
 #include "support/scripted_world.h"
 #include "utilities/othutils.h"
@@ -19,7 +20,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace utilitiestest {
 

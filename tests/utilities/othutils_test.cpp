@@ -6,6 +6,7 @@
 #include "common/insertmode.h"
 #include "datasets/creation.h"
 #include "store/failure.h"
+#include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -49,6 +50,7 @@ TEST_F(OtherUtilitiesTest, PagesStandInTheirOrder)
 {
     auto form = hub();
     EXPECT_EQ(form->windowTitle(), "Other Utilities");
+    support::expectKeyboard(form.get());
     const QStringList tabs{"User Features", "&Advanced Settings / Utilities", "&Import / Export Back-Up && Restore",
                            "System Updates", "Sage Accounts Features"};
     ASSERT_EQ(form->pages()->count(), tabs.size());

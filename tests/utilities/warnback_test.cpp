@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "support/keyboard.h"
 #include "support/widgets.h"
 #include "utilities/warnback.h"
 
@@ -119,6 +120,7 @@ TEST_F(WarnBackTest, EscDoesNotCloseIt)
     addBackUpRow("");
     WARNBACK form;
     form.show();
+    support::expectKeyboard(&form);
     support::pressKey(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(backUpFlag(), true);

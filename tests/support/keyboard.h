@@ -1,0 +1,26 @@
+#pragma once
+// The keyboard order of every form built so far: the controls Tab reaches, from the first field
+// round to Quit, in the order the form's fields are listed, then its buttons, then Quit; and the
+// control that has the focus when the form opens. Form tests check a form they have built:
+//
+//     datasets::PICKDATA form;
+//     support::expectKeyboard(&form);
+
+#include <QString>
+
+class QWidget;
+
+namespace support {
+
+struct Keyboard {
+    QString chain;  // comma-separated objectNames (class names for controls without one)
+    QString focus;
+};
+
+// The expected keyboard of the form named `form`; a form missing from the table fails the test.
+Keyboard expectedKeyboard(const QString& form);
+
+// Shows the form and checks its Tab chain and opening focus against the table.
+void expectKeyboard(QWidget* form);
+
+}  // namespace support
