@@ -1,3 +1,4 @@
+#include "assets/assetforms.h"
 #include "assets/assetregister.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
+    utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
                                [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};

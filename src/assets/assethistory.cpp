@@ -1,5 +1,6 @@
 #include "assets/assethistory.h"
 
+#include "assets/assetrecords.h"
 #include "assets/assetrules.h"
 #include "common/dates.h"
 #include "common/files.h"
@@ -157,13 +158,7 @@ private:
 
 }  // namespace
 
-QString historyPath(const QString& serial)
-{
-    QString name;
-    for (const QChar c : serial.trimmed())
-        name += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_' ? c : QChar(u'_');
-    return QDir(localPath(m.TEMPDIR)).filePath(QStringLiteral("Asset History ") + name + QStringLiteral(".xlsx"));
-}
+QString historyPath(const QString& serial) { return workbookPath(QStringLiteral("Asset History "), serial); }
 
 QString writeAssetHistory(const store::Row& asset, const QString& path)
 {

@@ -1,6 +1,8 @@
 #include "assets/assetregister.h"
 
+#include "assets/assetforms.h"
 #include "assets/assethistory.h"
+#include "assets/assetrecords.h"
 #include "assets/assetrules.h"
 #include "attachments/attachments.h"
 #include "common/datebox.h"
@@ -237,15 +239,19 @@ ASSETREGISTER::ASSETREGISTER(QWidget* parent)
     needsRow(addButton("History", "History", [this] { history(); }));
     attachments_ = addButton("Attachments", "\\<Attachments", [this] { attachments(); });
     needsRow(attachments_);
-    // The register spreadsheet, series of assets, the asset search, certificates and run history
-    // come with their own forms; until then their buttons stay disabled.
-    addButton("Reports", "Reports", [] {})->setEnabled(false);
-    addButton("AddSeries", "Add Series of Assets", [] {})->setEnabled(false);
-    addButton("Find", "\\<Find Assets", [] {})->setEnabled(false);
-    certification_ = addButton("Certification", "Certification", [] {});
-    runHistory_ = addButton("RunHistory", "Run History", [] {});
-    certification_->setEnabled(false);
-    runHistory_->setEnabled(false);
+    addButton("Reports", "Reports", [this] { PRNASSETREGISTER(orderBy() == 2, this).exec(); });
+    addButton("AddSeries", "Add Series of Assets", [this] {
+        ADDSERIES(this).exec();
+        redraw();
+    });
+    addButton("Find", "\\<Find Assets", [this] {
+        FINDASSETS(table(), this).exec();
+        redraw();
+    });
+    certification_ = addButton("Certification", "Certification", [this] { dependentList(true); });
+    runHistory_ = addButton("RunHistory", "Run History", [this] { dependentList(false); });
+    needsRow(certification_);
+    needsRow(runHistory_);
 
     onRowChanged([this] { showAsset(); });
     redraw();
@@ -398,6 +404,23 @@ void ASSETREGISTER::history()
     else if (!platform::services().shell->open(path))
         problem("Unable to load Excel");
     grid()->setFocus();
+}
+
+void ASSETREGISTER::dependentList(bool certificates)
+{
+    if (!hasRow())
+        return;
+    const QString code = table().text("CODE");
+    if (certificates) {
+        openAssetRows("TMPCERT", "TVKCERT", {"ASSETNO", "CTYPE", "DATE"}, "TVKCERT2", code);
+        CERTIFICATION(code, this).exec();
+        store::tables().close("TMPCERT");
+    } else {
+        openAssetRows("TMPRUNS", "TVKRUNS", {"ASSETNO", "DATE"}, "TVKRUNS1", code);
+        RUNHISTORY(code, table().text("SERIALNO"), this).exec();
+        store::tables().close("TMPRUNS");
+    }
+    showAsset();
 }
 
 void ASSETREGISTER::attachments()

@@ -43,8 +43,10 @@ class ASSETREGISTER : private AssetTables, public ListForm {
 public:
     explicit ASSETREGISTER(QWidget* parent = nullptr);
 
-    // What the main menu builds before the register opens (besides the finder's TMPASST).
-    static datasets::WorkTables workTables() { return datasets::registers::Assets; }
+    // What the main menu builds before the register opens: TMPASOW and the finder's TMPASST.
+    static datasets::WorkTables workTables() { return datasets::registers::Assets + searchResults(); }
+    // The finder's results, kept while the register is open.
+    static datasets::WorkTables searchResults() { return {{"TMPASST", "TVKASST", {"SERIALNO", "CODE"}}}; }
 
     LineGrid* periods() const { return periods_; }
     QLineEdit* quickAsset() const { return quickAsset_; }
@@ -61,6 +63,8 @@ public:
     void deleteOwner();
     void history();
     void attachments();
+    // CERTIFICATION or RUNHISTORY of the current asset, over a work table of its rows.
+    void dependentList(bool certificates);
     // Quick find: the first asset whose serial number (option 2) or product code (option 1)
     // begins with the text becomes current; none leaves the current asset.
     void quickFind(int option, const QString& text);

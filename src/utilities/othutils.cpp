@@ -54,6 +54,12 @@ QVBoxLayout* pageLayout(QWidget* page)
 
 }  // namespace
 
+UtilityForms& utilityForms()
+{
+    static UtilityForms forms;
+    return forms;
+}
+
 void saveDefaults(const QString& dataLocation, const QString& defaultsFolder)
 {
     const QStringList names = {"TVKPJ", "TVKPM", "TVKHOL"};
@@ -177,7 +183,10 @@ QWidget* OTHUTILS::advanced()
         NCODES("Accounts Nominal Codes", this).exec();
     });
     notYet(page, "DefaultOrderNarratives", "Default Order Narratives");
-    notYet(page, "CertificationTypes", "Certification Types");
+    if (const auto codes = utilityForms().CCODES)
+        formOpener(page, "CertificationTypes", "Certification Types", [this, codes] { codes(this); });
+    else
+        notYet(page, "CertificationTypes", "Certification Types");
     return page;
 }
 

@@ -20,6 +20,13 @@ namespace utilities {
 // `defaultsFolder`, made when missing, replacing the tables of those names there.
 void saveDefaults(const QString& dataLocation, const QString& defaultsFolder);
 
+// The forms of subsystems above the utilities that the hub opens; main() plugs them in. A button
+// whose hook is empty is shown disabled.
+struct UtilityForms {
+    std::function<void(QWidget* parent)> CCODES;
+};
+UtilityForms& utilityForms();
+
 class OTHUTILS : public Form {
 public:
     // The pages in their tab order.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,22 @@ namespace assettest {
 inline const QStringList Tables{"TVKASOW", "TVKASST", "TVKCUST", "TVKPROD", "TVKDESP", "TVKDDT",  "TVKJOBS",
                                 "TVKORDR", "TVKODT",  "TVKRETN", "TVKRTDT", "TVKRCPT", "TVKRCDT", "TVKATTS",
                                 "TVKCERT", "TVKPM",   "TVKRUNS", "TVKCONT", "TVKSUPP", "TVKCURR"};
+
+// The boxes that Tab reaches, in order from `start`, by name (widgets without a name left out).
+inline QStringList tabOrder(QWidget* form, const QString& start)
+{
+    QStringList names;
+    QWidget* first = form->nextInFocusChain();
+    for (QWidget* widget = first; widget && widget != form; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->objectName().isEmpty() &&
+            widget->window() == form)
+            names << widget->objectName();
+        if (widget->nextInFocusChain() == first)
+            break;
+    }
+    const qsizetype at = names.indexOf(start);
+    return at < 0 ? names : names.mid(at) + names.mid(0, at);
+}
 
 class AssetTest : public testing::Test {
 public:

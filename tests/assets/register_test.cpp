@@ -416,21 +416,7 @@ TEST_F(PickerTest, AnEmptyListHandsBackABlankSerial)
 
 namespace {
 
-// The boxes that Tab reaches, in order from `start`, by name (widgets without a name left out).
-QStringList tabOrder(QWidget* form, const QString& start)
-{
-    QStringList names;
-    QWidget* first = form->nextInFocusChain();
-    for (QWidget* widget = first; widget && widget != form; widget = widget->nextInFocusChain()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->objectName().isEmpty() &&
-            widget->window() == form)
-            names << widget->objectName();
-        if (widget->nextInFocusChain() == first)
-            break;
-    }
-    const qsizetype at = names.indexOf(start);
-    return at < 0 ? names : names.mid(at) + names.mid(0, at);
-}
+using assettest::tabOrder;
 
 TEST_F(RegisterTest, FormsTabThroughTheirBoxesInLayoutOrder)
 {
@@ -440,7 +426,7 @@ TEST_F(RegisterTest, FormsTabThroughTheirBoxesInLayoutOrder)
     EXPECT_EQ(tabOrder(&list, "Grid"),
               QString("Grid,Periods,AddOwner,EditOwner,DeleteOwner,QuickAsset,FirstAsset,LastAsset,QuickProduct,"
                       "FirstProduct,LastProduct,ByProduct,BySerial,AddAsset,EditAsset,DeleteAsset,History,"
-                      "Attachments,Quit")
+                      "Attachments,Reports,AddSeries,Find,Certification,RunHistory,Quit")
                   .split(','));
     QString assetNo;
     assets::ADDASSET add(assetNo, &list);

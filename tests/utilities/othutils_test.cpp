@@ -179,6 +179,19 @@ TEST_F(OtherUtilitiesTest, ButtonsWithoutTheirFormsAreDisabled)
     }
 }
 
+TEST_F(OtherUtilitiesTest, CertificationTypesOpenThroughTheirHook)
+{
+    QWidget* parent = nullptr;
+    utilities::utilityForms().CCODES = [&parent](QWidget* opener) { parent = opener; };
+    m.SUPERUSER = true;
+    auto form = hub();
+    utilities::utilityForms().CCODES = {};
+    QPushButton* types = button(*form, "CertificationTypes");
+    ASSERT_TRUE(types && types->isEnabled());
+    EXPECT_TRUE(support::clickButton(form.get(), "CertificationTypes"));
+    EXPECT_EQ(parent, form.get());
+}
+
 TEST_F(OtherUtilitiesTest, ChangeProjectDetailsReloadsAfterTheForm)
 {
     auto form = hub();
