@@ -7,6 +7,7 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/application.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     forms.CUSTOMERS = {[] { CUSTOMERS().exec(); }, CompanyList::workTables()};
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
+    forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };

@@ -32,7 +32,10 @@ protected:
     {
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            // A box hidden with its form is not left by the user; a form being destroyed takes
+            // the focus from its boxes after they and the form have already gone.
+            const auto* box = qobject_cast<QWidget*>(watched);
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && box && box->isVisible())
                 step_();
         }
         return QObject::eventFilter(watched, event);

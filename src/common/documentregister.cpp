@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
 
@@ -49,7 +50,11 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& 
 
 QString quickFindNumber(const QString& typed)
 {
-    const std::optional<store::Decimal> number = store::Decimal::parse(typed.trimmed());
+    // Its leading number: "7a" is 7, a text beginning with no digit 0.
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+(\\.\\d+)?)"));
+    const QRegularExpressionMatch match = leading.match(typed);
+    const std::optional<store::Decimal> number =
+        match.hasMatch() ? store::Decimal::parse(match.captured(1)) : std::nullopt;
     qint64 value = 0;
     if (number && number->sign() > 0 && *number <= store::Decimal(99999999))
         value = number->rounded(0).toString(0).toLongLong();
@@ -343,12 +348,26 @@ void DocumentRegister::deleteItem(const QString& itemType)
     const QString key = currentNumber() + itemType + itemNo;
     if (!lines.seek(key))
         return;
-    if (!platform::askYesNo(QStringLiteral("Are You Sure"), "Delete " + itemWord(itemType) + " Item No. " + itemNo,
-                            platform::Icon::Exclamation))
+    const auto refusal = [&] { return kind_.itemDeleteRefusal ? kind_.itemDeleteRefusal(lines) : QString(); };
+    QString problem = refusal();
+    if (problem.isEmpty()) {
+        if (!platform::askYesNo(QStringLiteral("Are You Sure"), "Delete " + itemWord(itemType) + " Item No. " + itemNo,
+                                platform::Icon::Exclamation))
+            return;
+        // Looked up again: the row may have gone, or been served, while the question stood.
+        store::Transaction transaction(lines);
+        if (lines.seek(key)) {
+            problem = refusal();
+            if (problem.isEmpty()) {
+                lines.remove();
+                transaction.commit();
+            }
+        }
+    }
+    if (!problem.isEmpty()) {
+        platform::tell(QStringLiteral("Problem"), problem, platform::Icon::Exclamation);
         return;
-    // Looked up again: the row may have gone while the question stood.
-    if (lines.seek(key))
-        lines.remove();
+    }
     removeKeepingNeighbour(items);
 }
 
@@ -413,6 +432,13 @@ void DocumentRegister::renumberItems()
         lines.setOrder(kind_.lineTag);
         const QString number = currentNumber();
         store::Transaction transaction(lines);
+        // Asked again here: what the button's state was worked out from may have changed since.
+        if (const QString refusal = kind_.renumberRefusal ? kind_.renumberRefusal(number) : QString();
+            !refusal.isEmpty()) {
+            platform::tell(QStringLiteral("Problem"), refusal, platform::Icon::Exclamation);
+            redraw();
+            return;
+        }
         for (const QString& itemType : {RentalItems, SaleItems}) {
             const QString key = number + itemType;
             QList<std::int64_t> records;

@@ -61,6 +61,11 @@ struct DocumentKind {
     QStringList tables;
     // The attachment list of a record (attachments lie above common).
     std::function<void(const QString& kind, const QString& key)> showAttachments;
+    // What stops an item's delete ("" when nothing), read with the line table on the item's row:
+    // asked before the question and again inside the delete's transaction.
+    std::function<QString(const store::Row& line)> itemDeleteRefusal = {};
+    // What stops Renumber All Items for a document ("" when nothing), asked inside its transaction.
+    std::function<QString(const QString& number)> renumberRefusal = {};
 };
 
 inline const QString SaleItems = QStringLiteral("ASA");
@@ -141,8 +146,8 @@ private:
     QPushButton* attachments_ = nullptr;
 };
 
-// A document number box's text as a number of 8 digits: the text read as a number (a fraction
-// rounded, anything else 0), zero-padded.
+// A document number box's text as a number of 8 digits: its leading number (a fraction rounded;
+// 0 when it begins with no digit), zero-padded.
 QString quickFindNumber(const QString& typed);
 
 // First, the quick find by number and Last, beside each other, on a list form's table in number

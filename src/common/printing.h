@@ -20,6 +20,9 @@ struct Document;
 #include <functional>
 
 class QWidget;
+namespace report {
+struct Document;
+}
 
 inline const QString PdfFilePrinter = QStringLiteral("PDF File");
 

@@ -1,0 +1,121 @@
+// The work order: the job's lines in key order under the firm's and the customer's blocks, to the
+// preview, and to the PDF printer (page 1 rendered to a PNG to look at); no PDF printer chosen
+// prints nothing and says so.
+
+#include "fixture.h"
+
+#include "common/printing.h"
+#include "report/report.h"
+#include "support/modal_driver.h"
+#include "support/widgets.h"
+
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QToolButton>
+
+using namespace jobstest;
+using jobs::JOBLIST;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class WorkOrderTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
+        open("TVKPJ").append({{"PROJECTNO", "01"},
+                              {"PROJTITLE", "Northfield Drilling Services Ltd"},
+                              {"ADDRESS", "Unit 4, Harbour Road\r\nAberdeen AB11 5QN"}});
+        open("TVKCUST").append({{"CODE", "ABC"}, {"CUSTNAME", "Caledonian Offshore plc"}});
+        addJob(12, "ABC",
+               {{"CUSTREF", "PO 4471"}, {"WELL", "Brae A-12"}, {"CFIELD", "Brae"}, {"COMMENTS", "Deliver to quay 3"}});
+        addLine(12, "BRE", "002", 2, 0, {{"DESCRIP", "Mud pump 7\" & hoses"}, {"MOBNOTES", "Crane needed"}});
+        addLine(12, "ASA", "003", 4, 1, {{"DESCRIP", "Drill <bit> 8.5\"\r\nsecond line"}});
+        addLine(12, "ASA", "001", 5, 5, {{"DESCRIP", "Casing centralisers"}});
+        addJob(13, "ABC");
+    }
+    void TearDown() override
+    {
+        report::setLayoutFolder({});
+        JobsTest::TearDown();
+    }
+};
+
+TEST_F(WorkOrderTest, ThePdfListsTheLinesInKeyOrderUnderTheFirmAndTheCustomer)
+{
+    m.ACROBAT = PdfFilePrinter;
+    JOBLIST list;
+    ASSERT_TRUE(list.goTo(jobNo(12)));
+    auto* pdf = support::child<QToolButton>(&list, "PDFJob");
+    EXPECT_TRUE(pdf->isVisibleTo(&list));
+    pdf->click();
+    const QString file = acrobatFile("WORKORDER", jobNo(12));
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(list.currentNumber(), jobNo(12));
+
+    const QString text = run("pdftotext", {"-layout", file, "-"});
+    const QStringList order = {
+        "Drilling Services Ltd", "WORK ORDER",        "Caledonian",         "Brae A-12",    "Sale Items",
+        "Casing centralisers",   "Drill <bit> 8.5\"", "second line",        "Rental Items", "Mud pump 7\" & hoses",
+        "Crane needed",          "Deliver to quay 3", "Work carried out by"};
+    qsizetype at = -1;
+    for (const QString& part : order) {
+        const qsizetype found = text.indexOf(part);
+        EXPECT_GT(found, at) << part.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_TRUE(text.contains("Page 1 of 1"));
+    const QString png = QDir(Pictures).filePath("WORKORDER");
+    QDir().mkpath(Pictures);
+    run("pdftoppm", {"-png", "-r", "70", "-f", "1", "-l", "1", "-singlefile", file, png});
+    EXPECT_TRUE(QFile::exists(png + ".png"));
+}
+
+TEST_F(WorkOrderTest, AJobWithoutLinesPrintsNone)
+{
+    m.ACROBAT = PdfFilePrinter;
+    JOBLIST list;
+    ASSERT_TRUE(list.goTo(jobNo(13)));
+    list.redraw();
+    support::child<QToolButton>(&list, "PDFJob")->click();
+    const QString text = run("pdftotext", {"-layout", acrobatFile("WORKORDER", jobNo(13)), "-"});
+    EXPECT_TRUE(text.contains("No items on this work order.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Sale Items"));
+}
+
+TEST_F(WorkOrderTest, ThePreviewOpensOnTheJob)
+{
+    JOBLIST list;
+    ASSERT_TRUE(list.goTo(jobNo(12)));
+    support::ModalDriver driver;
+    driver.expect<QPrintPreviewDialog>("ReportPreview", [](QPrintPreviewDialog* window) {
+        support::grabPng(window, Pictures, "WORKORDER-preview");
+        window->reject();
+    });
+    support::child<QToolButton>(&list, "PreviewJob")->click();
+    EXPECT_EQ(list.currentNumber(), jobNo(12));
+}
+
+TEST_F(WorkOrderTest, NoPdfPrinterChosenPrintsNothingAndSaysSo)
+{
+    JOBLIST list;
+    ASSERT_TRUE(list.goTo(jobNo(12)));
+    world.printers.answer({});  // the printer dialog cancelled
+    world.messages.answer(platform::Answer::Ok);
+    list.printProcess("ACROBAT");
+    EXPECT_EQ(lastMessage(), "Problem: No PDF printer chosen - nothing printed");
+    EXPECT_FALSE(QFile::exists(acrobatFile("WORKORDER", jobNo(12))));
+    EXPECT_TRUE(m.ACROBAT.isEmpty());
+}
+
+}  // namespace
