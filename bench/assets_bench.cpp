@@ -126,15 +126,16 @@ struct BareRegister {
           runs(set.file("TVKRUNS")), attachments(set.file("TVKATTS"))
     {
         count = assets.prepare("SELECT count(*) FROM TVKASST WHERE _DELETED = 0");
-        screen = assets.prepare("SELECT CODE, PRODUCTNO, SERIALNO, DESCRIP, QTY, STATUS FROM TVKASST WHERE _DELETED = 0 "
-                                "ORDER BY PRODUCTNO||SERIALNO, _RECNO LIMIT ?");
+        screen =
+            assets.prepare("SELECT CODE, PRODUCTNO, SERIALNO, DESCRIP, QTY, STATUS FROM TVKASST WHERE _DELETED = 0 "
+                           "ORDER BY PRODUCTNO||SERIALNO, _RECNO LIMIT ?");
         next = assets.prepare("SELECT CODE, PRODUCTNO, SERIALNO, DESCRIP, QTY, STATUS FROM TVKASST WHERE _DELETED = 0 "
                               "AND PRODUCTNO||SERIALNO > ? ORDER BY PRODUCTNO||SERIALNO, _RECNO LIMIT 1");
         ownPeriods = periods.prepare("SELECT OWNER, STARTDT, ENDDT, LOCATION, WELL, CFIELD, RTG, RESERVED, COMMENTS "
                                      "FROM TVKASOW WHERE _DELETED = 0 AND ASSETNO||STARTDT >= ? AND "
                                      "ASSETNO||STARTDT < ? ORDER BY ASSETNO||STARTDT, _RECNO");
-        anyCertificate = certificates.prepare(
-            "SELECT 1 FROM TVKCERT WHERE _DELETED = 0 AND ASSETNO||CTYPE||DATE >= ? ORDER BY ASSETNO||CTYPE||DATE LIMIT 1");
+        anyCertificate = certificates.prepare("SELECT 1 FROM TVKCERT WHERE _DELETED = 0 AND ASSETNO||CTYPE||DATE >= ? "
+                                              "ORDER BY ASSETNO||CTYPE||DATE LIMIT 1");
         anyRun = runs.prepare("SELECT 1 FROM TVKRUNS WHERE _DELETED = 0 AND ASSETNO||DATE >= ? ORDER BY ASSETNO||DATE "
                               "LIMIT 1");
         anyAttachment = attachments.prepare("SELECT 1 FROM TVKATTS WHERE _DELETED = 0 AND ATTTYPE||REFNO||ATTNO >= ? "
@@ -152,7 +153,8 @@ struct BareRegister {
     }
     static std::string column(sqlite3_stmt* stmt, int at)
     {
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, at)), sqlite3_column_bytes(stmt, at));
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, at)),
+                           sqlite3_column_bytes(stmt, at));
     }
     static void once(sqlite3_stmt* stmt)
     {

@@ -64,7 +64,8 @@ struct Data {
             const QString code = QStringLiteral("P%1").arg(random() % 100000000, 8, 10, QLatin1Char('0'));
             t.append({{"CODE", code},
                       {"DESCRIP", QStringLiteral("Field equipment item %1\r\nsecond line of the description").arg(i)},
-                      {"WITHDRAWN", i % 13 == 0}, {"BUYPRICE", Decimal::fromUnits(random() % 1000000, 2)},
+                      {"WITHDRAWN", i % 13 == 0},
+                      {"BUYPRICE", Decimal::fromUnits(random() % 1000000, 2)},
                       {"SELLPRICE", Decimal::fromUnits(random() % 1000000, 2)},
                       {"MOBNOTES", QStringLiteral("Notes on other charges for the rental of item %1").arg(i)}});
             if (i % 97 == 0)
@@ -158,7 +159,8 @@ struct Bare {
     std::string shownFrom(const char* where, const char* order)
     {
         return "SELECT \"_RECNO\", \"CODE\", \"DESCRIP\", \"WITHDRAWN\", \"BUYPRICE\", \"SELLPRICE\" FROM " + table
-               + " WHERE \"_DELETED\" = 0" + where + " ORDER BY \"CODE\"" + order + ", \"_RECNO\"" + order + " LIMIT 30";
+               + " WHERE \"_DELETED\" = 0" + where + " ORDER BY \"CODE\"" + order + ", \"_RECNO\"" + order
+               + " LIMIT 30";
     }
 };
 
@@ -274,7 +276,8 @@ void AddRedraw_Bare(benchmark::State& state)
     sqlite3_stmt* seek = bare.prepare(bare.shownFrom(" AND \"CODE\" >= ?1", ""));
     int n = 0;
     for (auto _ : state) {
-        const std::string code = QStringLiteral("M%1").arg(n++, 8, 10, QLatin1Char('0')).leftJustified(30).toStdString();
+        const std::string code =
+            QStringLiteral("M%1").arg(n++, 8, 10, QLatin1Char('0')).leftJustified(30).toStdString();
         sqlite3_bind_text(insert, 1, code.data(), int(code.size()), SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);

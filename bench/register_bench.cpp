@@ -39,16 +39,18 @@ struct DataSet {
     void make(int count)
     {
         quotations = count;
-        for (const char* name : {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR",
-                                 "TVKRATES", "TVKPROD", "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ",
-                                 "TVKPM"})
+        for (const char* name :
+             {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD",
+              "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ", "TVKPM"})
             store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
         store::Table quotes = store::Table::open(folder(), "TVKQUOT");
         store::Table lines = store::Table::open(folder(), "TVKQSDT");
         store::Transaction headerWrite(quotes);
         store::Transaction linesWrite(lines);
         for (int n = 1; n <= count; ++n) {
-            quotes.append({{"CODE", number(n)}, {"CUSTOMER", QString("C%1").arg(n % 500)}, {"CUSTREF", "REF"},
+            quotes.append({{"CODE", number(n)},
+                           {"CUSTOMER", QString("C%1").arg(n % 500)},
+                           {"CUSTREF", "REF"},
                            {"DATERAISED", QDate(2020, 1, 1).addDays(n % 1500)}});
             for (int item = 1; item <= itemsPerQuotation; ++item)
                 lines.append({{"QUOTENO", number(n)},
@@ -92,10 +94,10 @@ public:
         sqlite3_open_v2((set.folder() + "/TVKQUOT.DBF").toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
         const QByteArray lines = (set.folder() + "/TVKQSDT.DBF").toUtf8();
         sqlite3_exec(db_, ("ATTACH '" + lines + "' AS l").constData(), nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db_,
-                           "SELECT * FROM \"TVKQUOT\" WHERE \"_DELETED\" = 0 ORDER BY \"CODE\" DESC LIMIT ?1", -1,
+        sqlite3_prepare_v2(db_, "SELECT * FROM \"TVKQUOT\" WHERE \"_DELETED\" = 0 ORDER BY \"CODE\" DESC LIMIT ?1", -1,
                            &last_, nullptr);
-        sqlite3_prepare_v2(db_, "SELECT * FROM \"TVKQUOT\" WHERE \"CODE\" = ?1 AND \"_DELETED\" = 0", -1, &one_, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT * FROM \"TVKQUOT\" WHERE \"CODE\" = ?1 AND \"_DELETED\" = 0", -1, &one_,
+                           nullptr);
         sqlite3_prepare_v2(db_,
                            "SELECT * FROM l.\"TVKQSDT\" WHERE \"QUOTENO\"||\"ITEMTYPE\"||\"ITEMNO\" >= ?1 AND "
                            "\"QUOTENO\"||\"ITEMTYPE\"||\"ITEMNO\" < ?2 AND \"_DELETED\" = 0 "

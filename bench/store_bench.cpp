@@ -22,9 +22,10 @@ namespace {
 
 Layout benchLayout(const QString& name)
 {
-    return {name,
-            {character("REGION", 4), character("CODE", 8), date("START"), character("NOTE", 20), numeric("AMOUNT", 12, 2)},
-            {{"BYKEY", {"REGION", "CODE", "START"}, false}}};
+    return {
+        name,
+        {character("REGION", 4), character("CODE", 8), date("START"), character("NOTE", 20), numeric("AMOUNT", 12, 2)},
+        {{"BYKEY", {"REGION", "CODE", "START"}, false}}};
 }
 
 // The bare program's own SQL for the tag: the key expression the index was built on.
@@ -33,7 +34,7 @@ const char* keySql = "\"REGION\"||\"CODE\"||\"START\"";
 struct Data {
     QTemporaryDir dir;
     std::map<int, QString> tables;  // rows -> table name
-    std::vector<QString> keys;      // whole keys of existing rows of the largest table
+    std::vector<QString> keys;  // whole keys of existing rows of the largest table
 
     QString folder() const { return dir.path(); }
 
@@ -51,7 +52,10 @@ struct Data {
             const QString region = QStringLiteral("R%1").arg(random() % 40, 2, 10, QLatin1Char('0'));
             const QString code = QStringLiteral("%1").arg(random() % 100000000, 8, 10, QLatin1Char('0'));
             const QDate start = i % 10 == 0 ? QDate() : QDate(2020, 1, 1).addDays(random() % 1500);
-            t.append({{"REGION", region}, {"CODE", code}, {"START", start}, {"NOTE", QStringLiteral("row %1").arg(i)},
+            t.append({{"REGION", region},
+                      {"CODE", code},
+                      {"START", start},
+                      {"NOTE", QStringLiteral("row %1").arg(i)},
                       {"AMOUNT", Decimal::fromUnits(random() % 1000000, 2)}});
             if (rows == 100000 && i % 10 == 0)
                 keys.push_back(region.leftJustified(4) + code + dateKey(start));
@@ -141,10 +145,11 @@ void Step_Bare(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     Bare bare(data().path(rows));
-    const std::string select = "SELECT \"_RECNO\", " + std::string(keySql) + " FROM " + tableSql(rows)
-                               + " WHERE \"_DELETED\" = 0";
+    const std::string select =
+        "SELECT \"_RECNO\", " + std::string(keySql) + " FROM " + tableSql(rows) + " WHERE \"_DELETED\" = 0";
     sqlite3_stmt* top = bare.prepare(select + " ORDER BY " + keySql + ", \"_RECNO\" LIMIT 1");
-    sqlite3_stmt* same = bare.prepare(select + " AND " + keySql + " = ?1 AND \"_RECNO\" > ?2 ORDER BY \"_RECNO\" LIMIT 1");
+    sqlite3_stmt* same =
+        bare.prepare(select + " AND " + keySql + " = ?1 AND \"_RECNO\" > ?2 ORDER BY \"_RECNO\" LIMIT 1");
     sqlite3_stmt* next = bare.prepare(select + " AND " + keySql + " > ?1 ORDER BY " + keySql + ", \"_RECNO\" LIMIT 1");
     std::string key;
     std::int64_t recno = 0;
@@ -200,9 +205,9 @@ void Seek_Bare(benchmark::State& state)
     for (const QString& key : randomKeys())
         keys.push_back(key.toStdString());
     Bare bare(data().path(100000));
-    sqlite3_stmt* seek = bare.prepare("SELECT \"_RECNO\", " + std::string(keySql) + " FROM " + tableSql(100000)
-                                      + " WHERE \"_DELETED\" = 0 AND " + keySql + " >= ?1 ORDER BY " + keySql
-                                      + ", \"_RECNO\" LIMIT 1");
+    sqlite3_stmt* seek =
+        bare.prepare("SELECT \"_RECNO\", " + std::string(keySql) + " FROM " + tableSql(100000)
+                     + " WHERE \"_DELETED\" = 0 AND " + keySql + " >= ?1 ORDER BY " + keySql + ", \"_RECNO\" LIMIT 1");
     for (auto _ : state) {
         std::int64_t found = 0;
         for (const std::string& key : keys) {
@@ -235,8 +240,11 @@ void Append_Store(benchmark::State& state)
     for (auto _ : state) {
         Transaction transaction(t);
         for (int i = 0; i < 10000; ++i)
-            t.append({{"REGION", "R01"}, {"CODE", QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
-                      {"START", QDate(2024, 3, 31)}, {"NOTE", "appended"}, {"AMOUNT", Decimal::fromUnits(i, 2)}});
+            t.append({{"REGION", "R01"},
+                      {"CODE", QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
+                      {"START", QDate(2024, 3, 31)},
+                      {"NOTE", "appended"},
+                      {"AMOUNT", Decimal::fromUnits(i, 2)}});
         transaction.commit();
         state.SetItemsProcessed(state.items_processed() + 10000);
     }
@@ -245,8 +253,9 @@ void Append_Store(benchmark::State& state)
 void Append_Bare(benchmark::State& state)
 {
     Bare bare(QDir(data().folder()).filePath(appendTable("APPENDBARE") + ".DBF").toStdString());
-    sqlite3_stmt* insert = bare.prepare("INSERT INTO \"APPENDBARE\" (\"REGION\", \"CODE\", \"START\", \"NOTE\", \"AMOUNT\") "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5)");
+    sqlite3_stmt* insert =
+        bare.prepare("INSERT INTO \"APPENDBARE\" (\"REGION\", \"CODE\", \"START\", \"NOTE\", \"AMOUNT\") "
+                     "VALUES (?1, ?2, ?3, ?4, ?5)");
     for (auto _ : state) {
         sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < 10000; ++i) {

@@ -102,8 +102,7 @@ QList<Section> sections()
          "No Rental Returns",
          1,
          [](const store::Row& line) {
-             return QStringList{line.text("RETURNNO"), line.text("ITEMNO"), line.text("JOBNO"),
-                                line.text("JOBITEMNO")}
+             return QStringList{line.text("RETURNNO"), line.text("ITEMNO"), line.text("JOBNO"), line.text("JOBITEMNO")}
                     + headerCells("TVKRETN", "TVKRETN1", line.text("RETURNNO"), 1,
                                   [](const store::Row& note) { return QStringList{longDate(note.date("DATERAISED"))}; })
                     + QStringList{jobCustomer(line), itemKind(line)};

@@ -38,9 +38,8 @@ void eachUnder(store::Table& table, const char* tag, const QString& key,
     table.setOrder(QString::fromLatin1(tag));
     if (!table.seek(key))
         return;
-    table.scan([&](const store::Row& row) {
-        return row.text(QString::fromLatin1(keyField)) == keyValue && visit(row);
-    });
+    table.scan(
+        [&](const store::Row& row) { return row.text(QString::fromLatin1(keyField)) == keyValue && visit(row); });
 }
 
 std::int64_t wholeNumber(const store::Value& value)
@@ -443,11 +442,15 @@ int searchAssets(store::Table& assets, store::Table& results, const AssetSearch&
         const QString code = assets.text("CODE");
         const QString owner = GETASSETOWNER(code, search.today);
         const QString location = GETASSETLOCATION(code, search.today);
-        const QString text = QStringList{assets.text("SERIALNO"), assets.text("PRODUCTNO"), assets.text("DESCRIP"),
-                                         assets.text("COMMENTS"), location, owner}
+        const QString text = QStringList{assets.text("SERIALNO"),
+                                         assets.text("PRODUCTNO"),
+                                         assets.text("DESCRIP"),
+                                         assets.text("COMMENTS"),
+                                         location,
+                                         owner}
                                  .join("\r\n")
-                                 .toUpper() +
-                             "\r\n";
+                                 .toUpper()
+                             + "\r\n";
         bool hit = false;
         if (dueSoon)
             hit = certificatesDueSoon(code, search.today);

@@ -69,8 +69,8 @@ bool certificatesDueSoon(const QString& asset, const QDate& today);
 
 // Run records ----------------------------------------------------------------------------------
 
-constexpr std::int64_t mostRuns = 99999;           // RUNS N5,0
-constexpr std::int64_t mostTotalRuns = 999999;     // what "Total Runs" can show
+constexpr std::int64_t mostRuns = 99999;  // RUNS N5,0
+constexpr std::int64_t mostTotalRuns = 999999;  // what "Total Runs" can show
 
 bool isFullRedress(const QString& technician);
 
@@ -116,7 +116,7 @@ SeriesResult createSeries(store::Table& assets, const QString& prefix, int count
 // Asset search ---------------------------------------------------------------------------------
 
 struct AssetSearch {
-    QString first;   // upper-cased, trimmed
+    QString first;  // upper-cased, trimmed
     QString second;
     bool backwards = true;
     QDate today;

@@ -179,7 +179,8 @@ ASSETREGISTER::ASSETREGISTER(QWidget* parent)
                             else
                                 opened("TMPASOW").zap();
                         });
-    QPushButton* addOwner = formButton(this, "AddOwner", "Add Owner", [this] { periodAction([this] { this->addOwner(); }); });
+    QPushButton* addOwner =
+        formButton(this, "AddOwner", "Add Owner", [this] { periodAction([this] { this->addOwner(); }); });
     QPushButton* editOwner =
         formButton(this, "EditOwner", "Edit Owner", [this] { periodAction([this] { this->editOwner(); }); });
     QPushButton* deleteOwner =
@@ -433,7 +434,8 @@ void ASSETREGISTER::attachments()
 
 AssetForm::AssetForm(FormMode mode, QString& assetNo, QWidget* parent)
     : EditForm(mode, mode == FormMode::Adding ? "ADDASSET" : "EDITASSET",
-               mode == FormMode::Adding ? "Add Asset" : "Edit Asset", mode == FormMode::Adding ? "Add Asset" : "Edit Asset",
+               mode == FormMode::Adding ? "Add Asset" : "Edit Asset",
+               mode == FormMode::Adding ? "Add Asset" : "Edit Asset",
                mode == FormMode::Adding ? "Save & \\<Stop Adding Items" : "Save Changes", parent),
       assetNo_(assetNo)
 {
@@ -504,7 +506,8 @@ bool AssetForm::save()
     if (!required(serial_, "You must complete the Serial No."))
         return false;
     store::Table& assets = opened("TVKASST");
-    const AssetWrite written = adding() ? appendAsset(assets, values()) : rewriteAsset(assets, recno_, opened_, values());
+    const AssetWrite written =
+        adding() ? appendAsset(assets, values()) : rewriteAsset(assets, recno_, opened_, values());
     switch (written.refusal) {
     case AssetRefusal::None:
         if (adding())

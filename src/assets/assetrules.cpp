@@ -1,8 +1,8 @@
 #include "assets/assetrules.h"
 
+#include "common/grid.h"
 #include "common/periods.h"
 #include "common/text.h"
-#include "common/grid.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 #include "store/transaction.h"

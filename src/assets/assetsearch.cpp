@@ -163,11 +163,10 @@ void ADDSERIES::createAssets()
         count_->setFocus();
         return;
     }
-    const SeriesResult result =
-        createSeries(opened("TVKASST"), prefix_,
-                     count, {{"PRODUCTNO", product_->text().trimmed()},
-                             {"DESCRIP", description_->toPlainText().replace("\n", "\r\n")},
-                             {"COMMENTS", comments_->toPlainText().replace("\n", "\r\n")}});
+    const SeriesResult result = createSeries(opened("TVKASST"), prefix_, count,
+                                             {{"PRODUCTNO", product_->text().trimmed()},
+                                              {"DESCRIP", description_->toPlainText().replace("\n", "\r\n")},
+                                              {"COMMENTS", comments_->toPlainText().replace("\n", "\r\n")}});
     const QString made = QString::number(result.made) + " of " + QString::number(count) + " assets were made";
     switch (result.outcome) {
     case SeriesResult::Outcome::Done:

@@ -24,10 +24,7 @@ namespace {
 
 store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
 
-void problem(const QString& text, const QString& title = QStringLiteral("Problem"))
-{
-    platform::tell(title, text);
-}
+void problem(const QString& text, const QString& title = QStringLiteral("Problem")) { platform::tell(title, text); }
 
 QString typeCaption(const store::Row& row)
 {
@@ -115,9 +112,7 @@ SELCTYPES::SELCTYPES(QWidget* parent)
 
 CERTIFICATION::CERTIFICATION(const QString& asset, QWidget* parent)
     : ListForm("CERTIFICATION", "Certification", "Certification", opened("TMPCERT"),
-               {{"", "Certification Type", 260, false, typeCaption},
-                {"DATE", "Date", 90},
-                {"RENEW", "Renew By", 90}},
+               {{"", "Certification Type", 260, false, typeCaption}, {"DATE", "Date", 90}, {"RENEW", "Renew By", 90}},
                parent),
       asset_(asset)
 {
@@ -133,7 +128,8 @@ CERTIFICATION::CERTIFICATION(const QString& asset, QWidget* parent)
     label->setBuddy(comments_);
     layout->addWidget(label);
     layout->addWidget(comments_);
-    layout->addWidget(new QLabel("Note: You must have at least one item of certification to be able to enter comments.", box));
+    layout->addWidget(
+        new QLabel("Note: You must have at least one item of certification to be able to enter comments.", box));
     addBelowGrid(box);
 
     addButton("AddCertification", "\\<Add Certification", [this] { addCertificate(); });
@@ -162,7 +158,7 @@ void CERTIFICATION::followRow()
     comments_->setPlainText(any ? withLineFeeds(work.text("COMMENTS")) : QString());
     comments_->setEnabled(any);
     attachments_->setText(accessKeys(any && attachments::hasAttachments("CER", work.text("CODE")) ? "\\<Attachments *"
-                                                                                                   : "\\<Attachments"));
+                                                                                                  : "\\<Attachments"));
 }
 
 void CERTIFICATION::saveComments()

@@ -128,9 +128,9 @@ void RUNHISTORY::showTotals()
 void RUNHISTORY::followRow()
 {
     const bool any = !table().eof();
-    attachments_->setText(
-        accessKeys(any && attachments::hasAttachments("RUN", runKey(asset_, table().date("DATE"))) ? "\\<Attachments *"
-                                                                                                    : "\\<Attachments"));
+    attachments_->setText(accessKeys(any && attachments::hasAttachments("RUN", runKey(asset_, table().date("DATE")))
+                                         ? "\\<Attachments *"
+                                         : "\\<Attachments"));
 }
 
 void RUNHISTORY::addRun()
@@ -174,12 +174,10 @@ void RUNHISTORY::spreadsheet()
         problem("You already have a spreadsheet open", "File Open [" + QDir::toNativeSeparators(path) + "]");
         return;
     }
-    const QString error = writeRows(path,
-                                    {"DATE", "WELL", "Field/Region", "LOCATION", "TECHNICIAN", "RUNS", "Total Runs",
-                                     "Recent Runs", "Comments"},
-                                    runRows(asset_),
-                                    {"DATE", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "RUNS", "TOTAL", "RECENT",
-                                     "COMMENTS"});
+    const QString error = writeRows(
+        path,
+        {"DATE", "WELL", "Field/Region", "LOCATION", "TECHNICIAN", "RUNS", "Total Runs", "Recent Runs", "Comments"},
+        runRows(asset_), {"DATE", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "RUNS", "TOTAL", "RECENT", "COMMENTS"});
     if (!error.isEmpty())
         problem("Unable to write " + QDir::toNativeSeparators(path) + " - " + error);
     else

@@ -24,7 +24,6 @@ namespace attachments {
 
 namespace {
 
-
 store::Table& firstAttachment()
 {
     store::Table& work = opened("TMPATTS");
@@ -163,8 +162,7 @@ void ATTACHMENTS::followRow()
         comments_->setPlainText(current ? work.text("COMMENTS") : QString());
     }
     comments_->setEnabled(current != 0);
-    view_->setEnabled(current != 0 &&
-                      isStored(kind_, refNo_, work.text("ATTNO"), extensionOf(work.text("ORIGNAME"))));
+    view_->setEnabled(current != 0 && isStored(kind_, refNo_, work.text("ATTNO"), extensionOf(work.text("ORIGNAME"))));
 }
 
 void ATTACHMENTS::saveComments()
@@ -232,9 +230,10 @@ void ATTACHMENTS::deleteAttachment()
     const QString attNo = work.text("ATTNO");
     const QString extension = extensionOf(work.text("ORIGNAME"));
     const StoredFile file = locateStoredFile(kind_, refNo_, attNo, extension);
-    if (file.found && platform::askYesNo("Move file to " + m.INCOMING,
-                                         "Do you want to move the attached file back to " + m.INCOMING,
-                                         platform::Icon::Exclamation)) {
+    if (file.found
+        && platform::askYesNo("Move file to " + m.INCOMING,
+                              "Do you want to move the attached file back to " + m.INCOMING,
+                              platform::Icon::Exclamation)) {
         message_->setText("Moving File...");
         const QString moved = m.INCOMING + storedAttachmentName(kind_, refNo_, attNo, extension);
         COPYERR(file.path, moved, [&] { COPY_FILE(file.path, moved); });

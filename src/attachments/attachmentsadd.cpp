@@ -25,7 +25,6 @@ namespace attachments {
 
 namespace {
 
-
 QString currentExtension()
 {
     const store::Table& work = opened("TMPATTS");

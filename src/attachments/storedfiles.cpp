@@ -28,7 +28,6 @@ QString paddedKind(const QString& kind) { return kind.leftJustified(3, u' ', tru
 
 QString attachmentNumber(int number) { return QString::number(number).rightJustified(8, u'0'); }
 
-
 QString attachmentsFolder() { return m.DATALOCATION + "Attachments" + QDir::separator(); }
 
 bool isStored(const QString& kind, const QString& refNo, const QString& attNo, const QString& extension)

@@ -84,7 +84,7 @@ private:
     bool isNonWorkingWeekday(const QDate& date) const;
     QSet<QDate> daysOff(const QDate& from, const QDate& to) const;
 
-    QDate date_;   // Date: selected day of the first panel, whose month it shows
+    QDate date_;  // Date: selected day of the first panel, whose month it shows
     QDate date1_;  // Date1: selected day of the second panel
     bool secondActive_ = false;
     QDate oldDate_;

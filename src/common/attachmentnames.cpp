@@ -8,9 +8,9 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c
 
 bool changesPath(const QString& text)
 {
-    return text.contains(QStringLiteral("..")) ||
-           std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c == u'/' || c == u'\\' || c == u':' || isControl(c); });
+    return text.contains(QStringLiteral("..")) || std::any_of(text.begin(), text.end(), [](QChar c) {
+               return c == u'/' || c == u'\\' || c == u':' || isControl(c);
+           });
 }
 
 // "%" and "." are escaped too, so the escaped text has no dots and reads back to one key only.

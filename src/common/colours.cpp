@@ -58,13 +58,12 @@ struct OrderProgress {
             received = partInvoiced = fullyInvoiced = false;
             return;
         }
-        forEachChild("TVKRCDT", "TVKRCDT3", {{"ORDERNO", orderNo}, {"ORDITEMNO", itemNo}},
-                     [&](const store::Row& line) {
-                         const QString comments = line.text("COMMENTS").toUpper();
-                         const bool full = comments.contains("INVOICED IN FULL");
-                         fullyInvoiced = fullyInvoiced && full;
-                         partInvoiced = partInvoiced && (full || comments.contains("INVOICE RECEIVED"));
-                     });
+        forEachChild("TVKRCDT", "TVKRCDT3", {{"ORDERNO", orderNo}, {"ORDITEMNO", itemNo}}, [&](const store::Row& line) {
+            const QString comments = line.text("COMMENTS").toUpper();
+            const bool full = comments.contains("INVOICED IN FULL");
+            fullyInvoiced = fullyInvoiced && full;
+            partInvoiced = partInvoiced && (full || comments.contains("INVOICE RECEIVED"));
+        });
     }
 
     QColor colour() const

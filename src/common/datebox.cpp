@@ -86,10 +86,7 @@ bool pressFirstCalendar(QWidget* from)
     return false;
 }
 
-DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
-{
-    setInputMask(QStringLiteral("99/99/9999; "));
-}
+DateBox::DateBox(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("99/99/9999; ")); }
 
 QDate DateBox::date() const { return readDate(text()).value_or(date_); }
 

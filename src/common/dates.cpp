@@ -18,10 +18,7 @@ const char* const MonthNames[] = {"January", "February", "March",     "April",  
 
 }  // namespace
 
-QDate FIRST_DAY(const QDate& date)
-{
-    return date.isValid() ? QDate(date.year(), date.month(), 1) : QDate();
-}
+QDate FIRST_DAY(const QDate& date) { return date.isValid() ? QDate(date.year(), date.month(), 1) : QDate(); }
 
 QDate YEAREND_DATE(const QString& month, const QDate& today)
 {
@@ -37,10 +34,10 @@ QDate YEAREND_DATE(const QString& month, const QDate& today)
 QString DTOL(const QDate& date, const QString& emptyText)
 {
     const QString text = date.isValid() ? QStringLiteral("%1 %2 %3")
-                                               .arg(date.day(), 2, 10, QLatin1Char('0'))
-                                               .arg(QLatin1String(MonthNames[date.month() - 1]))
-                                               .arg(date.year(), 4, 10, QLatin1Char('0'))
-                                         : emptyText;
+                                              .arg(date.day(), 2, 10, QLatin1Char('0'))
+                                              .arg(QLatin1String(MonthNames[date.month() - 1]))
+                                              .arg(date.year(), 4, 10, QLatin1Char('0'))
+                                        : emptyText;
     return text.leftJustified(LongDateWidth, u' ', true);
 }
 

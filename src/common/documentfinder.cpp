@@ -1,10 +1,10 @@
 #include "common/documentfinder.h"
 
-#include "common/opentables.h"
 #include "common/datebox.h"
 #include "common/documentheader.h"
 #include "common/handover.h"
 #include "common/numbering.h"
+#include "common/opentables.h"
 #include "common/text.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -23,7 +23,6 @@ namespace {
 
 // Events run before the 1st, 501st, 1001st ... document examined.
 constexpr int examinedBetweenEvents = 500;
-
 
 }  // namespace
 

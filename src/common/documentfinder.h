@@ -21,21 +21,20 @@ class QLineEdit;
 class QPushButton;
 class StatusBox;
 
-
 struct FinderKind {
-    QString form;     // FINDQUOTE
+    QString form;  // FINDQUOTE
     QString caption;  // Find Quotation
     QString headers;  // TVKQUOT, in `tag` (CODE) order
     QString tag;
     QString results;  // TMPQUOT, open, in the order of its tag on CODE
-    QString numberLabel;    // Quote No.
-    QString companyField;   // CUSTOMER
-    QString companyLabel;   // Customer
-    QString backCaption;    // Search From \<Last Quote Backwards
-    QString forwardCaption; // Search From \<First Quote Forwards
+    QString numberLabel;  // Quote No.
+    QString companyField;  // CUSTOMER
+    QString companyLabel;  // Customer
+    QString backCaption;  // Search From \<Last Quote Backwards
+    QString forwardCaption;  // Search From \<First Quote Forwards
     QString selectCaption;  // Select Quote
     QList<GridColumn> columns;
-    QString ProgramVariables::*numberCriterion;   // m.SRCQUOTENO
+    QString ProgramVariables::*numberCriterion;  // m.SRCQUOTENO
     QString ProgramVariables::*companyCriterion;  // m.SRCCLIENT
     // The company picker, on m.CLIENT (or m.SUPPLIER) as the company list takes it.
     std::function<void(QWidget* form)> pickCompany;

@@ -58,7 +58,10 @@ QToolButton* searchButton(QWidget* parent, const QString& name)
 
 }  // namespace
 
-void whenLeft(QWidget* box, std::function<void()> step) { box->installEventFilter(new LeaveFilter(box, std::move(step))); }
+void whenLeft(QWidget* box, std::function<void()> step)
+{
+    box->installEventFilter(new LeaveFilter(box, std::move(step)));
+}
 
 QString companyCode(const QString& typed) { return fieldKey(typed.trimmed(), companyCodeWidth); }
 
@@ -90,12 +93,13 @@ bool DocumentNumberBox::tidy()
     return true;
 }
 
-DocumentHeader::DocumentHeader(EditForm* form, CompanyPickers pickers, CustomerRule customerRule, ContactRule contactRule)
+DocumentHeader::DocumentHeader(EditForm* form, CompanyPickers pickers, CustomerRule customerRule,
+                               ContactRule contactRule)
     : QObject(form), form_(form), pickers_(std::move(pickers)), customerRule_(customerRule), contactRule_(contactRule)
 {
-    openedHere_.openTables({QStringLiteral("TVKCUST"), QStringLiteral("TVKCONT"), QStringLiteral("TVKCURR"),
-                            QStringLiteral("TVKRATES")},
-                           m.DATALOCATION);
+    openedHere_.openTables(
+        {QStringLiteral("TVKCUST"), QStringLiteral("TVKCONT"), QStringLiteral("TVKCURR"), QStringLiteral("TVKRATES")},
+        m.DATALOCATION);
 }
 
 DocumentNumberBox* DocumentHeader::addNumber(const QString& name, const QString& label)
@@ -160,7 +164,9 @@ QComboBox* DocumentHeader::addCurrency(const QString& label)
         store::KeepPlace place(currencies);
         currencies.setOrder(QStringLiteral("TVKCURR1"));
         currencies.forEach([&](const store::Row& row) {
-            currency_->addItem(withoutTrailingBlanks(row.text("CODE")) + "  " + withoutTrailingBlanks(row.text("DESCRIP")), row.text("CODE"));
+            currency_->addItem(withoutTrailingBlanks(row.text("CODE")) + "  "
+                                   + withoutTrailingBlanks(row.text("DESCRIP")),
+                               row.text("CODE"));
             return true;
         });
     }

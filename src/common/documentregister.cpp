@@ -1,8 +1,8 @@
 #include "common/documentregister.h"
 
-#include "common/opentables.h"
 #include "common/documentrules.h"
 #include "common/globals.h"
+#include "common/opentables.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "store/decimal.h"
@@ -23,8 +23,10 @@ namespace {
 constexpr int attachmentKeyWidth = 30;
 constexpr int itemRowHeight = 34;  // two lines
 
-
-QString itemWord(const QString& itemType) { return itemType == SaleItems ? QStringLiteral("Sale") : QStringLiteral("Rental"); }
+QString itemWord(const QString& itemType)
+{
+    return itemType == SaleItems ? QStringLiteral("Sale") : QStringLiteral("Rental");
+}
 
 // Puts the table back on a record remembered before a seek that failed.
 void goBack(store::Table& table, std::int64_t recno)
@@ -504,7 +506,8 @@ QPushButton* DocumentRegister::addRenumberButton(const QString& name, const QStr
 
 QPushButton* DocumentRegister::addAttachmentsButton()
 {
-    attachments_ = addButton(QStringLiteral("Attachments"), QStringLiteral("\\<Attachments"), [this] { showAttachments(); });
+    attachments_ =
+        addButton(QStringLiteral("Attachments"), QStringLiteral("\\<Attachments"), [this] { showAttachments(); });
     needsRow(attachments_);
     return attachments_;
 }
@@ -513,8 +516,8 @@ void DocumentRegister::addItemButtons(const QString& itemType, const QString& de
                                       const QString& upName, const QString& downName)
 {
     LineGrid* lines = itemGrid(itemType);
-    lines->needsRow(lines->addButton(deleteName, deleteCaption, [this, itemType] { deleteItem(itemType); },
-                                     LinesAfter::Reread));
+    lines->needsRow(lines->addButton(
+        deleteName, deleteCaption, [this, itemType] { deleteItem(itemType); }, LinesAfter::Reread));
     QToolButton* up = pictureButton(lines, upName, QStringLiteral("Move Up"), QStyle::SP_ArrowUp);
     QToolButton* down = pictureButton(lines, downName, QStringLiteral("Move Down"), QStyle::SP_ArrowDown);
     for (auto [button, isUp] : {std::pair{up, true}, std::pair{down, false}}) {

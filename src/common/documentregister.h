@@ -35,21 +35,21 @@ struct DocumentDependent {
 };
 
 struct DocumentKind {
-    QString form;     // QUOTATIONS
+    QString form;  // QUOTATIONS
     QString caption;  // Quotations
-    QString word;     // Quotation: "Delete Quotation No. 00000012"
+    QString word;  // Quotation: "Delete Quotation No. 00000012"
     QString headers;  // TVKQUOT
-    QString headerTag;       // TVKQUOT1, on CODE
-    QString lines;           // TVKQSDT
-    QString lineTag;         // TVKQSDT1, on documentField + ITEMTYPE + ITEMNO
-    QString documentField;   // QUOTENO
-    QString saleWork;        // TMPQSDT
-    QString rentalWork;      // TMPQRDT
+    QString headerTag;  // TVKQUOT1, on CODE
+    QString lines;  // TVKQSDT
+    QString lineTag;  // TVKQSDT1, on documentField + ITEMTYPE + ITEMNO
+    QString documentField;  // QUOTENO
+    QString saleWork;  // TMPQSDT
+    QString rentalWork;  // TMPQRDT
     QStringList workTables;  // further work tables of the register's own (the finder's results)
     QString attachmentKind;  // QUO
-    QString quickFind;       // QuickQuote
-    QString first;           // FirstQuote
-    QString last;            // LastQuote
+    QString quickFind;  // QuickQuote
+    QString first;  // FirstQuote
+    QString last;  // LastQuote
     QList<GridColumn> headerColumns;
     QList<GridColumn> saleColumns;
     QList<GridColumn> rentalColumns;

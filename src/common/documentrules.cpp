@@ -50,8 +50,8 @@ QString nextDocumentNumberIn(store::Table& headers, const QString& tag)
     return QStringLiteral("00000001");
 }
 
-std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, const QString& tag,
-                                                       const QString& wanted, store::Values row)
+std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, const QString& tag, const QString& wanted,
+                                                       store::Values row)
 {
     store::Transaction transaction(headers);
     NumberedDocument saved{wanted};
@@ -81,8 +81,7 @@ std::optional<QString> itemNumberEntry(const QString& typed)
     return whole.toString().rightJustified(itemNumberWidth, u'0');
 }
 
-std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const store::Decimal& quantity,
-                                        bool totalPrice)
+std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const store::Decimal& quantity, bool totalPrice)
 {
     try {
         const store::Decimal total = (totalPrice ? unitCost : unitCost * quantity).rounded(2);

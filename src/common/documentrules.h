@@ -33,8 +33,8 @@ struct NumberedDocument {
 // is tested and the row written with no other workstation in between. A number taken meanwhile
 // gives the next free one, found in the same transaction. Nothing, and nothing written, when no
 // number is left. The new row is current afterwards.
-std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, const QString& tag,
-                                                       const QString& wanted, store::Values row);
+std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, const QString& tag, const QString& wanted,
+                                                       store::Values row);
 
 // An item-number box once left: the entry rounded to a whole number, 3 digits with leading zeros;
 // 0, a negative number or text that is not a number becomes empty. Nothing above 999.

@@ -3,17 +3,17 @@
 #include "common/datebox.h"
 #include "common/globals.h"
 #include "common/text.h"
-#include "store/transaction.h"
 #include "platform/services.h"
+#include "store/transaction.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
-#include <QPlainTextEdit>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -152,7 +152,8 @@ void EditForm::bind(const QString& field, QLineEdit* box, TextField how)
     bind(
         field,
         [box, field, how](const store::Row& row) {
-            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals) : withoutTrailingBlanks(row.text(field)));
+            box->setText(how.decimals >= 0 ? row.number(field).toString(how.decimals)
+                                           : withoutTrailingBlanks(row.text(field)));
         },
         [box, how]() -> store::Value {
             if (how.decimals >= 0)

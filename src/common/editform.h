@@ -39,7 +39,7 @@ enum class FormMode { Adding, Editing };
 // How a bound line edit reads and writes its field.
 struct TextField {
     bool upperCase = false;  // the value written is in capitals
-    int decimals = -1;       // a number shown at these decimals; -1: a text field
+    int decimals = -1;  // a number shown at these decimals; -1: a text field
 };
 
 // How a bound multi-line box stores its line breaks.
@@ -57,7 +57,7 @@ struct KeyedWrite {
 
 // What keyedSave says when the key test refuses the write.
 struct KeyRefusal {
-    QString exists;    // adding, the key is taken
+    QString exists;  // adding, the key is taken
     QString vanished;  // editing, the row has gone
     QString title = QStringLiteral("Error");
 };
@@ -106,7 +106,10 @@ public:
     // workstations. Answers the row written, or nothing when the test refused it (the refusal
     // told, the opener not told).
     std::optional<store::Values> keyedWrite(const KeyedWrite& write, const KeyRefusal& refusal);
-    bool keyedSave(const KeyedWrite& write, const KeyRefusal& refusal) { return keyedWrite(write, refusal).has_value(); }
+    bool keyedSave(const KeyedWrite& write, const KeyRefusal& refusal)
+    {
+        return keyedWrite(write, refusal).has_value();
+    }
 
     // The "missing required field" test: when the field is blank, shows `message` in a box titled
     // `title`, gives the field the focus and answers false.

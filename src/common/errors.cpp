@@ -53,8 +53,8 @@ void reportPrinterFailure()
         "",
         "IF NONE OF THE ABOVE WORK, CONTACT YOUR IT SUPPORT",
     };
-    platform::services().messages->show({"Problem", lines.join("\r\n"), platform::Icon::Exclamation,
-                                         platform::Buttons::Ok, platform::Answer::Ok});
+    platform::services().messages->show(
+        {"Problem", lines.join("\r\n"), platform::Icon::Exclamation, platform::Buttons::Ok, platform::Answer::Ok});
 }
 
 void reportAndEnd(int number, const QString& nature, const QString& details, const QString& procedure, int line)
@@ -116,8 +116,11 @@ void COPYERR(const QString& source, const QString& destination, const std::funct
 {
     guarded(step, [&] {
         showError("Problem Copying File - It may be In Use, or the Destination Path may be invalid:\r\n"
-                  "SOURCE [" + source + "]\r\n"
-                  "DESTINATION [" + destination + "]");
+                  "SOURCE ["
+                  + source
+                  + "]\r\n"
+                    "DESTINATION ["
+                  + destination + "]");
     });
 }
 
@@ -126,15 +129,9 @@ void DELERR(const std::function<void()>& step)
     guarded(step, [] { showError("Problem Deleting File - It may be Read-Only"); });
 }
 
-void GOODBYE()
-{
-    tarvik::endProgram(0);
-}
+void GOODBYE() { tarvik::endProgram(0); }
 
-void installShutdownHandler()
-{
-    shutdownHandler = true;
-}
+void installShutdownHandler() { shutdownHandler = true; }
 
 void shutdownRequested()
 {
@@ -144,19 +141,13 @@ void shutdownRequested()
 
 namespace tarvik {
 
-void endProgram(int exitCode)
-{
-    programEnd()(exitCode);
-}
+void endProgram(int exitCode) { programEnd()(exitCode); }
 
 ProgramEndOverride::ProgramEndOverride(std::function<void(int)> end) : previous_(programEnd())
 {
     programEnd() = std::move(end);
 }
 
-ProgramEndOverride::~ProgramEndOverride()
-{
-    programEnd() = std::move(previous_);
-}
+ProgramEndOverride::~ProgramEndOverride() { programEnd() = std::move(previous_); }
 
 }  // namespace tarvik

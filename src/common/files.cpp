@@ -77,7 +77,10 @@ bool isProgram(const QFileInfo& file)
     if (!program.open(QIODevice::ReadOnly))
         return false;
     const QByteArray start = program.read(4);
-    return start == "\x7f" "ELF" || start.startsWith("#!");
+    return start
+               == "\x7f"
+                  "ELF"
+           || start.startsWith("#!");
 }
 
 QString currentDrive()
@@ -146,8 +149,7 @@ bool COPY_FILE(const QString& source, const QString& destination)
     // leaves an existing destination as it was.
     QSaveFile out(localPath(destination));
     if (!out.open(QIODevice::WriteOnly))
-        throw tarvik::Failure(CannotCreateFile, "Cannot create file.",
-                              destination + " (" + out.errorString() + ")");
+        throw tarvik::Failure(CannotCreateFile, "Cannot create file.", destination + " (" + out.errorString() + ")");
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
@@ -157,8 +159,7 @@ bool COPY_FILE(const QString& source, const QString& destination)
                                   destination + " (" + out.errorString() + ")");
     }
     if (!out.commit())
-        throw tarvik::Failure(CannotCreateFile, "Cannot create file.",
-                              destination + " (" + out.errorString() + ")");
+        throw tarvik::Failure(CannotCreateFile, "Cannot create file.", destination + " (" + out.errorString() + ")");
 
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(fileSystemPath(source), error);

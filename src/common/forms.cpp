@@ -6,13 +6,13 @@
 #include <QSet>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPushButton* formButton(QWidget* form, const QString& name, const QString& caption, std::function<void()> action)
 {
@@ -48,7 +48,8 @@ void collectTabStops(QWidget* root, QLayout* layout, QList<QWidget*>& stops)
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
         // A form layout's items are in the order they were added, not by row.
         for (int row = 0; row < form->rowCount(); ++row)
-            for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+            for (QFormLayout::ItemRole role :
+                 {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
                 if (QLayoutItem* item = form->itemAt(row, role)) {
                     if (item->widget())
                         collectTabStops(root, item->widget(), stops);
@@ -146,7 +147,8 @@ void shareAccessKeys(const QList<QWidget*>& controls)
         text.remove(at, 1);
         int next = -1;
         for (int i = at; i < text.size() && next < 0; ++i)
-            if (text.at(i).isLetterOrNumber() && !taken.contains(text.at(i).toLower()) && !(i > 0 && text.at(i - 1) == u'&'))
+            if (text.at(i).isLetterOrNumber() && !taken.contains(text.at(i).toLower())
+                && !(i > 0 && text.at(i - 1) == u'&'))
                 next = i;
         if (next >= 0) {
             taken.insert(text.at(next).toLower());

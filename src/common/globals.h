@@ -14,10 +14,10 @@ struct ProgramVariables {
     QString SYSTEMNAME = "Tarvik";
     QString VERSION = "1.19      ";
     QString SUBVER = "E";
-    QString WHEREAMI;   // folder of the running program, ending in a separator: set at start-up
-    QString TEMPDIR;    // WHEREAMI + "TEMP": set at start-up
-    QString WINDIR;     // environment variable WINDIR when set: set at start-up
-    QString INIFILE;    // WHEREAMI + "Tarvik.INI": set at start-up
+    QString WHEREAMI;  // folder of the running program, ending in a separator: set at start-up
+    QString TEMPDIR;  // WHEREAMI + "TEMP": set at start-up
+    QString WINDIR;  // environment variable WINDIR when set: set at start-up
+    QString INIFILE;  // WHEREAMI + "Tarvik.INI": set at start-up
     QString DOCLOCATION;  // "$WorkStation" under the home folder, or the -P folder: set at start-up
     bool DOCDEFAULT = true;
     QString FIXDAYS;
@@ -25,7 +25,7 @@ struct ProgramVariables {
     QString CRLF = "\r\n";
     bool MULTIDATA = false;
     QString DATALOCATION = "MULTIPLE";
-    QString BASE_PATH;    // WHEREAMI + "TVKDATA": set at start-up
+    QString BASE_PATH;  // WHEREAMI + "TVKDATA": set at start-up
     QString EXPORT_PATH;  // "A" under the home folder: set at start-up
     QString PRINTERNAME = "DEFAULT";
     QString LASTPROJECT;
@@ -83,7 +83,7 @@ struct ProgramVariables {
     QDate SRCDATERAISEDTO;
     QString SEARCHFOR;
     QString ANDSEARCHFOR;
-    QString INCOMING;      // "$Incoming" under the home folder: set at start-up
+    QString INCOMING;  // "$Incoming" under the home folder: set at start-up
     QString LASTINCOMING;  // "$Incoming" under the home folder: set at start-up
     QColor ACOLOR = QColor(128, 255, 128);
     QColor BCOLOR = QColor(255, 255, 128);

@@ -1,13 +1,13 @@
 #include "common/grid.h"
 
-#include "common/globals.h"
 #include "common/datebox.h"
+#include "common/globals.h"
 #include "store/transaction.h"
 
 #include <QHeaderView>
-#include <QResizeEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -143,27 +143,27 @@ void GridModel::refresh()
 {
     beginResetModel();
     {
-    const store::ReadTogether together(table_);
-    const std::uint64_t version = table_.version();
-    if (table_.hasFilter()) {
-        // A filter is the program's own test of a row: the rows must be walked to know which show.
-        Place place(table_);
-        filtered_.clear();
-        lines_.clear();
-        table_.forEach([&](const store::Row& row) {
-            filtered_.push_back(row.recno());
-            return true;
-        });
-        count_ = std::int64_t(filtered_.size());
-    } else if (!counted_ || version != version_ || !filtered_.empty() || countedFiltered_) {
-        filtered_.clear();
-        const std::int64_t count = table_.count();
-        count_ = count;
-    }
-    counted_ = true;
-    countedFiltered_ = table_.hasFilter();
-    version_ = version;
-    stale_ = true;
+        const store::ReadTogether together(table_);
+        const std::uint64_t version = table_.version();
+        if (table_.hasFilter()) {
+            // A filter is the program's own test of a row: the rows must be walked to know which show.
+            Place place(table_);
+            filtered_.clear();
+            lines_.clear();
+            table_.forEach([&](const store::Row& row) {
+                filtered_.push_back(row.recno());
+                return true;
+            });
+            count_ = std::int64_t(filtered_.size());
+        } else if (!counted_ || version != version_ || !filtered_.empty() || countedFiltered_) {
+            filtered_.clear();
+            const std::int64_t count = table_.count();
+            count_ = count;
+        }
+        counted_ = true;
+        countedFiltered_ = table_.hasFilter();
+        version_ = version;
+        stale_ = true;
     }
     endResetModel();
 }
@@ -367,8 +367,8 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
     setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     verticalHeader()->hide();
     for (int c = 0; c < columns.size(); ++c)
         setColumnWidth(c, columns.at(c).width);

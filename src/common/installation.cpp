@@ -31,8 +31,9 @@ Installation Installation::read(const QString& path)
     if (isPasswordValue(master))
         installation.signatoryMaster_ = master;
     installation.makerWebAddress_ = file.value("Installation/MakerWebAddress").toString().trimmed();
-    const auto key = QByteArray::fromBase64Encoding(file.value("Installation/UpdatePublicKey").toString().trimmed().toLatin1(),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(file.value("Installation/UpdatePublicKey").toString().trimmed().toLatin1(),
+                                       QByteArray::AbortOnBase64DecodingErrors);
     if (key && key.decoded.size() == UpdateKeySize)
         installation.updatePublicKey_ = key.decoded;
     return installation;

@@ -68,8 +68,8 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
 {
     store::Table& header = store::tables().get(kind_.headers);
     for (const auto& [name, label, field] : {std::tuple{"QuoteNo", kind_.numberLabel, "CODE"},
-                                              std::tuple{"Customer", QStringLiteral("Customer"), "CUSTOMER"},
-                                              std::tuple{"Contact", QStringLiteral("Contact"), "CONTACT"}}) {
+                                             std::tuple{"Customer", QStringLiteral("Customer"), "CUSTOMER"},
+                                             std::tuple{"Contact", QStringLiteral("Contact"), "CONTACT"}}) {
         QLineEdit* box = addFixed(name, label);
         box->setText(withoutTrailingBlanks(header.text(field)));
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMM")) + 16);
@@ -201,7 +201,10 @@ QPlainTextEdit* LineForm::memoBox(const QString& name, const QString& label, con
     addRow(label, row);
     // Fixed-width notes come padded: the box shows them without the blanks.
     bind(
-        field, [box, field](const store::Row& row) { box->setPlainText(withLineFeeds(withoutTrailingBlanks(row.text(field)))); },
+        field,
+        [box, field](const store::Row& row) {
+            box->setPlainText(withLineFeeds(withoutTrailingBlanks(row.text(field))));
+        },
         [box]() -> store::Value { return box->toPlainText().replace(u'\n', m.CRLF); });
     return box;
 }
@@ -275,10 +278,7 @@ void LineForm::pickProduct()
     product_->setText(withoutTrailingBlanks(product_->text()));
 }
 
-void LineForm::addNote(const QString& note)
-{
-    mobNotes_->setPlainText(note + u'\n' + mobNotes_->toPlainText());
-}
+void LineForm::addNote(const QString& note) { mobNotes_->setPlainText(note + u'\n' + mobNotes_->toPlainText()); }
 
 store::Values LineForm::lineValues() const
 {

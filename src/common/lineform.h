@@ -26,20 +26,20 @@ class QCheckBox;
 class QPlainTextEdit;
 
 struct LineKind {
-    QString form;     // ADDQUOTERENTITEM
+    QString form;  // ADDQUOTERENTITEM
     QString caption;  // Add Quotation Rent Item
     QString headers;  // TVKQUOT: its current row is the document
-    QString numberLabel;     // Quote No.
-    QString lines;           // TVKQSDT
-    QString lineTag;         // TVKQSDT1, on documentField + ITEMTYPE + ITEMNO
-    QString documentField;   // QUOTENO
-    QString work;            // TMPQRDT: the register's rows of this item type
-    QString itemType;        // "ASA" sale, "BRE" rental
-    QString word;            // Quotation: "There is no current Quotation"
+    QString numberLabel;  // Quote No.
+    QString lines;  // TVKQSDT
+    QString lineTag;  // TVKQSDT1, on documentField + ITEMTYPE + ITEMNO
+    QString documentField;  // QUOTENO
+    QString work;  // TMPQRDT: the register's rows of this item type
+    QString itemType;  // "ASA" sale, "BRE" rental
+    QString word;  // Quotation: "There is no current Quotation"
     QString unitCaption = QStringLiteral("Unit Cost");  // "Per Day" on rental lines
-    QString priceField = QStringLiteral("SELLPRICE");   // the product's price the unit cost takes
-    QString delivery = QStringLiteral("12 WEEKS");      // a new line's delivery
-    QString saveCaption;     // the edit form's save button
+    QString priceField = QStringLiteral("SELLPRICE");  // the product's price the unit cost takes
+    QString delivery = QStringLiteral("12 WEEKS");  // a new line's delivery
+    QString saveCaption;  // the edit form's save button
     QString saveName = QStringLiteral("Save");
     // The next item number of the document and type; empty once none is left.
     std::function<QString(const QString& documentNo, const QString& itemType)> nextItemNumber;
@@ -105,7 +105,7 @@ private:
     QLineEdit* currencyMobCost_ = nullptr;
     QPlainTextEdit* mobNotes_ = nullptr;
     QPlainTextEdit* rentNotes_ = nullptr;
-    QString storedProduct_;   // the edited line's product code as it opened
+    QString storedProduct_;  // the edited line's product code as it opened
     std::int64_t record_ = 0;  // the edited row, and what it held when the form opened
     store::Values opened_;
 };

@@ -148,8 +148,8 @@ QPushButton* ListForm::addPicker(Picker picker)
     return button;
 }
 
-LineGrid* ListForm::addLines(const QString& name, const QString& label, store::Table& table,
-                             QList<GridColumn> columns, std::function<void()> refill)
+LineGrid* ListForm::addLines(const QString& name, const QString& label, store::Table& table, QList<GridColumn> columns,
+                             std::function<void()> refill)
 {
     auto* lines = new LineGrid(this, name, label, table, std::move(columns), std::move(refill));
     lines_ << lines;

@@ -35,8 +35,8 @@ enum class LinesAfter { Refill, Reread };
 // A grid of lines under the master grid, with its own label and row of buttons.
 class LineGrid : public QWidget {
 public:
-    LineGrid(ListForm* form, const QString& name, const QString& label, store::Table& table,
-             QList<GridColumn> columns, std::function<void()> refill);
+    LineGrid(ListForm* form, const QString& name, const QString& label, store::Table& table, QList<GridColumn> columns,
+             std::function<void()> refill);
 
     Grid* grid() const { return grid_; }
     store::Table& table() const { return grid_->gridModel()->table(); }

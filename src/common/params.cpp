@@ -64,9 +64,8 @@ void SETDESCBYREF(const QString& designator, const QString& code, const QString&
 
 void SETPARAMTEXT1BYREF(const QString& designator, const QString& code, const QString& text)
 {
-    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-    });
+    const bool blank = std::all_of(text.begin(), text.end(),
+                                   [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
     writeParameter(designator, code, "PARAMTEXT1", blank ? QString() : text);
 }
 

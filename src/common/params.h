@@ -18,8 +18,7 @@ QString GETMAPBYREF(const QString& designator, const QString& code);
 // PARAMTEXT1; the empty text when there is no row.
 QString GETPARAMTEXT1BYREF(const QString& designator, const QString& code);
 // PARAMCURR1 of the row, or `defaultValue` when there is none.
-store::Decimal GETPARAMCURR1BYREF(const QString& designator, const QString& code,
-                                  const store::Decimal& defaultValue);
+store::Decimal GETPARAMCURR1BYREF(const QString& designator, const QString& code, const store::Decimal& defaultValue);
 
 // The setters write one field of the row, adding a row holding only designator and code when
 // none is found. A caller that had left TVKPM at end of file finds it on the row written.

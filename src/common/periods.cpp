@@ -137,7 +137,8 @@ void refreshDatedHistory(store::Table& rows, const QString& tag, const QString& 
             });
         bool stale = false;
         for (int i = 0; i < found.size(); ++i) {
-            const QDate next = i + 1 < found.size() ? found.at(i + 1).values.value(QStringLiteral("STARTDT")).date() : QDate();
+            const QDate next =
+                i + 1 < found.size() ? found.at(i + 1).values.value(QStringLiteral("STARTDT")).date() : QDate();
             const QDate end = next.isNull() ? QDate() : next.addDays(-1);
             store::Value& stored = found[i].values[QStringLiteral("ENDDT")];
             if (stored.date() != end) {

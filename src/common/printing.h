@@ -54,9 +54,9 @@ struct PrintSetup {
     QString form;
     QString headerTable;  // the open table whose current record is the document
     QString layout;
-    QString lineTable;    // the open line table; its tag 1 is document number + item type + item no.
-    QString lineField;    // its document-number field
-    QString lineTick;     // when set, only the lines with this logical field ticked
+    QString lineTable;  // the open line table; its tag 1 is document number + item type + item no.
+    QString lineField;  // its document-number field
+    QString lineTick;  // when set, only the lines with this logical field ticked
     bool raisedBy = false;  // copies the raiser's user record to TMPRAISEDBY
     bool approved = false;  // copies the approver's user record to TMPAPPROVED
     // Where RAISEDBY is read when the header is a work copy: the row of the same CODE, sought on

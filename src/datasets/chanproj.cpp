@@ -135,8 +135,8 @@ void CHANPROJ::change()
     // The folder may move: this program's marker in its Users folder must not hold it.
     releaseUserMarker();
     if (!writeNumber(number)) {
-        warn("Problem", "Unable to change the Database Number.\n\nThe data set keeps its number " +
-                            withoutTrailingBlanks(m.PROJECT) + ".");
+        warn("Problem", "Unable to change the Database Number.\n\nThe data set keeps its number "
+                            + withoutTrailingBlanks(m.PROJECT) + ".");
         return;
     }
     offerMove(number);
@@ -186,8 +186,8 @@ void CHANPROJ::offerMove(const QString& number)
     if (QDir(localPath(proposed)).exists() || !QDir(localPath(current)).exists())
         return;
     if (!platform::askYesNo("Change Data Location",
-                            "Attempt to Change Data Location:\nFrom:" + m.DATALOCATION + "\nTo:" + proposed +
-                                QDir::separator(),
+                            "Attempt to Change Data Location:\nFrom:" + m.DATALOCATION + "\nTo:" + proposed
+                                + QDir::separator(),
                             platform::Icon::Exclamation))
         return;
     store::tables().closeAll();
@@ -213,7 +213,8 @@ void CHANPROJ::offerMove(const QString& number)
         warn("Problem", CannotMove);
         return;
     }
-    warn("Changed", "Data Location Changed on this workstation for Tarvik only.\nYou must check other workstations manually.");
+    warn("Changed",
+         "Data Location Changed on this workstation for Tarvik only.\nYou must check other workstations manually.");
 }
 
 }  // namespace datasets

@@ -28,12 +28,12 @@ inline constexpr int OthersBox = 19;
 class MakeProgress {
 public:
     virtual ~MakeProgress() = default;
-    virtual void message(const QString& text) = 0;          // the message line
+    virtual void message(const QString& text) = 0;  // the message line
     virtual void status(int box, const QString& text) = 0;  // a status box (OthersBox included)
 };
 
 enum class MakeResult {
-    LockPresent,   // another workstation's lock file is there: nothing was changed
+    LockPresent,  // another workstation's lock file is there: nothing was changed
     LockNotTaken,  // the lock file could not be made: nothing was changed
     Done,
 };

@@ -18,10 +18,7 @@ QString dataFolderOf(const QString& dataLocation)
 
 QString lockFileIn(const QString& folder) { return fileInFolder(folder, QStringLiteral("LOCKED.DCT")); }
 
-bool LockFile::take(const QString& folder)
-{
-    return held_.hold(QDir(folder).filePath(QStringLiteral("Locked.DCT")));
-}
+bool LockFile::take(const QString& folder) { return held_.hold(QDir(folder).filePath(QStringLiteral("Locked.DCT"))); }
 
 void LockFile::releaseAndDelete()
 {

@@ -1,13 +1,13 @@
 #include "datasets/datalist.h"
 
-#include "datasets/boxes.h"
-#include "datasets/finddata.h"
-#include "datasets/newproj.h"
-#include "datasets/systemupdates.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
 #include "common/grid.h"
+#include "datasets/boxes.h"
+#include "datasets/finddata.h"
+#include "datasets/newproj.h"
+#include "datasets/systemupdates.h"
 #include "platform/services.h"
 #include "store/registry.h"
 #include "store/table.h"
@@ -84,11 +84,11 @@ bool PICKDATA::openList()
     if (!QDir(local).exists())
         FILEERR([&] { QDir().mkpath(local); });
     if (!QDir(local).exists()) {
-        const QString text = m.DOCDEFAULT
-            ? QStringLiteral("Unable to use the default location for creating list of Databases.\n"
-                             "Try specifying one on the command line e.g. -PS:\\APPS\\TARVIK\\")
-            : QStringLiteral("Unable to use the location specified as a parameter on the command line\n"
-                             "for creating list of Databases.");
+        const QString text =
+            m.DOCDEFAULT ? QStringLiteral("Unable to use the default location for creating list of Databases.\n"
+                                          "Try specifying one on the command line e.g. -PS:\\APPS\\TARVIK\\")
+                         : QStringLiteral("Unable to use the location specified as a parameter on the command line\n"
+                                          "for creating list of Databases.");
         platform::tell("Folder : " + folder + " Does not exist.", text, platform::Icon::None);
         GOODBYE();
         return false;
@@ -313,9 +313,10 @@ void PICKDATA::save()
     const QString drive = path.trimmed().left(2).toUpper();
     if (drive == "A:" || drive == "B:") {
         platform::tell(QStringLiteral("Problem"),
-                       m.SYSTEMNAME + " will not allow a Database to be created on either an A: or B: drive\n\n"
-                                      "This is because it will be too slow, and very limited in size\n\n"
-                                      "Select another location and retry",
+                       m.SYSTEMNAME
+                           + " will not allow a Database to be created on either an A: or B: drive\n\n"
+                             "This is because it will be too slow, and very limited in size\n\n"
+                             "Select another location and retry",
                        platform::Icon::Exclamation);
         return;
     }
@@ -368,7 +369,8 @@ void PICKDATA::finishPath()
 
 void PICKDATA::pickPath()
 {
-    const QString chosen = MYGETDIR(dataPath_->text(), QStringLiteral("Select Data Location"), QStringLiteral("Select Folder"));
+    const QString chosen =
+        MYGETDIR(dataPath_->text(), QStringLiteral("Select Data Location"), QStringLiteral("Select Folder"));
     if (!chosen.trimmed().isEmpty())
         dataPath_->setText(chosen.trimmed());
 }

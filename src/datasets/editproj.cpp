@@ -310,7 +310,8 @@ void EDITPROJ::showDay(int day)
 
 void EDITPROJ::changePicture(const QString& field, PictureBox* box)
 {
-    const QString file = platform::services().files->choosePicture({.fileNameLabel = "Select Logo file", .acceptLabel = "OK"});
+    const QString file =
+        platform::services().files->choosePicture({.fileNameLabel = "Select Logo file", .acceptLabel = "OK"});
     if (file.isEmpty() || !fileExists(file))
         return;
     const QByteArray picture = pictureFile(file);

@@ -59,9 +59,11 @@ QList<Way> wayTexts()
          "Use this option to gain access to existing databases from this WORKSTATION - YOU WILL BE TAKEN BACK TO "
          "THE LIST OF DATABASES AND WILL HAVE TO COMPLETE THE PATH AND DESCRIPTION MANUALLY."},
         {"3. Add All Databases below specified Data Path", "\\<Start looking for databases",
-         "Use this option to get " + m.SYSTEMNAME + " to look for, and add, any databases\nTHAT ARE BELOW THE DATA "
-         "PATH YOU SPECIFY.\nTHIS OPTION IS USEFUL IF YOU HAVE LOST YOUR LIST OF DATABASES, OR WISH TO BRING IT UP "
-         "TO DATE."},
+         "Use this option to get " + m.SYSTEMNAME
+             + " to look for, and add, any databases\nTHAT ARE BELOW THE DATA "
+               "PATH YOU SPECIFY.\nTHIS OPTION IS USEFUL IF YOU HAVE LOST YOUR LIST OF DATABASES, OR WISH TO BRING IT "
+               "UP "
+               "TO DATE."},
     };
 }
 
@@ -248,10 +250,10 @@ bool NEWPROJ::scan()
     }
     const qsizetype located = entries.size();
     platform::tell("Done",
-                   "Located :" + QString::number(located) + " 'Real' Possibilities.\n" + "ADDED :" +
-                       QString::number(added) + " Database(s) to the list.\n" + QString::number(already) +
-                       " Database(s) were found, but already existed in the list.\n" +
-                       QString::number(located - added - already) + " Folder(s) without any data to add.",
+                   "Located :" + QString::number(located) + " 'Real' Possibilities.\n"
+                       + "ADDED :" + QString::number(added) + " Database(s) to the list.\n" + QString::number(already)
+                       + " Database(s) were found, but already existed in the list.\n"
+                       + QString::number(located - added - already) + " Folder(s) without any data to add.",
                    platform::Icon::Information);
     return true;
 }

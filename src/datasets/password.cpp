@@ -35,7 +35,8 @@ void tryAgain(const QString& text) { platform::tell("Try Again", text, platform:
 
 }  // namespace
 
-PASSWORD::PASSWORD(QWidget* parent) : TablesOpenedHere({"TVKUSER"}, localPath(m.DATALOCATION)), Form("PASSWORD", "Security", parent)
+PASSWORD::PASSWORD(QWidget* parent)
+    : TablesOpenedHere({"TVKUSER"}, localPath(m.DATALOCATION)), Form("PASSWORD", "Security", parent)
 {
     banner_ = new QLabel(this);
     banner_->setObjectName("Banner");

@@ -30,20 +30,20 @@ QList<store::Layout> creationLayouts();
 
 enum class ChangeKind {
     CreateTable,  // when its table file is missing
-    AddFields,    // when the table has no field named as `guard` with the guard's type
-    SetWidth,     // when the field's width passes `widthTest` against `guardWidth`
+    AddFields,  // when the table has no field named as `guard` with the guard's type
+    SetWidth,  // when the field's width passes `widthTest` against `guardWidth`
     RemoveField,  // when the table has the field
-    BuildTag,     // always; replaces a tag of the same name
-    DataRule,     // a rule over the rows that fills no added field; it has no guard
+    BuildTag,  // always; replaces a tag of the same name
+    DataRule,  // a rule over the rows that fills no added field; it has no guard
 };
 
 // Rules over the rows that a step applies besides its layout changes; the upgrade carries them out.
 enum class DataRule {
     None,
-    AssetSwap,           // TVKASST: product and serial numbers change places, LOCATION emptied
-    NominalToSalenom,    // TVKCUST: SALENOM takes NOMINAL before NOMINAL is removed
-    JobItemType,         // TVKODT: JOBITEMTYPE "ASA" / "BRE" / empty from JOBNO and JOBITEMNO
-    AssetQuantity,       // TVKASST: every asset's QTY becomes 1
+    AssetSwap,  // TVKASST: product and serial numbers change places, LOCATION emptied
+    NominalToSalenom,  // TVKCUST: SALENOM takes NOMINAL before NOMINAL is removed
+    JobItemType,  // TVKODT: JOBITEMTYPE "ASA" / "BRE" / empty from JOBNO and JOBITEMNO
+    AssetQuantity,  // TVKASST: every asset's QTY becomes 1
     RenumberAssetCodeOne,  // TVKASST: duplicate assets with code 1 get new codes
 };
 
@@ -52,14 +52,14 @@ enum class WidthTest { Equals, Differs };
 struct Change {
     ChangeKind kind = ChangeKind::CreateTable;
     QString table;
-    store::Layout layout;        // CreateTable: the table as the step creates it, tags included
+    store::Layout layout;  // CreateTable: the table as the step creates it, tags included
     QList<store::Field> fields;  // AddFields: the fields in the order added (each goes at the end
                                  // of the table); SetWidth: the field with its new width;
                                  // RemoveField: the field as it was
-    store::Tag tag;              // BuildTag
-    store::Field guard;          // AddFields
+    store::Tag tag;  // BuildTag
+    store::Field guard;  // AddFields
     WidthTest widthTest = WidthTest::Equals;  // SetWidth
-    int guardWidth = 0;                       // SetWidth
+    int guardWidth = 0;  // SetWidth
     // AddFields: the rule that fills the added fields, run right after them under their guard;
     // DataRule: the rule to run at this point of the step.
     DataRule rule = DataRule::None;

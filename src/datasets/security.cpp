@@ -1,9 +1,9 @@
 #include "datasets/security.h"
 
-#include "datasets/boxes.h"
 #include "common/errors.h"
 #include "common/globals.h"
 #include "common/text.h"
+#include "datasets/boxes.h"
 #include "platform/services.h"
 #include "store/registry.h"
 #include "store/table.h"

@@ -56,14 +56,13 @@ SYSTEMUPDATES::SYSTEMUPDATES(QWidget* parent) : Form("SYSTEMUPDATES", "System Up
     auto* users = button("LoggedInUsers", "Show Logged In Users");
     auto* quit = new QuitButton(this);
 
-    connect(history, &QPushButton::clicked, this, [] {
-        BROWSER(Installation::read().makerWebAddress() + m.SYSTEMNAME + "ModLog.html", QString(), false);
-    });
+    connect(history, &QPushButton::clicked, this,
+            [] { BROWSER(Installation::read().makerWebAddress() + m.SYSTEMNAME + "ModLog.html", QString(), false); });
     connect(users, &QPushButton::clicked, this, [this] { showLoggedInUsers(); });
 
     auto* layout = new QVBoxLayout(this);
-    for (QWidget* w : {static_cast<QWidget*>(location), static_cast<QWidget*>(online),
-                       static_cast<QWidget*>(history), static_cast<QWidget*>(users)})
+    for (QWidget* w : {static_cast<QWidget*>(location), static_cast<QWidget*>(online), static_cast<QWidget*>(history),
+                       static_cast<QWidget*>(users)})
         layout->addWidget(w);
     layout->addWidget(quit, 0, Qt::AlignHCenter);
 }

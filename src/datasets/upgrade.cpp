@@ -111,12 +111,23 @@ void renumberDuplicateAssetCodeOne(Table& assets, const QString& tempFolder)
 void runRule(DataRule rule, Table& table, const QString& tempFolder)
 {
     switch (rule) {
-    case DataRule::None: break;
-    case DataRule::AssetSwap: swapProductAndSerialNumbers(table); break;
-    case DataRule::NominalToSalenom: carryNominalIntoSalesNominal(table); break;
-    case DataRule::JobItemType: setJobItemTypes(table); break;
-    case DataRule::AssetQuantity: setAssetQuantities(table); break;
-    case DataRule::RenumberAssetCodeOne: renumberDuplicateAssetCodeOne(table, tempFolder); break;
+    case DataRule::None:
+        break;
+    case DataRule::AssetSwap:
+        swapProductAndSerialNumbers(table);
+        break;
+    case DataRule::NominalToSalenom:
+        carryNominalIntoSalesNominal(table);
+        break;
+    case DataRule::JobItemType:
+        setJobItemTypes(table);
+        break;
+    case DataRule::AssetQuantity:
+        setAssetQuantities(table);
+        break;
+    case DataRule::RenumberAssetCodeOne:
+        renumberDuplicateAssetCodeOne(table, tempFolder);
+        break;
     }
 }
 
@@ -148,8 +159,7 @@ bool ruleStillToRun(DataRule rule, const Step& step, const store::DataSetTransac
     return true;
 }
 
-void makeChange(const Change& change, bool ruleToRun, store::DataSetTransaction& transaction,
-                const QString& tempFolder)
+void makeChange(const Change& change, bool ruleToRun, store::DataSetTransaction& transaction, const QString& tempFolder)
 {
     const std::optional<store::Layout> current = transaction.layout(change.table);
     if (!isNeeded(change, current ? &*current : nullptr))
@@ -184,8 +194,7 @@ void makeChange(const Change& change, bool ruleToRun, store::DataSetTransaction&
     }
 }
 
-void runStep(const store::Database& database, const Step& step, const QString& tempFolder,
-             UpgradeProgress& progress)
+void runStep(const store::Database& database, const Step& step, const QString& tempFolder, UpgradeProgress& progress)
 {
     QStringList tables;
     for (const Change& change : step.changes)

@@ -26,15 +26,15 @@ class UpgradeProgress {
 public:
     virtual ~UpgradeProgress() = default;
     virtual void status(const QString& /*text*/) {}  // the status line
-    virtual void log(const QString& /*line*/) {}     // a line of the log box
+    virtual void log(const QString& /*line*/) {}  // a line of the log box
     // Inside each step's transaction, once the step's changes are made and before its version is
     // stored: a failure raised here undoes the whole step.
     virtual void stepMade(const Step& /*step*/) {}
 };
 
 enum class UpgradeResult {
-    Locked,     // a lock file was there or could not be made: nothing was changed
-    InUse,      // another program has the data set open: nothing was changed
+    Locked,  // a lock file was there or could not be made: nothing was changed
+    InUse,  // another program has the data set open: nothing was changed
     Completed,
 };
 

@@ -1,9 +1,9 @@
 #include "datasets/users.h"
 
+#include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
 #include "common/installation.h"
-#include "common/errors.h"
 #include "common/text.h"
 #include "datasets/boxes.h"
 #include "platform/services.h"
@@ -26,10 +26,10 @@ struct Detail {
 };
 // The one-line details in the order of the entries; the user ID comes after the surname.
 const Detail Details[] = {
-    {"TITLE", "Title", "Title", 6},           {"FORENAME", "Forename", "Forename", 20},
-    {"SURNAME", "Surname", "Surname", 20},    {"POSITION", "Position", "Position", 40},
-    {"TELNO", "TelNo", "Tel No", 20},         {"FAXNO", "FaxNo", "Fax No.", 20},
-    {"MOBILE", "Mobile", "Mob. No.", 20},     {"EMAIL", "EMail", "E-Mail", 50},
+    {"TITLE", "Title", "Title", 6},        {"FORENAME", "Forename", "Forename", 20},
+    {"SURNAME", "Surname", "Surname", 20}, {"POSITION", "Position", "Position", 40},
+    {"TELNO", "TelNo", "Tel No", 20},      {"FAXNO", "FaxNo", "Fax No.", 20},
+    {"MOBILE", "Mobile", "Mob. No.", 20},  {"EMAIL", "EMail", "E-Mail", 50},
     {"WEB", "Web", "Web Address", 50},
 };
 
@@ -64,7 +64,10 @@ QList<GridColumn> userColumns()
     fullName.text = [](const store::Row& row) {
         return FULLNAME(row.text("TITLE"), row.text("FORENAME"), row.text("SURNAME"));
     };
-    return {{"NAMEREF", "ID", 80}, fullName, tick("SUPERUSER", "Admin"), tick("SIGNATORY", "Signatory"),
+    return {{"NAMEREF", "ID", 80},
+            fullName,
+            tick("SUPERUSER", "Admin"),
+            tick("SIGNATORY", "Signatory"),
             tick("ACCOUNTS", "Accounts")};
 }
 
@@ -116,7 +119,8 @@ void tickRight(store::Table& users, const QString& field, bool ticked)
 }
 
 USERS::USERS(QWidget* parent)
-    : TablesOpenedHere({"TVKUSER"}, localPath(m.DATALOCATION)), ListForm("USERS", "Users", "Users", usersOnFirstRow(), userColumns(), parent)
+    : TablesOpenedHere({"TVKUSER"}, localPath(m.DATALOCATION)),
+      ListForm("USERS", "Users", "Users", usersOnFirstRow(), userColumns(), parent)
 {
     signature_ = new PictureBox("Signature", QSize(300, 100), this);
     addBelowGrid(signature_);
@@ -227,8 +231,8 @@ UserForm::UserForm(const QString& name, const QString& caption, bool adding, QWi
 {
     const store::Table& users = usersTable();
     for (const Detail& detail : Details) {
-        QLineEdit* entry = addText(detail.name, !adding && QLatin1String(detail.field) == "MOBILE" ? "Mobile" : detail.label,
-                                   detail.width);
+        QLineEdit* entry = addText(
+            detail.name, !adding && QLatin1String(detail.field) == "MOBILE" ? "Mobile" : detail.label, detail.width);
         entry->setText(withoutTrailingBlanks(users.text(detail.field)));
         selectOnEntry(entry);
         details_ << entry;

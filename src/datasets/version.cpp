@@ -36,9 +36,6 @@ double versionValue(const QString& text)
     return number.toDouble();
 }
 
-QString nextVersion(const QString& version)
-{
-    return QString::number(versionValue(version) + 0.01, 'f', 2);
-}
+QString nextVersion(const QString& version) { return QString::number(versionValue(version) + 0.01, 'f', 2); }
 
 }  // namespace datasets

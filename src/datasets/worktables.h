@@ -34,18 +34,18 @@ inline const WorkTables Jobs = {
     {"TMPJOBS", "TVKJOBS", {"CODE"}},
     {"TMPORDR", "TVKORDR", {"CODE"}},
 };
-inline const WorkTables Quotations = WorkTables{
-                                         {"TMPQSDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
-                                         {"TMPQRDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
-                                         {"TMPQUOT", "TVKQUOT", {"CODE"}},
-                                     } +
-                                     Jobs;
+inline const WorkTables Quotations =
+    WorkTables{
+        {"TMPQSDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
+        {"TMPQRDT", "TVKQSDT", {"QUOTENO", "ITEMNO"}},
+        {"TMPQUOT", "TVKQUOT", {"CODE"}},
+    }
+    + Jobs;
 inline const WorkTables Despatches = {{"TMPDSDT", "TVKDDT", {"DESPNO", "ITEMNO"}},
                                       {"TMPDRDT", "TVKDDT", {"DESPNO", "ITEMNO"}},
                                       {"TMPDESP", "TVKDESP", {"CODE"}}};
-inline const WorkTables Orders = {{"TMPORDR", "TVKORDR", {"CODE"}},
-                                  {"TMPJOBS", "TVKJOBS", {"CODE"}},
-                                  {"TMPODT", "TVKODT", {"ORDERNO", "ITEMNO"}}};
+inline const WorkTables Orders = {
+    {"TMPORDR", "TVKORDR", {"CODE"}}, {"TMPJOBS", "TVKJOBS", {"CODE"}}, {"TMPODT", "TVKODT", {"ORDERNO", "ITEMNO"}}};
 inline const WorkTables Assets = {{"TMPASOW", "TVKASOW", {"ASSETNO", "STARTDT"}}};
 inline const WorkTables Receipts = {{"TMPRCPT", "TVKRCPT", {"CODE"}}, {"TMPRCDT", "TVKRCDT", {"RECEIPTNO", "ITEMNO"}}};
 inline const WorkTables Returns = {{"TMPRTDT", "TVKRTDT", {"RETURNNO", "ITEMNO"}}, {"TMPRETN", "TVKRETN", {"CODE"}}};

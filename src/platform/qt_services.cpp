@@ -37,11 +37,16 @@ namespace {
 QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -49,10 +54,14 @@ QMessageBox::Icon boxIcon(Icon icon)
 QMessageBox::StandardButton boxButton(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -60,10 +69,14 @@ QMessageBox::StandardButton boxButton(Answer answer)
 Answer answerOf(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Ok;
     }
 }
 
@@ -74,10 +87,22 @@ Answer QtMessages::show(const Message& message)
     QList<Answer> offered;
     Answer escape = Answer::Ok;
     switch (message.buttons) {
-    case Buttons::Ok: offered = {Answer::Ok}; escape = Answer::Ok; break;
-    case Buttons::OkCancel: offered = {Answer::Ok, Answer::Cancel}; escape = Answer::Cancel; break;
-    case Buttons::YesNo: offered = {Answer::Yes, Answer::No}; escape = Answer::No; break;
-    case Buttons::YesNoCancel: offered = {Answer::Yes, Answer::No, Answer::Cancel}; escape = Answer::Cancel; break;
+    case Buttons::Ok:
+        offered = {Answer::Ok};
+        escape = Answer::Ok;
+        break;
+    case Buttons::OkCancel:
+        offered = {Answer::Ok, Answer::Cancel};
+        escape = Answer::Cancel;
+        break;
+    case Buttons::YesNo:
+        offered = {Answer::Yes, Answer::No};
+        escape = Answer::No;
+        break;
+    case Buttons::YesNoCancel:
+        offered = {Answer::Yes, Answer::No, Answer::Cancel};
+        escape = Answer::Cancel;
+        break;
     }
     QMessageBox box(boxIcon(message.icon), message.title, message.text, QMessageBox::NoButton, dialogParent());
     // Every message is plain text: a page or file name shown in one is never read as markup.
@@ -158,7 +183,8 @@ QString QtPrinters::choose(const QString& current)
 bool QtShell::open(const QString& fileOrUrl)
 {
     const bool isFile = QFileInfo(fileOrUrl).isAbsolute() || QFileInfo::exists(fileOrUrl);
-    const QUrl url = isFile ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath()) : QUrl::fromUserInput(fileOrUrl);
+    const QUrl url =
+        isFile ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath()) : QUrl::fromUserInput(fileOrUrl);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
@@ -214,9 +240,8 @@ HttpReply QtHttp::get(const QUrl& url, int timeoutMs)
     if (timedOut) {
         result.status = 0;
         result.body.clear();
-        result.error = QStringLiteral("No answer from %1 within %2 seconds.")
-                           .arg(url.toString())
-                           .arg(timeoutMs / 1000.0);
+        result.error =
+            QStringLiteral("No answer from %1 within %2 seconds.").arg(url.toString()).arg(timeoutMs / 1000.0);
     } else if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
     }

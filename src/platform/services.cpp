@@ -14,14 +14,22 @@ Services& services()
 ServicesOverride::ServicesOverride(const Services& replacement) : previous_(services())
 {
     Services& s = services();
-    if (replacement.messages) s.messages = replacement.messages;
-    if (replacement.files) s.files = replacement.files;
-    if (replacement.printers) s.printers = replacement.printers;
-    if (replacement.shell) s.shell = replacement.shell;
-    if (replacement.clock) s.clock = replacement.clock;
-    if (replacement.user) s.user = replacement.user;
-    if (replacement.http) s.http = replacement.http;
-    if (replacement.spell) s.spell = replacement.spell;
+    if (replacement.messages)
+        s.messages = replacement.messages;
+    if (replacement.files)
+        s.files = replacement.files;
+    if (replacement.printers)
+        s.printers = replacement.printers;
+    if (replacement.shell)
+        s.shell = replacement.shell;
+    if (replacement.clock)
+        s.clock = replacement.clock;
+    if (replacement.user)
+        s.user = replacement.user;
+    if (replacement.http)
+        s.http = replacement.http;
+    if (replacement.spell)
+        s.spell = replacement.spell;
 }
 
 ServicesOverride::~ServicesOverride() { services() = previous_; }

@@ -41,7 +41,7 @@ public:
 struct PictureDialog {
     QString folder{};
     QString fileNameLabel{};  // caption of the file-name box
-    QString acceptLabel{};    // caption of the open button
+    QString acceptLabel{};  // caption of the open button
     QString filter{};
 };
 
@@ -90,9 +90,9 @@ public:
 };
 
 struct HttpReply {
-    int status = 0;          // HTTP status, 0 when no answer came
+    int status = 0;  // HTTP status, 0 when no answer came
     QByteArray body;
-    QString error;           // empty on success
+    QString error;  // empty on success
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 
@@ -104,7 +104,7 @@ public:
 
 struct SpellResult {
     bool endedNormally = false;  // false when the user cancelled or the checker could not run
-    QString text;                // the text, changed or not
+    QString text;  // the text, changed or not
 };
 
 class SpellChecker {

@@ -26,7 +26,8 @@ bool SpellEngine::load(const QString& affixPath, const QString& dictionaryPath)
     hunspell_.reset();
     // Hunspell itself starts with an empty list when a file is missing, and then knows no word.
     if (!QFileInfo(affixPath).isReadable() || !QFileInfo(dictionaryPath).isReadable()) {
-        error_ = QStringLiteral("The spell checker's word lists %1 and %2 cannot be found.").arg(affixPath, dictionaryPath);
+        error_ =
+            QStringLiteral("The spell checker's word lists %1 and %2 cannot be found.").arg(affixPath, dictionaryPath);
         return false;
     }
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(affixPath).constData(),
@@ -40,10 +41,7 @@ bool SpellEngine::load(const QString& affixPath, const QString& dictionaryPath)
     return true;
 }
 
-bool SpellEngine::isCorrect(const QString& word) const
-{
-    return !hunspell_ || hunspell_->spell(word.toStdString());
-}
+bool SpellEngine::isCorrect(const QString& word) const { return !hunspell_ || hunspell_->spell(word.toStdString()); }
 
 QStringList SpellEngine::suggestions(const QString& word) const
 {

@@ -67,8 +67,8 @@ public:
     const QString& text() const { return text_; }
 
 public slots:
-    void change();     // replaces this occurrence with the "Change to" text
-    void ignore();     // leaves this occurrence
+    void change();  // replaces this occurrence with the "Change to" text
+    void ignore();  // leaves this occurrence
     void ignoreAll();  // leaves every occurrence of the word
 
 private:

@@ -60,10 +60,10 @@ QString Sheet::text(int row, int column) const
     if (const auto* flag = std::get_if<bool>(&cell))
         return *flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     if (const auto* date = std::get_if<Date>(&cell)) {
-        const QDateTime moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)
-                                     .addMSecs(std::llround(date->serial * 86400000.0));
+        const QDateTime moment =
+            QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(std::llround(date->serial * 86400000.0));
         return moment.toString(moment.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     return {};
 }
@@ -124,7 +124,8 @@ SheetResult failed(Problem problem, const QString& path)
         error = QStringLiteral("The workbook %1 is protected by a password.");
         break;
     case Problem::TooOld:
-        error = QStringLiteral("The workbook %1 was saved in a format older than Excel 97: save it again as .xls or .xlsx.");
+        error = QStringLiteral(
+            "The workbook %1 was saved in a format older than Excel 97: save it again as .xls or .xlsx.");
         break;
     case Problem::TooLarge:
         error = QStringLiteral("The workbook %1 is too large to be read: a part of it holds more than 100 MB.");
@@ -178,9 +179,9 @@ bool SpreadsheetWriter::check(int result, const char* step)
     if (result == LXW_NO_ERROR)
         return true;
     if (error_.isEmpty())
-        error_ = QStringLiteral("%1 failed in %2: %3")
-                     .arg(QString::fromLatin1(step), path_,
-                          QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(result))));
+        error_ =
+            QStringLiteral("%1 failed in %2: %3")
+                .arg(QString::fromLatin1(step), path_, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(result))));
     return false;
 }
 
@@ -214,17 +215,19 @@ void SpreadsheetWriter::makeActive()
 bool SpreadsheetWriter::writeText(int row, int column, const QString& text)
 {
     lxw_worksheet* sheet = currentSheet();
-    return sheet && check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                                 text.toUtf8().constData(), nullptr),
-                          "Writing a cell");
+    return sheet
+           && check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                           text.toUtf8().constData(), nullptr),
+                    "Writing a cell");
 }
 
 bool SpreadsheetWriter::writeNumber(int row, int column, double number)
 {
     lxw_worksheet* sheet = currentSheet();
-    return sheet && check(worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                                 number, nullptr),
-                          "Writing a cell");
+    return sheet
+           && check(worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), number,
+                                           nullptr),
+                    "Writing a cell");
 }
 
 bool SpreadsheetWriter::writeDate(int row, int column, const QDate& date)
@@ -233,9 +236,9 @@ bool SpreadsheetWriter::writeDate(int row, int column, const QDate& date)
     if (!sheet)
         return false;
     lxw_datetime moment{date.year(), date.month(), date.day(), 0, 0, 0.0};
-    return check(worksheet_write_datetime(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                          &moment, date_),
-                 "Writing a cell");
+    return check(
+        worksheet_write_datetime(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), &moment, date_),
+        "Writing a cell");
 }
 
 bool SpreadsheetWriter::writeHeader(int row, const QStringList& headings)
@@ -255,9 +258,10 @@ bool SpreadsheetWriter::writeHeader(int row, const QStringList& headings)
 bool SpreadsheetWriter::setColumnWidth(int column, double width)
 {
     lxw_worksheet* sheet = currentSheet();
-    return sheet && check(worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                                               width, nullptr),
-                          "Setting a column width");
+    return sheet
+           && check(worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
+                                         nullptr),
+                    "Setting a column width");
 }
 
 bool SpreadsheetWriter::close()

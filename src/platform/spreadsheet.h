@@ -81,7 +81,7 @@ public:
     bool writeNumber(int row, int column, double number);
     bool writeDate(int row, int column, const QDate& date);  // shown as dd/mm/yyyy
     bool writeHeader(int row, const QStringList& headings);  // bold texts from column 0 on
-    bool setColumnWidth(int column, double width);          // in characters
+    bool setColumnWidth(int column, double width);  // in characters
 
     // Saves the workbook: false when it could not be written or an earlier step failed.
     bool close();

@@ -78,13 +78,20 @@ double rkNumber(quint32 rk)
 QString errorText(quint8 code)
 {
     switch (code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    default: return QStringLiteral("#N/A");
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    default:
+        return QStringLiteral("#N/A");
     }
 }
 
@@ -487,7 +494,8 @@ Problem readWorkbookStream(const QString& path, QByteArray& stream)
     if (size > mostPartBytes)
         return Problem::TooLarge;
     stream.resize(static_cast<qsizetype>(size));
-    if (size > 0 && !gsf_input_read(workbook.get(), static_cast<size_t>(size), reinterpret_cast<guint8*>(stream.data())))
+    if (size > 0
+        && !gsf_input_read(workbook.get(), static_cast<size_t>(size), reinterpret_cast<guint8*>(stream.data())))
         return Problem::Damaged;
     return Problem::None;
 }

@@ -147,7 +147,8 @@ QHash<QString, Relation> readRelations(const QByteArray& data)
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
             const QXmlStreamAttributes attributes = xml.attributes();
             QString target = attributes.value(QStringLiteral("Target")).toString();
-            target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(QStringLiteral("xl/") + target);
+            target =
+                target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(QStringLiteral("xl/") + target);
             relations.insert(attributes.value(QStringLiteral("Id")).toString(),
                              {attributes.value(QStringLiteral("Type")).toString(), target});
         }
@@ -249,7 +250,8 @@ SheetResult readXlsx(const QString& path)
     const std::optional<QByteArray> workbookXml = readPart(archive, QStringLiteral("xl/workbook.xml"), problem);
     if (!workbookXml)
         return failed(problem, path);
-    const std::optional<QByteArray> relationsXml = readPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), problem);
+    const std::optional<QByteArray> relationsXml =
+        readPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), problem);
     if (!relationsXml)
         return failed(problem, path);
     const std::optional<WorkbookParts> parts = readWorkbook(*workbookXml);

@@ -75,8 +75,8 @@ bool ZipWriter::addFile(const QString& sourcePath, const QString& entryName)
         return false;
     }
     zip_error_fini(&sourceError);
-    const zip_int64_t index = zip_file_add(archive_, normalised(entryName).toUtf8().constData(), data,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index =
+        zip_file_add(archive_, normalised(entryName).toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(data);
         error_ = QStringLiteral("%1 cannot be added to the archive: %2")
@@ -84,8 +84,8 @@ bool ZipWriter::addFile(const QString& sourcePath, const QString& entryName)
         return false;
     }
     if (zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
-        error_ = QStringLiteral("%1 cannot be compressed: %2")
-                     .arg(entryName, QString::fromUtf8(zip_strerror(archive_)));
+        error_ =
+            QStringLiteral("%1 cannot be compressed: %2").arg(entryName, QString::fromUtf8(zip_strerror(archive_)));
         return false;
     }
     return true;
@@ -220,8 +220,8 @@ std::optional<QByteArray> ZipReader::read(const QString& entryName, qint64 mostB
         return std::nullopt;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (mostBytes >= 0 && zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
-        (stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(mostBytes)) {
+    if (mostBytes >= 0 && zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0
+        && (stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(mostBytes)) {
         tooLarge_ = true;
         return std::nullopt;
     }
@@ -284,10 +284,10 @@ bool ZipReader::extractEntry(qint64 index, const QString& targetFolder)
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    const qint64 declared = zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0
-                                    && (stat.valid & ZIP_STAT_SIZE)
-                                ? static_cast<qint64>(stat.size)
-                                : 0;
+    const qint64 declared =
+        zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            ? static_cast<qint64>(stat.size)
+            : 0;
     qint64 written = 0;
     QFile target(destination);
     bool ok = target.open(QIODevice::WriteOnly | QIODevice::Truncate);

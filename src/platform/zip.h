@@ -38,9 +38,9 @@ private:
 // One entry as the archive describes it.
 struct ZipEntry {
     QString name;
-    qint64 size = 0;      // uncompressed, as declared
+    qint64 size = 0;  // uncompressed, as declared
     bool isFolder = false;  // the name ends in "/"
-    bool isLink = false;    // stored as a symbolic link
+    bool isLink = false;  // stored as a symbolic link
 };
 
 class ZipReader {

@@ -21,21 +21,19 @@ namespace {
 
 const QColor DeadGrey(128, 128, 128);
 
-QString multiLine(const store::Row& row, const QString& field) { return withLineFeeds(withoutTrailingBlanks(row.text(field))); }
+QString multiLine(const store::Row& row, const QString& field)
+{
+    return withLineFeeds(withoutTrailingBlanks(row.text(field)));
+}
 
 QList<GridColumn> headerColumns()
 {
     return {
-        {"DEAD", "Dead", 40, true},
-        {"CODE", "Code", 70},
-        {"CUSTOMER", "Customer", 70},
-        {"CONTACT", "Contact", 70},
-        {"CUSTREF", "Cust. Ref", 150},
-        {"WELL", "Well", 110},
-        {"CFIELD", "Field", 110},
-        {"DATERAISED", "Date Raised", 80},
-        {"STATUS", "Status", 50},
-        {"RAISEDBY", "Raised By", 70},
+        {"DEAD", "Dead", 40, true},    {"CODE", "Code", 70},
+        {"CUSTOMER", "Customer", 70},  {"CONTACT", "Contact", 70},
+        {"CUSTREF", "Cust. Ref", 150}, {"WELL", "Well", 110},
+        {"CFIELD", "Field", 110},      {"DATERAISED", "Date Raised", 80},
+        {"STATUS", "Status", 50},      {"RAISEDBY", "Raised By", 70},
     };
 }
 
@@ -137,7 +135,8 @@ QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationKind(), pare
     addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote",
                     [this](const QString& PRINTOUTPUT) { printQuotation(PRINTOUTPUT, this); });
 
-    needsRow(saleLines()->addButton("AddSale", "Add Sale Item", [this] { addSaleItem(); }, LinesAfter::Reread));
+    needsRow(saleLines()->addButton(
+        "AddSale", "Add Sale Item", [this] { addSaleItem(); }, LinesAfter::Reread));
     saleLines()->needsRow(saleLines()->addButton(
         "EditSale", "Edit Sale Item", [this] { openItemForm<EDITQUOTESALEITEM>(this, saleLines()); },
         LinesAfter::Reread));

@@ -124,7 +124,9 @@ QuoteForm::QuoteForm(QuoteFormKind kind, QWidget* parent)
     addRow("Status", status_);
     bind(
         "STATUS", [this](const store::Row& row) { status_->setCurrentIndex(status_->findData(row.text("STATUS"))); },
-        [this]() -> store::Value { return status_->currentIndex() < 0 ? QString() : status_->currentData().toString(); });
+        [this]() -> store::Value {
+            return status_->currentIndex() < 0 ? QString() : status_->currentData().toString();
+        });
     custRef_ = addText("CustRef", "Cust. ref.", 30);
     bind("CUSTREF", custRef_);
     header_->addCurrency();
@@ -252,7 +254,8 @@ bool QuoteForm::saveNew()
     const std::optional<NumberedDocument> saved =
         appendNumberedDocument(quotes(), "TVKQUOT1", code_->text(), headerValues());
     if (!saved) {
-        platform::tell("Problem", "No more Quotation numbers are left - nothing was saved", platform::Icon::Exclamation);
+        platform::tell("Problem", "No more Quotation numbers are left - nothing was saved",
+                       platform::Icon::Exclamation);
         return false;
     }
     if (saved->renumbered)

@@ -11,25 +11,33 @@ LineKind quoteItemKind(const QString& itemType, FormMode mode);
 class ADDQUOTESALEITEM : public LineForm {
 public:
     explicit ADDQUOTESALEITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("ASA", FormMode::Adding), FormMode::Adding, parent) {}
+        : LineForm(quoteItemKind("ASA", FormMode::Adding), FormMode::Adding, parent)
+    {
+    }
 };
 
 class EDITQUOTESALEITEM : public LineForm {
 public:
     explicit EDITQUOTESALEITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("ASA", FormMode::Editing), FormMode::Editing, parent) {}
+        : LineForm(quoteItemKind("ASA", FormMode::Editing), FormMode::Editing, parent)
+    {
+    }
 };
 
 class ADDQUOTERENTITEM : public LineForm {
 public:
     explicit ADDQUOTERENTITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("BRE", FormMode::Adding), FormMode::Adding, parent) {}
+        : LineForm(quoteItemKind("BRE", FormMode::Adding), FormMode::Adding, parent)
+    {
+    }
 };
 
 class EDITQUOTERENTITEM : public LineForm {
 public:
     explicit EDITQUOTERENTITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("BRE", FormMode::Editing), FormMode::Editing, parent) {}
+        : LineForm(quoteItemKind("BRE", FormMode::Editing), FormMode::Editing, parent)
+    {
+    }
 };
 
 }  // namespace quotations

@@ -42,7 +42,10 @@ bool stillHas(bool grantedAtLogIn, const QString& right)
     return users->seek(fieldKey(m.USERNAME, 8)) && users->logical(right);
 }
 
-store::Decimal amount(const QVariant& shown) { return store::Decimal::parse(shown.toString()).value_or(store::Decimal()); }
+store::Decimal amount(const QVariant& shown)
+{
+    return store::Decimal::parse(shown.toString()).value_or(store::Decimal());
+}
 
 }  // namespace
 
@@ -79,10 +82,11 @@ bool approveQuotation(QWidget* parent)
             if (quotes.isDeleted() || quotes.text("CODE") != code)
                 problem = "This Quotation has been deleted at another workstation - nothing was saved";
             else if (quotes.text("APPROVED") != approved)
-                problem = withoutTrailingBlanks(quotes.text("APPROVED")).isEmpty()
-                              ? "This Quotation's approval has been withdrawn at another workstation - nothing was saved"
-                              : "This Quotation has been approved by " + withoutTrailingBlanks(quotes.text("APPROVED"))
-                                    + " at another workstation - nothing was saved";
+                problem =
+                    withoutTrailingBlanks(quotes.text("APPROVED")).isEmpty()
+                        ? "This Quotation's approval has been withdrawn at another workstation - nothing was saved"
+                        : "This Quotation has been approved by " + withoutTrailingBlanks(quotes.text("APPROVED"))
+                              + " at another workstation - nothing was saved";
         }
         if (problem.isEmpty()) {
             quotes.put("APPROVED", giving ? m.USERNAME : QString());
@@ -106,8 +110,9 @@ void completeQuotation(report::Document& document)
     QVariantMap& header = document.header;
     const QString customer = fieldKey(header.value("CUSTOMER").toString(), 8);
     header.insert("CUSTNAME", lookedUp("TVKCUST", "TVKCUST1", customer, "CUSTNAME"));
-    header.insert("CONTACTNAME", lookedUp("TVKCONT", "TVKCONT1",
-                                          "CU" + customer + fieldKey(header.value("CONTACT").toString(), 8), "CONTACT"));
+    header.insert(
+        "CONTACTNAME",
+        lookedUp("TVKCONT", "TVKCONT1", "CU" + customer + fieldKey(header.value("CONTACT").toString(), 8), "CONTACT"));
     header.insert("CURRENCYNAME", lookedUp("TVKCURR", "TVKCURR1", header.value("CURRENCY").toString(), "DESCRIP"));
 
     store::Decimal sale, rentPerDay, otherCharges;

@@ -121,8 +121,8 @@ DescriptionImport importProductDescriptions(const QString& path, const std::func
     store::Table& products = store::tables().get(Products);
     if (const QStringList groups = collidingCodes(products); !groups.isEmpty()) {
         result.problem = QStringLiteral("Nothing has been imported: these product codes would become the same in "
-                                        "capitals.") +
-                         m.CRLF + groups.join(m.CRLF);
+                                        "capitals.")
+                         + m.CRLF + groups.join(m.CRLF);
         return result;
     }
 
@@ -196,7 +196,8 @@ CATALOGUEPRODUCTS::CATALOGUEPRODUCTS(QWidget* parent)
                    {"MOBCOST", "Other Rental Charges", 155, false, {}, Qt::AlignRight | Qt::AlignVCenter},
                },
                parent),
-      mobNotes_(new QPlainTextEdit(this)), mobCost_(new QLineEdit(this)), sendable_(new QCheckBox("'Despatchable'", this))
+      mobNotes_(new QPlainTextEdit(this)), mobCost_(new QLineEdit(this)),
+      sendable_(new QCheckBox("'Despatchable'", this))
 {
     grid()->gridModel()->setRowColour([](const store::Row& row) { return PRODUCTCOLOUR(row.logical("WITHDRAWN")); });
     grid()->setRowHeight(grid()->fontMetrics().height() * 3 + 6);
@@ -244,15 +245,9 @@ void CATALOGUEPRODUCTS::showCurrent()
     sendable_->setChecked(!products.eof() && products.logical("SENDABLE"));
 }
 
-void CATALOGUEPRODUCTS::addProduct()
-{
-    openChild<ADDPRODUCT>();
-}
+void CATALOGUEPRODUCTS::addProduct() { openChild<ADDPRODUCT>(); }
 
-void CATALOGUEPRODUCTS::editProduct()
-{
-    openChild<EDITPRODUCT>();
-}
+void CATALOGUEPRODUCTS::editProduct() { openChild<EDITPRODUCT>(); }
 
 void CATALOGUEPRODUCTS::deleteProduct()
 {
@@ -268,7 +263,7 @@ void CATALOGUEPRODUCTS::deleteProduct()
 void CATALOGUEPRODUCTS::importDescriptions()
 {
     const QString path = platform::services().files->openFile("Select a Spreadsheet", QString(),
-                                                               "XLS (*.xls);;XLSB (*.xlsb);;XLSX (*.xlsx)");
+                                                              "XLS (*.xls);;XLSB (*.xlsb);;XLSX (*.xlsx)");
     if (path.isEmpty() || !MYFILE(path))
         return;
     const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -294,8 +289,8 @@ void CATALOGUEPRODUCTS::importDescriptions()
             platform::tell("Problem", result.problem, platform::Icon::Exclamation);
         else
             platform::tell("Done",
-                           QString::number(result.added).rightJustified(8, u' ') + " Added" + m.CRLF +
-                               QString::number(result.updated).rightJustified(8, u' ') + " Updated",
+                           QString::number(result.added).rightJustified(8, u' ') + " Added" + m.CRLF
+                               + QString::number(result.updated).rightJustified(8, u' ') + " Updated",
                            platform::Icon::Exclamation);
     }
     redraw();

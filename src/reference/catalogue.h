@@ -20,7 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The tables whose PRODUCTNO holds a catalogue code, in the order the import rewrites them.
-inline const QStringList ProductCodeTables{"TVKASST", "TVKDDT", "TVKINDT", "TVKJSDT",
+inline const QStringList ProductCodeTables{"TVKASST", "TVKDDT",  "TVKINDT", "TVKJSDT",
                                            "TVKODT",  "TVKQSDT", "TVKRCDT", "TVKRTDT"};
 
 struct DescriptionImport {

@@ -38,7 +38,12 @@ QList<GridColumn> columns(CodeList::Kind kind, const QString& designator)
         {"DEFAULT", "Default", 60, true, {}, Qt::AlignCenter, {}, false, setDefault},
     };
     if (kind == CodeList::Kind::Vat) {
-        list << GridColumn{"PARAMCURR1", "% Rate", 70, true, {}, Qt::AlignRight | Qt::AlignVCenter,
+        list << GridColumn{"PARAMCURR1",
+                           "% Rate",
+                           70,
+                           true,
+                           {},
+                           Qt::AlignRight | Qt::AlignVCenter,
                            QStringLiteral("\\d{0,2}(\\.\\d{0,2})?")};
         list << GridColumn{"MAPPEDTO", "Sage", 50, true, {}, Qt::AlignCenter, QStringLiteral("([A-Za-z]\\d?)?"), true};
     } else {
@@ -53,7 +58,8 @@ CodeTable::CodeTable(const QString& designator)
     : designator_(designator), openedHere_({Params}, m.DATALOCATION), codes_(&opened(Params))
 {
     codes_->setOrder(Params);
-    codes_->setFilter([designator](const store::Row& row) { return row.text(QStringLiteral("DESIGNATOR")) == designator; });
+    codes_->setFilter(
+        [designator](const store::Row& row) { return row.text(QStringLiteral("DESIGNATOR")) == designator; });
     codes_->top();
 }
 
@@ -95,10 +101,7 @@ void CodeList::addCode()
         openChild<ADDNCODE>(codes(), designator_, QStringLiteral("Accounts Nominal Codes"));
 }
 
-void CodeList::editCode()
-{
-    openChild<EDITNCODE>(codes(), designator_, QStringLiteral("Edit Accounts Nominal Codes"));
-}
+void CodeList::editCode() { openChild<EDITNCODE>(codes(), designator_, QStringLiteral("Edit Accounts Nominal Codes")); }
 
 void CodeList::print()
 {
@@ -118,10 +121,9 @@ void CodeList::print()
     });
     if (recno <= table.recordCount())
         table.go(recno);
-    report::preview({kind_ == Kind::Vat ? QStringLiteral("VCODES") : QStringLiteral("NCODES"),
-                     {{"TITLE", windowTitle()}},
-                     lines},
-                    this);
+    report::preview(
+        {kind_ == Kind::Vat ? QStringLiteral("VCODES") : QStringLiteral("NCODES"), {{"TITLE", windowTitle()}}, lines},
+        this);
     QDir::setCurrent(m.DATALOCATION);
     redraw();
 }
@@ -162,9 +164,9 @@ bool CodeForm::save()
         row.insert(value, store::Decimal::parse(value_->text()).value_or(store::Decimal()));
     else
         row.insert(value, value_->text());
-    if (keyedSave({codes_, designator_ + codeKey(code_->text()), row,
-                   {{"DESIGNATOR", designator_}, {"CODE", code_->text()}}},
-                  {QStringLiteral("Sorry - Code Already exists"), QStringLiteral("Sorry - Code Seems to have Vanished")}))
+    if (keyedSave(
+            {codes_, designator_ + codeKey(code_->text()), row, {{"DESIGNATOR", designator_}, {"CODE", code_->text()}}},
+            {QStringLiteral("Sorry - Code Already exists"), QStringLiteral("Sorry - Code Seems to have Vanished")}))
         return true;
     codes_.top();
     return false;

@@ -2,10 +2,10 @@
 #include "common/opentables.h"
 
 #include "attachments/attachments.h"
+#include "common/handover.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "reference/codebox.h"
-#include "common/handover.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 
@@ -22,23 +22,22 @@ namespace {
 const QString Contacts = QStringLiteral("TVKCONT");
 const QString Work = QStringLiteral("TMPCONT");
 
-
 // What the two lists differ in beyond their tables.
 struct ListDifferences {
     QString form;
     QString caption;
     QString referenceHeader;
     QString attachmentKind;
-    QString accounts;     // the accounting package's accounts: TVKSALES, TVKPURCH
+    QString accounts;  // the accounting package's accounts: TVKSALES, TVKPURCH
     QString accountName;  // CUSNAME, SUPNAME
     QString selectCompany;
 };
 
 const ListDifferences& differences(CompanyKind kind)
 {
-    static const ListDifferences customers{"CUSTOMERS", "Customers", "Sage Ref.", "CUS",
+    static const ListDifferences customers{"CUSTOMERS", "Customers", "Sage Ref.",      "CUS",
                                            "TVKSALES",  "CUSNAME",   "Select Customer"};
-    static const ListDifferences suppliers{"SUPPLIERS", "Suppliers", "Sage Ref", "SUP",
+    static const ListDifferences suppliers{"SUPPLIERS", "Suppliers", "Sage Ref",       "SUP",
                                            "TVKPURCH",  "SUPNAME",   "Select Supplier"};
     return kind == CompanyKind::Customer ? customers : suppliers;
 }
@@ -109,9 +108,8 @@ CompanyListTables::~CompanyListTables()
 }
 
 CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
-    : CompanyListTables(kind),
-      ListForm(differences(kind).form, differences(kind).caption, differences(kind).caption, companies(),
-               companyColumns(kind), parent),
+    : CompanyListTables(kind), ListForm(differences(kind).form, differences(kind).caption, differences(kind).caption,
+                                        companies(), companyColumns(kind), parent),
       kind_(kind), picker_(!nothingChosen(m.*companyTables(kind).handOver))
 {
     grid()->setObjectName("Grid1");
@@ -128,7 +126,8 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
         store::Table& accounts = opened(differences(kind).accounts);
         store::KeepPlace place(accounts);
         accounts.forEach([&](const store::Row& row) {
-            reference_->addCode(withoutTrailingBlanks(row.text("SAGEREF")), withoutTrailingBlanks(row.text(differences(kind).accountName)));
+            reference_->addCode(withoutTrailingBlanks(row.text("SAGEREF")),
+                                withoutTrailingBlanks(row.text(differences(kind).accountName)));
             return true;
         });
     }
@@ -147,9 +146,12 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
                               {"MOBNO", "Mobno", 120}},
                              [this] { refillWork(); });
     contacts_ = contactLines_->grid();
-    needsRow(contactLines_->addButton("AddContact", "\\<Add", [this] { addContact(); }, LinesAfter::Reread));
-    needsRow(contactLines_->addButton("EditContact", "\\<Edit", [this] { editContact(); }, LinesAfter::Reread));
-    needsRow(contactLines_->addButton("DeleteContact", "\\<Delete ", [this] { deleteContact(); }, LinesAfter::Reread));
+    needsRow(contactLines_->addButton(
+        "AddContact", "\\<Add", [this] { addContact(); }, LinesAfter::Reread));
+    needsRow(contactLines_->addButton(
+        "EditContact", "\\<Edit", [this] { editContact(); }, LinesAfter::Reread));
+    needsRow(contactLines_->addButton(
+        "DeleteContact", "\\<Delete ", [this] { deleteContact(); }, LinesAfter::Reread));
     selectContact_ = formButton(this, "SelectContact", "Select Contact", [this] { selectContact(); });
     contactLines_->addToRow(selectContact_, true);
 
@@ -173,19 +175,19 @@ CompanyList::CompanyList(CompanyKind kind, QWidget* parent)
     attachments_ = addButton("Attachments", "Attachments", [this] { showAttachments(); });
     needsRow(attachments_);
     needsRow(reference_);
-    QPushButton* selectCompanyButton = addPicker({.name = "SelectCompany",
-                                                  .caption = differences(kind).selectCompany,
-                                                  .select = [this] { return selectCompany(); },
-                                                  .doubleClickSelects = [](const QModelIndex& index) {
-                                                      return index.column() < 2;
-                                                  }});
+    QPushButton* selectCompanyButton =
+        addPicker({.name = "SelectCompany",
+                   .caption = differences(kind).selectCompany,
+                   .select = [this] { return selectCompany(); },
+                   .doubleClickSelects = [](const QModelIndex& index) { return index.column() < 2; }});
     selectCompanyButton->setVisible(picker_);
     onRowChanged([this] { refreshCompany(); });
     // The keyboard takes the boxes, then the buttons in the order the list gives them.
-    setTabSequence({grid(), invoiceAddress_, deliveryAddress_, reference_, contacts_, find_, findChild<QPushButton*>("Find"),
-                    findChild<QPushButton*>("Add"), findChild<QPushButton*>("Edit"), findChild<QPushButton*>("Delete"),
-                    findChild<QPushButton*>("AddContact"), findChild<QPushButton*>("EditContact"),
-                    findChild<QPushButton*>("DeleteContact"), attachments_, selectCompanyButton, selectContact_});
+    setTabSequence({grid(), invoiceAddress_, deliveryAddress_, reference_, contacts_, find_,
+                    findChild<QPushButton*>("Find"), findChild<QPushButton*>("Add"), findChild<QPushButton*>("Edit"),
+                    findChild<QPushButton*>("Delete"), findChild<QPushButton*>("AddContact"),
+                    findChild<QPushButton*>("EditContact"), findChild<QPushButton*>("DeleteContact"), attachments_,
+                    selectCompanyButton, selectContact_});
 
     connect(contacts_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { contactRowChanged(); });
     connect(contacts_, &QAbstractItemView::doubleClicked, this, [this] { selectContact(); });

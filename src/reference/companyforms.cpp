@@ -1,5 +1,5 @@
-#include "reference/companies.h"
 #include "common/text.h"
+#include "reference/companies.h"
 
 #include "platform/services.h"
 #include "reference/codebox.h"
@@ -50,8 +50,10 @@ QPlainTextEdit* addressBox(const QString& name, QWidget* parent)
 }  // namespace
 
 CompanyForm::CompanyForm(CompanyKind kind, bool adding, QWidget* parent)
-    : EditForm(adding ? FormMode::Adding : FormMode::Editing, QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTOMER" : "SUPPLIER"),
-               formCaption(kind, adding, "Details"), formCaption(kind, adding, "Details"), adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing,
+               QString(adding ? "ADD" : "EDIT") + (kind == CompanyKind::Customer ? "CUSTOMER" : "SUPPLIER"),
+               formCaption(kind, adding, "Details"), formCaption(kind, adding, "Details"),
+               adding ? "\\<Save & Stop" : "\\<Save Changes", parent),
       kind_(kind)
 {
     const CompanyTables& tables = companyTables(kind);

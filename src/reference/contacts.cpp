@@ -1,10 +1,10 @@
 #include "reference/contacts.h"
 #include "common/opentables.h"
 
+#include "common/handover.h"
+#include "common/text.h"
 #include "platform/services.h"
 #include "reference/codebox.h"
-#include "common/text.h"
-#include "common/handover.h"
 #include "reference/history.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -17,13 +17,14 @@ namespace {
 const QString Contacts = QStringLiteral("TVKCONT");
 const QString Work = QStringLiteral("TMPCONT");
 
-
 }  // namespace
 
 const CompanyTables& companyTables(CompanyKind kind)
 {
-    static const CompanyTables customers{"TVKCUST", "TVKCUST1", "CUSTNAME", "Customer Name", "CU", &ProgramVariables::CLIENT};
-    static const CompanyTables suppliers{"TVKSUPP", "TVKSUPP1", "SUPPNAME", "Supplier Name", "SU", &ProgramVariables::SUPPLIER};
+    static const CompanyTables customers{"TVKCUST",       "TVKCUST1", "CUSTNAME",
+                                         "Customer Name", "CU",       &ProgramVariables::CLIENT};
+    static const CompanyTables suppliers{"TVKSUPP",       "TVKSUPP1", "SUPPNAME",
+                                         "Supplier Name", "SU",       &ProgramVariables::SUPPLIER};
     return kind == CompanyKind::Customer ? customers : suppliers;
 }
 
@@ -62,8 +63,8 @@ void refillContacts(store::Table& work, store::Table& contacts, const QString& t
 
 QString formCaption(CompanyKind kind, bool adding, const QString& what)
 {
-    return QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer " : "Supplier ") +
-           what;
+    return QString(adding ? "Adding " : "Editting ") + (kind == CompanyKind::Customer ? "Customer " : "Supplier ")
+           + what;
 }
 
 ContactForm::ContactForm(CompanyKind kind, bool adding, QWidget* parent)
@@ -122,7 +123,9 @@ bool ContactForm::save()
     {
         store::KeepPlace place(contacts);
         contacts.setOrder("TVKCONT1");
-        saved = keyedWrite({contacts, type + paddedCode(company) + paddedCode(code), values({"CODE"}),
+        saved = keyedWrite({contacts,
+                            type + paddedCode(company) + paddedCode(code),
+                            values({"CODE"}),
                             {{"CTYPE", type}, {"REFNO", company}, {"CODE", code}}},
                            {"Contact Ref. Already Exists", "Contact Ref. has been deleted"});
     }
@@ -136,8 +139,7 @@ bool ContactForm::save()
     return true;
 }
 
-PickerTables::PickerTables()
-    : work_(&store::tables().open(m.TEMPDIR, Work, {}, store::Access::Exclusive))
+PickerTables::PickerTables() : work_(&store::tables().open(m.TEMPDIR, Work, {}, store::Access::Exclusive))
 {
     work_->setOrder(Work);
     if (store::Table* callers = store::tables().find(Contacts))
@@ -168,7 +170,8 @@ ContactPicker::ContactPicker(CompanyKind kind, QWidget* parent)
 
     const CompanyTables& tables = companyTables(kind);
     const QString contact = m.CONTACT;
-    if (nothingChosen(contact) || !work().seek(tables.contactType + paddedCode(m.*tables.handOver) + paddedCode(contact)))
+    if (nothingChosen(contact)
+        || !work().seek(tables.contactType + paddedCode(m.*tables.handOver) + paddedCode(contact)))
         work().top();
     add->setEnabled(hasCompany());
     edit->setEnabled(hasCompany());

@@ -10,9 +10,9 @@
 //     if (!nothingChosen(m.CONTACT)) ...      // see handover.h
 
 #include "common/editform.h"
+#include "common/globals.h"
 #include "common/listform.h"
 #include "common/opentables.h"
-#include "common/globals.h"
 
 #include <QString>
 
@@ -28,10 +28,10 @@ enum class CompanyKind { Customer, Supplier };
 
 // What customers and suppliers differ in, as far as their tables go.
 struct CompanyTables {
-    QString table;        // TVKCUST, TVKSUPP
-    QString tag;          // TVKCUST1, TVKSUPP1
-    QString nameField;    // CUSTNAME, SUPPNAME
-    QString nameLabel;    // "Customer Name", "Supplier Name"
+    QString table;  // TVKCUST, TVKSUPP
+    QString tag;  // TVKCUST1, TVKSUPP1
+    QString nameField;  // CUSTNAME, SUPPNAME
+    QString nameLabel;  // "Customer Name", "Supplier Name"
     QString contactType;  // "CU", "SU" in TVKCONT
     QString ProgramVariables::*handOver;  // m.CLIENT, m.SUPPLIER
 };

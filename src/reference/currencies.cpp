@@ -6,8 +6,8 @@
 #include "common/lookups.h"
 #include "common/periods.h"
 #include "common/text.h"
-#include "reference/history.h"
 #include "platform/services.h"
+#include "reference/history.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 #include "store/transaction.h"
@@ -21,7 +21,6 @@
 namespace {
 
 const QStringList CharCodes{"CHARCODE1", "CHARCODE2", "CHARCODE3", "CHARCODE4"};
-
 
 QString currencyKey(const QString& code) { return fieldKey(code, 3); }
 
@@ -149,8 +148,9 @@ void CURRENCIES::deleteRate()
 }
 
 CurrencyForm::CurrencyForm(bool adding, QWidget* parent)
-    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDCURRENCY" : "EDITCURRENCY", adding ? "Add Currency" : "Edit Currency",
-               adding ? "Add Currency Code" : "Edit Currency Code", "\\<Save Currency Code", parent),
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDCURRENCY" : "EDITCURRENCY",
+               adding ? "Add Currency" : "Edit Currency", adding ? "Add Currency Code" : "Edit Currency Code",
+               "\\<Save Currency Code", parent),
       symbol_(new QLabel(this))
 {
     code_ = addText("Code", "Code", 3, true);
@@ -168,7 +168,8 @@ CurrencyForm::CurrencyForm(bool adding, QWidget* parent)
         box->setObjectName(CharCodes.at(i));
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance("00000") + 12);
         // Only codes that give a character, or 0.
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression("(25[0-5]|2[0-4]\\d|1\\d\\d|\\d\\d?)?"), box));
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("(25[0-5]|2[0-4]\\d|1\\d\\d|\\d\\d?)?"), box));
         connect(box, &QLineEdit::textChanged, this, &CurrencyForm::showSymbol);
         bind(CharCodes.at(i), box, {.decimals = 0});
         charCodes_ << box;

@@ -12,7 +12,8 @@
 
 class DateBox;
 
-// TMPRATES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKRATES and its tag on currency + start date.
+// TMPRATES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKRATES and its tag on
+// currency + start date.
 void makeTMPRATES();
 
 // The currency's symbol from its four character codes (Windows-1252; 0 adds nothing).

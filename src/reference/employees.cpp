@@ -18,7 +18,6 @@
 
 namespace {
 
-
 QString initialsKey(const QString& code) { return fieldKey(code, 4); }
 
 store::Table& openEmployeeTables()

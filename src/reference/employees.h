@@ -12,7 +12,8 @@
 class DateBox;
 class QPlainTextEdit;
 
-// TMPROLES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKROLES and its tag on employee + start + role.
+// TMPROLES in m.TEMPDIR (the list builds its own on opening): empty, with the layout of TVKROLES and its tag on
+// employee + start + role.
 void makeTMPROLES();
 
 class EMPLOYEES : public ListForm {

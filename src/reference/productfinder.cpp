@@ -49,10 +49,10 @@ bool quickFindProduct(store::Table& products, const QString& typed)
 
 ProductFinder::ProductFinder(Grid* grid, QWidget* parent) : QWidget(parent), box_(new QLineEdit(this))
 {
-    QToolButton* first = pictureButton(this, QStringLiteral("FirstProd"), QStringLiteral("First Product"),
-                                       QStyle::SP_MediaSkipBackward);
-    QToolButton* last = pictureButton(this, QStringLiteral("LastProd"), QStringLiteral("Last Product"),
-                                      QStyle::SP_MediaSkipForward);
+    QToolButton* first =
+        pictureButton(this, QStringLiteral("FirstProd"), QStringLiteral("First Product"), QStyle::SP_MediaSkipBackward);
+    QToolButton* last =
+        pictureButton(this, QStringLiteral("LastProd"), QStringLiteral("Last Product"), QStyle::SP_MediaSkipForward);
     box_->setObjectName(QStringLiteral("QuickPROD"));
     box_->setMaxLength(30);
     box_->setToolTip(QStringLiteral("Quick Find"));
@@ -81,4 +81,3 @@ ProductFinder::ProductFinder(Grid* grid, QWidget* parent) : QWidget(parent), box
         box_->setFocus();
     });
 }
-

@@ -27,11 +27,11 @@ store::Table& products() { return store::tables().get(QStringLiteral("TVKPROD"))
 // The boxes break lines with a line feed; the memos store carriage return + line feed.
 QString storedText(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', m.CRLF); }
 
-
 }  // namespace
 
 ProductForm::ProductForm(bool adding, QWidget* parent)
-    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDPRODUCT" : "EDITPRODUCT", adding ? "Add Catalogue Product" : "Edit Catalogue Product",
+    : EditForm(adding ? FormMode::Adding : FormMode::Editing, adding ? "ADDPRODUCT" : "EDITPRODUCT",
+               adding ? "Add Catalogue Product" : "Edit Catalogue Product",
                adding ? "Add Catalogue Product" : "Edit Catalogue Product",
                adding ? "Save & Stop Adding" : "\\<Save Changes", parent)
 {
@@ -147,9 +147,10 @@ bool ProductForm::save()
         return false;
     // The catalogue shows the change before the question.
     changed();
-    if (tidied.toUpper() != wasDescrip_ &&
-        platform::askYesNo("Description Changed", "'Cascade' new description to all existing assets with old description",
-                           platform::Icon::Exclamation))
+    if (tidied.toUpper() != wasDescrip_
+        && platform::askYesNo("Description Changed",
+                              "'Cascade' new description to all existing assets with old description",
+                              platform::Icon::Exclamation))
         cascadeToAssets(code, tidied);
     return true;
 }
@@ -198,12 +199,12 @@ SELPRODUCT::SELPRODUCT(QString& PRODUCTNO, QWidget* parent)
     grid()->setRowHeight(grid()->fontMetrics().height() * 3 + 6);
     grid()->setWordWrap(true);
     grid()->setMinimumSize(860, 300);
-    addPicker({.select = [this] { return select(); },
-               .nothingChosen = [this] { PRODUCTNO_.clear(); },
-               // The last column has no double-click of its own.
-               .doubleClickSelects = [this](const QModelIndex& index) {
-                   return index.column() < grid()->gridModel()->columnCount() - 1;
-               }});
+    addPicker(
+        {.select = [this] { return select(); },
+         .nothingChosen = [this] { PRODUCTNO_.clear(); },
+         // The last column has no double-click of its own.
+         .doubleClickSelects =
+             [this](const QModelIndex& index) { return index.column() < grid()->gridModel()->columnCount() - 1; }});
     addButton("AddProduct", "Add Product", [this] { addProduct(); });
     finder_ = new ProductFinder(grid(), this);
     addToBar(finder_);

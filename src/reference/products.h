@@ -9,8 +9,8 @@
 
 #include "common/editform.h"
 #include "common/forms.h"
-#include "common/listform.h"
 #include "common/handover.h"
+#include "common/listform.h"
 #include "store/value.h"
 
 #include <QString>
@@ -60,7 +60,8 @@ public:
 };
 
 // The picker on the caller's open TVKPROD. `PRODUCTNO` comes in as the caller's code (or
-// NothingChosenMarker of common/handover.h) and goes out as the chosen code, 30 characters, or "" when nothing was chosen.
+// NothingChosenMarker of common/handover.h) and goes out as the chosen code, 30 characters, or "" when nothing was
+// chosen.
 class SELPRODUCT : public ListForm {
 public:
     SELPRODUCT(QString& PRODUCTNO, QWidget* parent = nullptr);

@@ -2,17 +2,17 @@
 
 #include "store/failure.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -99,7 +99,8 @@ public:
             painter.restore();
             painter.setFont(text_.defaultFont());
             painter.drawText(QRectF(page_.left(), page_.bottom() - footer_ / 2, page_.width(), footer_ / 2),
-                             Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
+                             Qt::AlignRight | Qt::AlignBottom,
+                             QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
         }
     }
 
@@ -112,7 +113,8 @@ private:
             return;
         QTextFrame* frame = anchor.currentTable() ? anchor.currentTable() : nullptr;
         QAbstractTextDocumentLayout* layout = text_.documentLayout();
-        const qreal top = frame ? layout->frameBoundingRect(frame).top() : layout->blockBoundingRect(anchor.block()).top();
+        const qreal top =
+            frame ? layout->frameBoundingRect(frame).top() : layout->blockBoundingRect(anchor.block()).top();
         const qreal bottom = layout->documentSize().height();
         const qreal body = text_.pageSize().height();
         const bool cut = int(top / body) != int((bottom - 1) / body);
@@ -160,10 +162,7 @@ QString layoutFolder()
     return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/layouts" : chosen;
 }
 
-void setLayoutFolder(const QString& folder)
-{
-    chosenLayoutFolder() = folder;
-}
+void setLayoutFolder(const QString& folder) { chosenLayoutFolder() = folder; }
 
 QString html(const Document& document)
 {

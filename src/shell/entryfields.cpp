@@ -172,7 +172,6 @@ bool hasSelection(QWidget* control)
     return false;
 }
 
-
 void copySelection(QWidget* control)
 {
     if (auto* grid = qobject_cast<QAbstractItemView*>(control))
@@ -228,7 +227,10 @@ QWidget* cellControl(QAbstractItemView* grid, const QPoint& position)
 // --- the filter ------------------------------------------------------------------------------------
 
 // An editable drop-down list or a spin box is typed in through its own editor.
-bool readOnlyBox(QWidget* field) { return !qobject_cast<QComboBox*>(field) && !qobject_cast<QAbstractSpinBox*>(field) && isReadOnly(field); }
+bool readOnlyBox(QWidget* field)
+{
+    return !qobject_cast<QComboBox*>(field) && !qobject_cast<QAbstractSpinBox*>(field) && isReadOnly(field);
+}
 
 class EntryFieldFilter : public QObject {
 public:

@@ -92,7 +92,8 @@ MENUMAIN::MENUMAIN(QWidget* mainWindow, QWidget* parent)
     facts->addWidget(project_, 1, 1);
     facts->setColumnStretch(1, 1);
     auto* note = new QLabel(
-        QStringLiteral("If you need to make a back-up, or change any other details, click on the 'Other Utilities' button."),
+        QStringLiteral(
+            "If you need to make a back-up, or change any other details, click on the 'Other Utilities' button."),
         this);
     note->setObjectName(QStringLiteral("Note"));
     note->setWordWrap(true);

@@ -269,8 +269,8 @@ void MENUPROJ::select()
 {
     const store::Table& project = store::tables().get(QStringLiteral("TVKPJ"));
     if (project.text(QStringLiteral("PROJECTNO")).trimmed().isEmpty()) {
-        platform::tell(QStringLiteral("Select a Database"), QStringLiteral("Sorry, You Must have a Database to go further"),
-                       platform::Icon::Exclamation);
+        platform::tell(QStringLiteral("Select a Database"),
+                       QStringLiteral("Sorry, You Must have a Database to go further"), platform::Icon::Exclamation);
         return;
     }
     RELOAD_PROJECT();
@@ -287,7 +287,8 @@ void MENUPROJ::reject()
             const store::Table& project = store::tables().get(QStringLiteral("TVKPJ"));
             const QString number = project.text(QStringLiteral("PROJECTNO"));
             m.PROJECT = number.trimmed().isEmpty() ? QString() : number;
-            m.PROJTITLE = m.PROJECT.isEmpty() ? QString() : withoutTrailingBlanks(project.text(QStringLiteral("PROJTITLE")));
+            m.PROJTITLE =
+                m.PROJECT.isEmpty() ? QString() : withoutTrailingBlanks(project.text(QStringLiteral("PROJTITLE")));
             loadInhibitDays();
             loadDateOrder();
             m.BACKUPWARNING = GETFLAGBYREF(QStringLiteral("0"), QStringLiteral("BK"));

@@ -15,7 +15,7 @@ struct DataSetTransaction::Impl {
     QString container;  // its name
     std::shared_ptr<detail::Connection> connection;
     QMap<QString, QByteArray> schemas;  // upper-case table name -> its attached database
-    QMap<QByteArray, QString> paths;    // attached database -> its file
+    QMap<QByteArray, QString> paths;  // attached database -> its file
     bool open = false;
 
     QByteArray schemaOf(const QString& table) const

@@ -20,10 +20,7 @@ public:
     constexpr Decimal() = default;
     // Any whole number (int, a record number, a count).
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Decimal(T value) : Decimal(fromUnits(static_cast<std::int64_t>(value), 0))
-    {
-    }
+    requires(!std::same_as<T, bool>) Decimal(T value) : Decimal(fromUnits(static_cast<std::int64_t>(value), 0)) {}
 
     // units x 10^-scale: fromUnits(-250, 2) is -2.50.
     static Decimal fromUnits(std::int64_t units, int scale);
@@ -44,7 +41,7 @@ public:
     // The quotient rounded half away from zero to `decimals` decimals.
     Decimal divided(const Decimal& by, int decimals) const;
 
-    QString toString() const;              // at its own scale: "-0.5750"
+    QString toString() const;  // at its own scale: "-0.5750"
     QString toString(int decimals) const;  // rounded to fixed decimals: "0.58"
     double toDouble() const;
 

@@ -14,8 +14,7 @@ class Failure : public std::runtime_error {
 public:
     Failure(int number, const QString& nature, const QString& details = {},
             std::source_location where = std::source_location::current())
-        : std::runtime_error(nature.toStdString()), number_(number), nature_(nature), details_(details),
-          where_(where)
+        : std::runtime_error(nature.toStdString()), number_(number), nature_(nature), details_(details), where_(where)
     {
     }
 

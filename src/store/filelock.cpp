@@ -16,10 +16,7 @@
 
 namespace store::detail {
 
-FileLock::FileLock(FileLock&& other) noexcept
-{
-    *this = std::move(other);
-}
+FileLock::FileLock(FileLock&& other) noexcept { *this = std::move(other); }
 
 #ifdef _WIN32
 

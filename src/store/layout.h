@@ -10,11 +10,11 @@ namespace store {
 
 enum class FieldType {
     Character,  // C(w): blank-padded to its width
-    Numeric,    // N(w,d): w characters in all, sign and point included, d decimals
-    Date,       // D: yyyymmdd, the empty date eight blanks
-    Logical,    // L
-    Memo,       // M: text of any length
-    Picture,    // G: an embedded picture (bytes)
+    Numeric,  // N(w,d): w characters in all, sign and point included, d decimals
+    Date,  // D: yyyymmdd, the empty date eight blanks
+    Logical,  // L
+    Memo,  // M: text of any length
+    Picture,  // G: an embedded picture (bytes)
 };
 
 // Significant digits a numeric field may hold: its values are stored as doubles, exact to 15.
@@ -23,7 +23,7 @@ constexpr int maxNumericDigits = 15;
 struct Field {
     QString name;
     FieldType type = FieldType::Character;
-    int width = 0;     // Character and Numeric only
+    int width = 0;  // Character and Numeric only
     int decimals = 0;  // Numeric only
 
     friend bool operator==(const Field&, const Field&) = default;
@@ -63,7 +63,10 @@ struct Layout {
 };
 
 inline Field character(const QString& name, int width) { return {name, FieldType::Character, width, 0}; }
-inline Field numeric(const QString& name, int width, int decimals = 0) { return {name, FieldType::Numeric, width, decimals}; }
+inline Field numeric(const QString& name, int width, int decimals = 0)
+{
+    return {name, FieldType::Numeric, width, decimals};
+}
 inline Field date(const QString& name) { return {name, FieldType::Date, 8, 0}; }
 inline Field logical(const QString& name) { return {name, FieldType::Logical, 1, 0}; }
 inline Field memo(const QString& name) { return {name, FieldType::Memo, 0, 0}; }

@@ -17,11 +17,10 @@ class Registry {
 public:
     // Opens folder/<NAME>.DBF under `alias` (the table's name when empty). An alias already in
     // use is refused.
-    Table& open(const QString& folder, const QString& name, const QString& alias = {},
-                Access access = Access::Shared);
+    Table& open(const QString& folder, const QString& name, const QString& alias = {}, Access access = Access::Shared);
     Table* find(const QString& alias) const;  // nullptr when not open
-    Table& get(const QString& alias) const;   // fails when not open
-    void close(const QString& alias);         // nothing when not open
+    Table& get(const QString& alias) const;  // fails when not open
+    void close(const QString& alias);  // nothing when not open
     void closeAll();
     QStringList aliases() const;
 

@@ -21,12 +21,18 @@ QByteArray number(qint64 n) { return QByteArray::number(n); }
 char typeLetter(FieldType type)
 {
     switch (type) {
-    case FieldType::Character: return 'C';
-    case FieldType::Numeric: return 'N';
-    case FieldType::Date: return 'D';
-    case FieldType::Logical: return 'L';
-    case FieldType::Memo: return 'M';
-    case FieldType::Picture: return 'G';
+    case FieldType::Character:
+        return 'C';
+    case FieldType::Numeric:
+        return 'N';
+    case FieldType::Date:
+        return 'D';
+    case FieldType::Logical:
+        return 'L';
+    case FieldType::Memo:
+        return 'M';
+    case FieldType::Picture:
+        return 'G';
     }
     return 'C';
 }
@@ -34,12 +40,18 @@ char typeLetter(FieldType type)
 FieldType typeOfLetter(const QString& letter)
 {
     switch (letter.isEmpty() ? 'C' : letter.at(0).toLatin1()) {
-    case 'N': return FieldType::Numeric;
-    case 'D': return FieldType::Date;
-    case 'L': return FieldType::Logical;
-    case 'M': return FieldType::Memo;
-    case 'G': return FieldType::Picture;
-    default: return FieldType::Character;
+    case 'N':
+        return FieldType::Numeric;
+    case 'D':
+        return FieldType::Date;
+    case 'L':
+        return FieldType::Logical;
+    case 'M':
+        return FieldType::Memo;
+    case 'G':
+        return FieldType::Picture;
+    default:
+        return FieldType::Character;
     }
 }
 
@@ -107,8 +119,9 @@ void checkLayout(const Layout& layout)
         // Numbers are stored as binary doubles, which keep 15 significant digits exactly: a wider
         // field would lose digits without a word.
         const int digits = field.width - (field.decimals > 0 ? 1 : 0);
-        if (field.type == FieldType::Numeric && (digits > maxNumericDigits || field.decimals < 0
-                                                 || (field.decimals > 0 && field.decimals >= field.width)))
+        if (field.type == FieldType::Numeric
+            && (digits > maxNumericDigits || field.decimals < 0
+                || (field.decimals > 0 && field.decimals >= field.width)))
             invalid(QStringLiteral("Invalid field width or decimals."), field.name);
     }
     QSet<QString> tags;
@@ -165,8 +178,8 @@ QByteArray indexRef(const QByteArray& schema, const Layout& layout, const Tag& t
 QByteArray createIndexSql(const Layout& layout, const Tag& tag, const QByteArray& schema)
 {
     // Marked rows are left out of every index: no seek or step ever meets them.
-    return "CREATE INDEX " + indexRef(schema, layout, tag) + " ON " + quoted(layout.table) + " (" + keyExpression(layout, tag)
-           + (tag.descending ? " DESC" : "") + ") WHERE " + deletedColumn + " = 0";
+    return "CREATE INDEX " + indexRef(schema, layout, tag) + " ON " + quoted(layout.table) + " ("
+           + keyExpression(layout, tag) + (tag.descending ? " DESC" : "") + ") WHERE " + deletedColumn + " = 0";
 }
 
 OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
@@ -199,9 +212,9 @@ OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema
     q.bottom = select + " ORDER BY " + key + backward + ", " + recno + " DESC LIMIT 1";
     q.next = either(select + " AND " + key + " = ?1 AND " + recno + " > ?2 ORDER BY " + recno + " LIMIT 1",
                     select + " AND " + key + later + "?1 ORDER BY " + key + forward + ", " + recno + " LIMIT 1");
-    q.previous = either(select + " AND " + key + " = ?1 AND " + recno + " < ?2 ORDER BY " + recno + " DESC LIMIT 1",
-                        select + " AND " + key + earlier + "?1 ORDER BY " + key + backward + ", " + recno
-                            + " DESC LIMIT 1");
+    q.previous =
+        either(select + " AND " + key + " = ?1 AND " + recno + " < ?2 ORDER BY " + recno + " DESC LIMIT 1",
+               select + " AND " + key + earlier + "?1 ORDER BY " + key + backward + ", " + recno + " DESC LIMIT 1");
     // Ascending: the first key at or above the value. Descending: the first key below the
     // smallest text above every key with that beginning.
     q.seek = select + " AND " + key + (tag->descending ? " < ?1" : " >= ?1") + " ORDER BY " + key + forward + ", "
@@ -255,22 +268,30 @@ QString tableLockName(const QString& table) { return table.toUpper() + QStringLi
 
 void createLayoutTables(Connection& connection, const QByteArray& schema)
 {
-    connection.exec("CREATE TABLE " + schema + ".\"_TABLES\" (\"POSITION\" INTEGER PRIMARY KEY, "
-                    "\"NAME\" TEXT NOT NULL UNIQUE COLLATE NOCASE, \"SCRATCH\" INTEGER NOT NULL DEFAULT 0);"
-                    "CREATE TABLE " + schema + ".\"_FIELDS\" (\"TABLENAME\" TEXT NOT NULL COLLATE NOCASE, "
-                    "\"POSITION\" INTEGER NOT NULL, \"NAME\" TEXT NOT NULL, \"TYPE\" TEXT NOT NULL, "
-                    "\"WIDTH\" INTEGER NOT NULL, \"DECIMALS\" INTEGER NOT NULL, PRIMARY KEY (\"TABLENAME\", \"POSITION\"));"
-                    "CREATE TABLE " + schema + ".\"_TAGS\" (\"TABLENAME\" TEXT NOT NULL COLLATE NOCASE, "
-                    "\"POSITION\" INTEGER NOT NULL, \"NAME\" TEXT NOT NULL, \"KEY\" TEXT NOT NULL, "
-                    "\"DESCENDING\" INTEGER NOT NULL, PRIMARY KEY (\"TABLENAME\", \"POSITION\"));");
+    connection.exec(
+        "CREATE TABLE " + schema
+        + ".\"_TABLES\" (\"POSITION\" INTEGER PRIMARY KEY, "
+          "\"NAME\" TEXT NOT NULL UNIQUE COLLATE NOCASE, \"SCRATCH\" INTEGER NOT NULL DEFAULT 0);"
+          "CREATE TABLE "
+        + schema
+        + ".\"_FIELDS\" (\"TABLENAME\" TEXT NOT NULL COLLATE NOCASE, "
+          "\"POSITION\" INTEGER NOT NULL, \"NAME\" TEXT NOT NULL, \"TYPE\" TEXT NOT NULL, "
+          "\"WIDTH\" INTEGER NOT NULL, \"DECIMALS\" INTEGER NOT NULL, PRIMARY KEY (\"TABLENAME\", \"POSITION\"));"
+          "CREATE TABLE "
+        + schema
+        + ".\"_TAGS\" (\"TABLENAME\" TEXT NOT NULL COLLATE NOCASE, "
+          "\"POSITION\" INTEGER NOT NULL, \"NAME\" TEXT NOT NULL, \"KEY\" TEXT NOT NULL, "
+          "\"DESCENDING\" INTEGER NOT NULL, PRIMARY KEY (\"TABLENAME\", \"POSITION\"));");
 }
 
 void writeLayout(Connection& connection, const QByteArray& schema, const Layout& layout, bool scratch)
 {
     sqlite3* db = connection.db();
     const QByteArray table = layout.table.toUtf8();
-    Statement list(db, "INSERT INTO " + schema + ".\"_TABLES\" (\"NAME\", \"SCRATCH\") SELECT ?1, ?2 WHERE NOT EXISTS "
-                       "(SELECT 1 FROM " + schema + ".\"_TABLES\" WHERE \"NAME\" = ?1)");
+    Statement list(db, "INSERT INTO " + schema
+                           + ".\"_TABLES\" (\"NAME\", \"SCRATCH\") SELECT ?1, ?2 WHERE NOT EXISTS "
+                             "(SELECT 1 FROM "
+                           + schema + ".\"_TABLES\" WHERE \"NAME\" = ?1)");
     list.bindText(1, table).bind(2, std::int64_t(scratch)).run();
     Statement clearFields(db, "DELETE FROM " + schema + ".\"_FIELDS\" WHERE \"TABLENAME\" = ?1");
     clearFields.bindText(1, table).run();
@@ -294,8 +315,8 @@ void writeLayout(Connection& connection, const QByteArray& schema, const Layout&
 
 void removeLayout(Connection& connection, const QByteArray& schema, const QString& table)
 {
-    for (const char* meta : {"\"_TABLES\" WHERE \"NAME\"", "\"_FIELDS\" WHERE \"TABLENAME\"",
-                             "\"_TAGS\" WHERE \"TABLENAME\""}) {
+    for (const char* meta :
+         {"\"_TABLES\" WHERE \"NAME\"", "\"_FIELDS\" WHERE \"TABLENAME\"", "\"_TAGS\" WHERE \"TABLENAME\""}) {
         Statement remove(connection.db(), "DELETE FROM " + schema + "." + meta + " = ?1");
         remove.bindText(1, table.toUtf8()).run();
     }
@@ -317,7 +338,8 @@ Layout readLayout(Connection& connection, const QByteArray& schema, const QStrin
                              + ".\"_FIELDS\" WHERE \"TABLENAME\" = ?1 ORDER BY \"POSITION\"");
     fields.bindText(1, table.toUtf8());
     while (fields.step())
-        layout.fields.append({fields.text(0), typeOfLetter(fields.text(1)), int(fields.int64(2)), int(fields.int64(3))});
+        layout.fields.append(
+            {fields.text(0), typeOfLetter(fields.text(1)), int(fields.int64(2)), int(fields.int64(3))});
     fields.reset();
 
     Statement tags(db, "SELECT \"NAME\", \"KEY\", \"DESCENDING\" FROM " + schema

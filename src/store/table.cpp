@@ -207,7 +207,8 @@ struct Table::Impl {
     mutable Statement dataVersion;
     // Prepared on first use; reading through them does not change the cursor.
     mutable std::vector<Statement> readField, writeField;
-    mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark, readRow;
+    mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark,
+        readRow;
 
     sqlite3* db() const { return connection->db(); }
     QByteArray table() const { return detail::tableRef(schema, layout.table); }
@@ -259,8 +260,8 @@ struct Table::Impl {
         if (it == fieldIndexes.constEnd())
             it = fieldIndexes.constFind(name.toUpper());
         if (it == fieldIndexes.constEnd())
-            throw tarvik::Failure(tarvik::errors::FieldNotFound, QStringLiteral("Variable '%1' is not found.").arg(name),
-                                  layout.table);
+            throw tarvik::Failure(tarvik::errors::FieldNotFound,
+                                  QStringLiteral("Variable '%1' is not found.").arg(name), layout.table);
         return *it;
     }
 
@@ -290,8 +291,12 @@ struct Table::Impl {
     void prepareOrder(OrderQueries& q)
     {
         const detail::OrderSql sql = detail::orderSql(layout, tag(), schema);
-        for (auto [statement, text] : {std::pair{&q.keyOf, &sql.keyOf}, {&q.top, &sql.top}, {&q.bottom, &sql.bottom},
-                                       {&q.next, &sql.next}, {&q.previous, &sql.previous}, {&q.seek, &sql.seek}})
+        for (auto [statement, text] : {std::pair{&q.keyOf, &sql.keyOf},
+                                       {&q.top, &sql.top},
+                                       {&q.bottom, &sql.bottom},
+                                       {&q.next, &sql.next},
+                                       {&q.previous, &sql.previous},
+                                       {&q.seek, &sql.seek}})
             if (!text->isEmpty())
                 *statement = Statement(db(), *text);
     }
@@ -442,7 +447,8 @@ struct Table::Impl {
         if (current == 0)
             return Value::blank(field);
         Statement& s = prepared(readField[i], [&] {
-            return "SELECT " + detail::quoted(field.name) + " FROM " + table() + " WHERE " + detail::recnoColumn + " = ?1";
+            return "SELECT " + detail::quoted(field.name) + " FROM " + table() + " WHERE " + detail::recnoColumn
+                   + " = ?1";
         });
         const detail::ResetOnExit resetting(s);
         s.bind(1, current);
@@ -582,9 +588,10 @@ struct Table::Impl {
     std::int64_t count() const
     {
         if (!filter)
-            return prepared(countVisible, [&] {
-                       return "SELECT count(*) FROM " + table() + " WHERE " + detail::deletedColumn + " = 0";
-                   }).single();
+            return prepared(
+                       countVisible,
+                       [&] { return "SELECT count(*) FROM " + table() + " WHERE " + detail::deletedColumn + " = 0"; })
+                .single();
         Statement s(db(), detail::scanSql(layout, nullptr, true, schema));
         const ScanRow row(this, &s);
         std::int64_t n = 0;
@@ -665,8 +672,7 @@ struct Table::Impl {
     void requireExclusive(const char* what) const
     {
         if (access != Access::Exclusive)
-            throw tarvik::Failure(tarvik::errors::ExclusiveRequired,
-                                  QStringLiteral("File must be opened exclusively."),
+            throw tarvik::Failure(tarvik::errors::ExclusiveRequired, QStringLiteral("File must be opened exclusively."),
                                   QStringLiteral("%1 of %2").arg(QLatin1StringView(what), layout.table));
     }
 
@@ -764,8 +770,10 @@ void Table::takeTableLock(Impl& impl, const QString& name)
     const QString path = inFolder(impl.folder, detail::tableFileName(name));
     const QString lockPath = inFolder(impl.folder, detail::tableLockName(name));
     if (!impl.tableLock.open(lockPath, true))
-        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."), lockPath);
-    if (!impl.tableLock.lock(impl.access == Access::Exclusive ? detail::LockMode::Exclusive : detail::LockMode::Shared)) {
+        throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the table's lock file."),
+                              lockPath);
+    if (!impl.tableLock.lock(impl.access == Access::Exclusive ? detail::LockMode::Exclusive
+                                                              : detail::LockMode::Shared)) {
         if (impl.access == Access::Exclusive)
             throw tarvik::Failure(tarvik::errors::CannotOpenExclusively,
                                   QStringLiteral("Cannot open the table exclusively: it is in use."), path);
@@ -881,8 +889,8 @@ void Table::resizeField(const QString& field, int width)
     Layout to = d->layout;
     Field& changed = to.fields[d->fieldIndex(field)];
     if (changed.type != FieldType::Character && changed.type != FieldType::Numeric)
-        throw tarvik::Failure(tarvik::errors::StoreFailure, QStringLiteral("Only character and numeric fields have a width."),
-                              field);
+        throw tarvik::Failure(tarvik::errors::StoreFailure,
+                              QStringLiteral("Only character and numeric fields have a width."), field);
     changed.width = width;
     d->changeLayout(to, true);
     d->top();

@@ -122,7 +122,7 @@ public:
     void forEach(const std::function<bool(const Row&)>& visit);
 
     // These need exclusive use.
-    void zap();   // empties the table
+    void zap();  // empties the table
     void pack();  // drops marked rows, numbers the rest 1..n, rebuilds the tags
 
     // Layout changes keeping every row; exclusive use. The data set's container, when it lists

@@ -24,10 +24,7 @@ public:
     Value(const char* text) : data_(QString::fromUtf8(text)) {}
     Value(const Decimal& number) : data_(number) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T number) : data_(Decimal(number))
-    {
-    }
+    requires(!std::same_as<T, bool>) Value(T number) : data_(Decimal(number)) {}
     Value(const QDate& date) : data_(date) {}
     Value(bool logical) : data_(logical) {}
     Value(const QByteArray& bytes) : data_(bytes) {}

@@ -23,8 +23,8 @@ inline const QString handleName = QStringLiteral("Tarvik.HDL");
 inline const QString tempFolder = QStringLiteral("TEMP");
 
 struct Note {
-    QString program;        // file name of the program, in the program folder and in TEMP
-    qint64 size = -1;       // -1: no such file
+    QString program;  // file name of the program, in the program folder and in TEMP
+    qint64 size = -1;  // -1: no such file
     qint64 modifiedMs = 0;  // modification time, milliseconds since the epoch
 
     friend bool operator==(const Note&, const Note&) = default;

@@ -53,8 +53,8 @@ bool placeUpdate(const QDir& folder, const handover::Note& note)
     QFile::remove(incoming);
     std::error_code error;
     bool whole = QFile::copy(update, incoming) && QFileInfo(incoming).size() == note.size
-                 && QFile::setPermissions(
-                     incoming, QFile::permissions(update) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+                 && QFile::setPermissions(incoming, QFile::permissions(update) | QFile::ExeOwner | QFile::ExeGroup
+                                                        | QFile::ExeOther);
     // The placed file keeps the update's time, so the next start finds the update no newer.
     if (whole)
         std::filesystem::last_write_time(fileSystemPath(incoming),

@@ -11,12 +11,12 @@ class QLineEdit;
 namespace utilities {
 
 struct ArchiveFormText {
-    QString name;           // the form's name, "BACKUP"
-    QString caption;        // and its caption, which is also its heading
-    QString folderLabel;    // "Where to Back-Up to:"
-    QString prompt;         // the folder picker's prompt
+    QString name;  // the form's name, "BACKUP"
+    QString caption;  // and its caption, which is also its heading
+    QString folderLabel;  // "Where to Back-Up to:"
+    QString prompt;  // the folder picker's prompt
     QString pickerCaption;  // and its caption
-    QString buttonName;     // the form's own button
+    QString buttonName;  // the form's own button
     QString buttonCaption;
 };
 

@@ -189,8 +189,8 @@ bool isFixedLocalDisk(const QString& folder)
     const QStorageInfo storage(existing.absoluteFilePath());
     if (!storage.isValid() || !storage.isReady())
         return false;
-    static const QList<QByteArray> notFixed = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "fuse.sshfs",
-                                               "iso9660", "udf"};
+    static const QList<QByteArray> notFixed = {"nfs", "nfs4",       "cifs",    "smb3", "smbfs",
+                                               "9p",  "fuse.sshfs", "iso9660", "udf"};
     if (notFixed.contains(storage.fileSystemType()))
         return false;
     const QString root = storage.rootPath();
@@ -211,8 +211,7 @@ public:
         form_.progress()->fill(ProgressRow::Cells);
         form_.setMessage("Insert Disc");
         if (!isFixedLocalDisk(folder_))
-            warn("Insert Media",
-                 "Insert Removable Disc in the Selected Drive\n(If appropriate for :" + folder_ + ")");
+            warn("Insert Media", "Insert Removable Disc in the Selected Drive\n(If appropriate for :" + folder_ + ")");
     }
 
 private:
@@ -223,8 +222,8 @@ private:
 }  // namespace
 
 BACKUP::BACKUP(QWidget* parent)
-    : ArchiveForm({"BACKUP", "Back-Up Data", "Where to Back-Up to:", "Path To Back-Up To", "Select Path",
-                   "BackUpData", "Back-Up Data"},
+    : ArchiveForm({"BACKUP", "Back-Up Data", "Where to Back-Up to:", "Path To Back-Up To", "Select Path", "BackUpData",
+                   "Back-Up Data"},
                   parent)
 {
 }
@@ -257,7 +256,8 @@ void BACKUP::run()
         exclusive = true;
     });
     if (!exclusive) {
-        warn("Problem", "Sorry - unable to get exclusive use of database.\n\nGet all other users to exit Tarvik and retry");
+        warn("Problem",
+             "Sorry - unable to get exclusive use of database.\n\nGet all other users to exit Tarvik and retry");
         return;
     }
     if (!platform::askYesNo("Confirm", "Back-Up this project to: " + folder, platform::Icon::Exclamation))
@@ -305,7 +305,8 @@ void addWarningTexts(QWidget* form, const QString& first, const QString& warning
 BACKWARN::BACKWARN(const QString& folder, QWidget* parent) : Form("BACKWARN", "Back-Up Data", parent)
 {
     auto* layout = new QVBoxLayout(this);
-    addWarningTexts(this, "You are about to BACK-UP your project - but there is a back-up in your back-up path already.",
+    addWarningTexts(this,
+                    "You are about to BACK-UP your project - but there is a back-up in your back-up path already.",
                     "THIS WILL OVERWRITE IT\nPOTENTIALLY ERASING A GOOD COPY OF YOUR PROJECT.",
                     "Before continuing, make sure that you are happy to overwrite the back-up in:\n" + folder);
     QPushButton* ok = formButton(this, "Continue", "\\<Ok - Continue with Back-Up", [this] { accept(); });

@@ -67,7 +67,8 @@ void saveDefaults(const QString& dataLocation, const QString& defaultsFolder)
     QDir().mkpath(defaultsFolder);
     QTemporaryDir scratch(QDir(defaultsFolder).absolutePath() + ".new-XXXXXX");
     if (!scratch.isValid())
-        throw tarvik::Failure(tarvik::errors::FileNotFound, "Cannot make a folder beside the defaults.", defaultsFolder);
+        throw tarvik::Failure(tarvik::errors::FileNotFound, "Cannot make a folder beside the defaults.",
+                              defaultsFolder);
     for (const QString& name : names) {
         store::Table source = store::Table::open(dataLocation, name);
         store::createTable(scratch.path(), source.layout());
@@ -150,7 +151,8 @@ QWidget* OTHUTILS::userFeatures()
     auto* page = new QWidget;
     page->setObjectName("UserFeatures");
     QVBoxLayout* layout = pageLayout(page);
-    layout->addWidget(formButton(page, "SelectDefaultPrinter", "Select Default \\<Printer", [this] { selectDefaultPrinter(); }));
+    layout->addWidget(
+        formButton(page, "SelectDefaultPrinter", "Select Default \\<Printer", [this] { selectDefaultPrinter(); }));
     formOpener(page, "PackAndReindex", "Pack and Reinde\\<x", [this] { datasets::MAKETABL(this).exec(); });
     formOpener(page, "ChangePassword", "Change Password", [this] { datasets::PASSWORD(this).exec(); });
     layout->addWidget(formButton(page, "SelectPdfPrinter", "Select PDF Printer", [this] { selectPdfPrinter(); }));
@@ -216,7 +218,8 @@ QWidget* OTHUTILS::systemUpdates()
     auto* page = new QWidget;
     page->setObjectName("SystemUpdates");
     QVBoxLayout* layout = pageLayout(page);
-    formOpener(page, "UpdateLocation", "Location to Check for \\<Updates", [this] { CHECKUPDATELOCATION(this).exec(); });
+    formOpener(page, "UpdateLocation", "Location to Check for \\<Updates",
+               [this] { CHECKUPDATELOCATION(this).exec(); });
     formOpener(page, "CheckOnline", "Check On-line for Updates", [this] { ONLINEUPDATE(this).exec(); });
     layout->addWidget(formButton(page, "ModificationHistory", "Show Modification History", [] {
         BROWSER(Installation::read().makerWebAddress() + m.SYSTEMNAME + "ModLog.html", {}, false);

@@ -209,7 +209,8 @@ RestoreResult restoreHeld(const QString& archivePath, const QString& dataFolder,
         for (int n = 2; QFileInfo::exists(result.safeCopy); ++n)
             result.safeCopy = data.filePath(safeCopyName() + QStringLiteral("-%1").arg(n));
         if (!QDir().mkpath(result.safeCopy))
-            return {RestoreOutcome::Refused, QStringLiteral("The safe copy %1 cannot be made.").arg(result.safeCopy), {}};
+            return {
+                RestoreOutcome::Refused, QStringLiteral("The safe copy %1 cannot be made.").arg(result.safeCopy), {}};
     }
     Moves moves;
     QString failed;
@@ -324,10 +325,12 @@ void RESTORE::run()
     FormProgress shown(*this);
     const RestoreResult result = restoreDataSet(localPath(archive), localPath(dataFolder), m.VERSION, shown);
     switch (result.outcome) {
-    case RestoreOutcome::Restored: break;
+    case RestoreOutcome::Restored:
+        break;
     case RestoreOutcome::Locked:
         setMessage(QString());
-        warn("Problem", "Sorry - unable to get exclusive use of database.\n\nGet all other users to exit Tarvik and retry");
+        warn("Problem",
+             "Sorry - unable to get exclusive use of database.\n\nGet all other users to exit Tarvik and retry");
         return;
     case RestoreOutcome::Refused:
         setMessage("Restore Unsuccessful");

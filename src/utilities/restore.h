@@ -22,10 +22,10 @@ namespace utilities {
 
 enum class RestoreOutcome {
     Restored,
-    Locked,     // a lock file is there, or another program has the data set open: nothing changed
-    Refused,    // the archive is not a sound back-up of a data set: nothing changed
-    Newer,      // the archive's structure is newer than the program's: nothing changed
-    PutBack,    // the files could not all be moved in: the data set is as it was
+    Locked,  // a lock file is there, or another program has the data set open: nothing changed
+    Refused,  // the archive is not a sound back-up of a data set: nothing changed
+    Newer,  // the archive's structure is newer than the program's: nothing changed
+    PutBack,  // the files could not all be moved in: the data set is as it was
     NotPutBack  // neither: what was there is in the safe copy
 };
 

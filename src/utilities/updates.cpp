@@ -202,7 +202,7 @@ QByteArray ONLINEUPDATE::fetch(const QString& address)
     startClock();
     const platform::HttpReply reply = platform::services().http->get(QUrl(address));
     // An error status counts as a failed request: its page is no update.
-    fetchError_ = reply.ok() ? QString()
+    fetchError_ = reply.ok()              ? QString()
                   : reply.error.isEmpty() ? QStringLiteral("The server answered %1.").arg(reply.status)
                                           : reply.error;
     return reply.ok() ? reply.body : QByteArray();
@@ -266,7 +266,8 @@ void ONLINEUPDATE::check()
     const QByteArray archive = fetch(server + "shdata/" + archiveName);
     setMessage(QString());
     if (archive.isEmpty()) {
-        warn("Problem", "Error:\n" + fetchError_ + "\nProblem encountered while trying to download file:\n" + archiveName);
+        warn("Problem",
+             "Error:\n" + fetchError_ + "\nProblem encountered while trying to download file:\n" + archiveName);
         done();
         return;
     }
@@ -315,7 +316,8 @@ bool ONLINEUPDATE::unpack(const QByteArray& archive)
         platform::ZipReader reader(zipPath);
         if (!reader.isOpen())
             warn("Problem", "Unable to open ZIP file");
-        else if (reader.entries().contains(programFileName()) && !reader.extract(programFileName(), localPath(m.TEMPDIR)))
+        else if (reader.entries().contains(programFileName())
+                 && !reader.extract(programFileName(), localPath(m.TEMPDIR)))
             warn("Problem", "Problem Unzipping File");
     }
     if (!QFileInfo::exists(program))

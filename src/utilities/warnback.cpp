@@ -18,8 +18,9 @@ QString backUpWarningText(const QString& lastBackUp)
     QString text = QStringLiteral("This project has not been backed up");
     if (!lastBackUp.trimmed().isEmpty())
         text += QStringLiteral(" since ") + lastBackUp.trimmed();
-    return text + QStringLiteral(".\n\nYou should back it up as soon as possible.\n\n"
-                                 "The back-up and restore features can be selected from the utilities menu.\n");
+    return text
+           + QStringLiteral(".\n\nYou should back it up as soon as possible.\n\n"
+                            "The back-up and restore features can be selected from the utilities menu.\n");
 }
 
 WARNBACK::WARNBACK(QWidget* parent) : Form("WARNBACK", "Back Up Not Done", parent)

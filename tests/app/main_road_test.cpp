@@ -13,12 +13,12 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
-#include "quotations/quoteforms.h"
 #include "quotations/quotations.h"
+#include "quotations/quoteforms.h"
 #include "reference/companies.h"
+#include "shell/entryfields.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/entryfields.h"
 #include "shell/main_window.h"
 #include "shell/project.h"
 #include "shell/startup.h"
@@ -35,11 +35,11 @@
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -194,19 +194,18 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     // backed up, the main menu, Quit System.
     world.messages.answer(platform::Answer::Yes);  // "Quit System"
     std::vector<Visit> second = logIn();
-    second.insert(second.end(),
-                  {{"STRUCTURE",
-                    [](QDialog* upgrade) {
-                        support::clickButton(upgrade, "DOIT");
-                        support::clickButton(upgrade, "Done");
-                    }},
-                   {"MENUPROJ",
-                    [](QDialog* project) {
-                        support::clickButton(project, "Add");
-                        support::clickButton(project, "SelectBtn");
-                    }},
-                   {"WARNBACK", [](QDialog* warning) { support::clickButton(warning, "Ok"); }},
-                   mainMenu({})});
+    second.insert(second.end(), {{"STRUCTURE",
+                                  [](QDialog* upgrade) {
+                                      support::clickButton(upgrade, "DOIT");
+                                      support::clickButton(upgrade, "Done");
+                                  }},
+                                 {"MENUPROJ",
+                                  [](QDialog* project) {
+                                      support::clickButton(project, "Add");
+                                      support::clickButton(project, "SelectBtn");
+                                  }},
+                                 {"WARNBACK", [](QDialog* warning) { support::clickButton(warning, "Ok"); }},
+                                 mainMenu({})});
     EXPECT_EQ(start(second), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
     ASSERT_EQ(world.messages.shown().size(), 2u);
@@ -220,41 +219,41 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     QString retitled;
     bool aboutShown = false;
     std::vector<Visit> third = logIn();
-    third.insert(third.end(),
-                 {{"WARNBACK",
-                   [](QDialog* warning) {
-                       support::child<QCheckBox>(warning, "DontShowAgain")->setChecked(true);
-                       support::clickButton(warning, "Ok");
-                   }},
-                  mainMenu([&](QDialog* menu) {
-                      support::clickButton(menu, "Customers");
-                      support::clickButton(menu, "OtherUtilities");
-                      retitled = window.windowTitle();
-                  }),
-                  {"CUSTOMERS",
-                   [&](QDialog* list) {
-                       // The system menu is there in front of the list: its About pad opens the about box.
-                       auto* menu = list->findChild<QMenuBar*>("SystemMenu");
-                       ASSERT_TRUE(menu);
-                       for (QAction* pad : menu->actions())
-                           if (pad->objectName() == "About")
-                               pad->trigger();
-                       support::clickButton(list, "Quit");
-                   }},
-                  {"ABOUTTARVIK", [&](QDialog* about) {
-                       aboutShown = true;
-                       support::clickButton(about, "Quit");
-                   }},
-                  {"OTHUTILS",
-                   [](QDialog* hub) {
-                       support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(1);
-                       support::clickButton(hub, "ChangeProjectDetails");
-                       support::clickButton(hub, "Quit");
-                   }},
-                  {"EDITPROJ", [](QDialog* details) {
-                       support::typeInto(details, "ProjTitle", "SOUTH RIG");
-                       support::clickButton(details, "Save");
-                   }}});
+    third.insert(third.end(), {{"WARNBACK",
+                                [](QDialog* warning) {
+                                    support::child<QCheckBox>(warning, "DontShowAgain")->setChecked(true);
+                                    support::clickButton(warning, "Ok");
+                                }},
+                               mainMenu([&](QDialog* menu) {
+                                   support::clickButton(menu, "Customers");
+                                   support::clickButton(menu, "OtherUtilities");
+                                   retitled = window.windowTitle();
+                               }),
+                               {"CUSTOMERS",
+                                [&](QDialog* list) {
+                                    // The system menu is there in front of the list: its About pad opens the about box.
+                                    auto* menu = list->findChild<QMenuBar*>("SystemMenu");
+                                    ASSERT_TRUE(menu);
+                                    for (QAction* pad : menu->actions())
+                                        if (pad->objectName() == "About")
+                                            pad->trigger();
+                                    support::clickButton(list, "Quit");
+                                }},
+                               {"ABOUTTARVIK",
+                                [&](QDialog* about) {
+                                    aboutShown = true;
+                                    support::clickButton(about, "Quit");
+                                }},
+                               {"OTHUTILS",
+                                [](QDialog* hub) {
+                                    support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(1);
+                                    support::clickButton(hub, "ChangeProjectDetails");
+                                    support::clickButton(hub, "Quit");
+                                }},
+                               {"EDITPROJ", [](QDialog* details) {
+                                    support::typeInto(details, "ProjTitle", "SOUTH RIG");
+                                    support::clickButton(details, "Save");
+                                }}});
     EXPECT_EQ(start(third), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
     EXPECT_TRUE(markerHeld);
@@ -312,7 +311,8 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                 store::Values row = table.scatter();
                 row["table"] = name;
                 // The day of the back-up is recorded once the archive is made, so only the data set has it.
-                if (name == "TVKPM" && row.value("DESIGNATOR") == store::Value("0") && row.value("CODE") == store::Value("BK"))
+                if (name == "TVKPM" && row.value("DESIGNATOR") == store::Value("0")
+                    && row.value("CODE") == store::Value("BK"))
                     row.remove("DESCRIP");
                 all.push_back(row);
                 return true;
@@ -323,13 +323,14 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     const std::vector<store::Values> original = rows(dataFolder());
     EXPECT_TRUE(rows(restoredFolder) == original);
     EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
-        return row.value("table") == store::Value("TVKCUST") && row.value("CUSTNAME").text().trimmed() == "North Drilling";
+        return row.value("table") == store::Value("TVKCUST")
+               && row.value("CUSTNAME").text().trimmed() == "North Drilling";
     }));
 
     // Sixth start: a new customer, then a quotation for it from the Quotations button (the
     // currency kept in the reference data already).
     store::Table::open(dataFolder(), "TVKCURR").append({{"CODE", "GBP"}, {"DESCRIP", "Pound Sterling"}});
-    world.messages.answer(platform::Answer::No);   // not a copy
+    world.messages.answer(platform::Answer::No);  // not a copy
     world.messages.answer(platform::Answer::Yes);  // quit the system
     QString current;
     int saleItems = -1;
@@ -339,22 +340,27 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                       support::clickButton(menu, "Customers");
                       support::clickButton(menu, "Quotations");
                   }),
-                  {"CUSTOMERS", [](QDialog* list) {
+                  {"CUSTOMERS",
+                   [](QDialog* list) {
                        support::clickButton(list, "Add");
                        support::clickButton(list, "Quit");
                    }},
-                  {"ADDCUSTOMER", [](QDialog* add) {
+                  {"ADDCUSTOMER",
+                   [](QDialog* add) {
                        support::typeInto(add, "NameRef", "ACME");
                        support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("1 Quay Street");
                        support::clickButton(add, "Save");
                    }},
-                  {"QUOTATIONS", [&](QDialog* list) {
+                  {"QUOTATIONS",
+                   [&](QDialog* list) {
                        support::clickButton(list, "AddQuote");
                        current = static_cast<quotations::QUOTATIONS*>(list)->currentNumber();
-                       saleItems = static_cast<quotations::QUOTATIONS*>(list)->saleLines()->grid()->gridModel()->rowCount();
+                       saleItems =
+                           static_cast<quotations::QUOTATIONS*>(list)->saleLines()->grid()->gridModel()->rowCount();
                        support::clickButton(list, "Quit");
                    }},
-                  {"ADDQUOTE", [](QDialog* add) {
+                  {"ADDQUOTE",
+                   [](QDialog* add) {
                        auto* form = static_cast<quotations::ADDQUOTE*>(add);
                        support::typeInto(add, "Customer", "ACME");
                        form->header().customerLeft();

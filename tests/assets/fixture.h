@@ -33,8 +33,8 @@ inline QStringList tabOrder(QWidget* form, const QString& start)
     QStringList names;
     QWidget* first = form->nextInFocusChain();
     for (QWidget* widget = first; widget && widget != form; widget = widget->nextInFocusChain()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->objectName().isEmpty() &&
-            widget->window() == form)
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->objectName().isEmpty()
+            && widget->window() == form)
             names << widget->objectName();
         if (widget->nextInFocusChain() == first)
             break;
@@ -76,13 +76,19 @@ protected:
     void asset(const QString& code, const QString& serial, const QString& product = "PUMP",
                const QString& description = "")
     {
-        open("TVKASST").append({{"CODE", code}, {"SERIALNO", serial}, {"PRODUCTNO", product}, {"DESCRIP", description}});
+        open("TVKASST").append(
+            {{"CODE", code}, {"SERIALNO", serial}, {"PRODUCTNO", product}, {"DESCRIP", description}});
     }
     void period(const QString& asset, const QString& owner, const QDate& start, const QString& location = "",
                 bool ready = false, bool reserved = false, const QDate& end = {})
     {
-        open("TVKASOW").append({{"ASSETNO", asset}, {"OWNER", owner}, {"STARTDT", start}, {"ENDDT", end},
-                                {"LOCATION", location}, {"RTG", ready}, {"RESERVED", reserved}});
+        open("TVKASOW").append({{"ASSETNO", asset},
+                                {"OWNER", owner},
+                                {"STARTDT", start},
+                                {"ENDDT", end},
+                                {"LOCATION", location},
+                                {"RTG", ready},
+                                {"RESERVED", reserved}});
     }
     // "owner start-end" of the asset's stored periods in start order.
     QStringList stored(const QString& asset) const
@@ -92,8 +98,8 @@ protected:
         periods.setOrder("TVKASOW1");
         periods.forEach([&](const store::Row& row) {
             if (row.text("ASSETNO").trimmed() == asset)
-                found << row.text("OWNER").trimmed() + " " + row.date("STARTDT").toString("dd/MM/yyyy") + "-" +
-                             row.date("ENDDT").toString("dd/MM/yyyy");
+                found << row.text("OWNER").trimmed() + " " + row.date("STARTDT").toString("dd/MM/yyyy") + "-"
+                             + row.date("ENDDT").toString("dd/MM/yyyy");
             return true;
         });
         return found;

@@ -21,23 +21,38 @@ protected:
         asset("00000002", "XX", "PUMP");
         period("00000001", "WEMBA", {2024, 1, 5}, "Yard", false, false, {2024, 3, 4});
         period("00000001", "ACME", {2024, 3, 5}, "Rig 7");
-        open("TVKORDR").append({{"CODE", "00000012"}, {"DATERAISED", QDate(2023, 12, 1)}, {"CUSTOMER", "ACME"},
-                                {"SUPPLIER", "PUMPCO"}});
-        open("TVKODT").append({{"ORDERNO", "00000012"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"JOBNO", "00000007"},
-                               {"JOBITEMNO", "002"}, {"SERIALNOS", "A1             \r\n=1+1           \r\n"}});
-        open("TVKODT").append({{"ORDERNO", "00000013"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                               {"SERIALNOS", "X=1+1\r\n"}});
-        open("TVKRCPT").append({{"CODE", "00000003"}, {"DATERAISED", QDate(2024, 1, 5)}, {"JOBNO", "00000007"},
-                                {"SUPPLIER", "PUMPCO"}});
+        open("TVKORDR").append(
+            {{"CODE", "00000012"}, {"DATERAISED", QDate(2023, 12, 1)}, {"CUSTOMER", "ACME"}, {"SUPPLIER", "PUMPCO"}});
+        open("TVKODT").append({{"ORDERNO", "00000012"},
+                               {"ITEMTYPE", "ASA"},
+                               {"ITEMNO", "001"},
+                               {"JOBNO", "00000007"},
+                               {"JOBITEMNO", "002"},
+                               {"SERIALNOS", "A1             \r\n=1+1           \r\n"}});
+        open("TVKODT").append(
+            {{"ORDERNO", "00000013"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"SERIALNOS", "X=1+1\r\n"}});
+        open("TVKRCPT").append(
+            {{"CODE", "00000003"}, {"DATERAISED", QDate(2024, 1, 5)}, {"JOBNO", "00000007"}, {"SUPPLIER", "PUMPCO"}});
         for (const char* item : {"001", "002"})
-            open("TVKRCDT").append({{"RECEIPTNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", item},
-                                    {"ORDERNO", "00000012"}, {"ORDITEMNO", "001"}, {"SERIALNOS", " =1+1 \r\n"}});
+            open("TVKRCDT").append({{"RECEIPTNO", "00000003"},
+                                    {"ITEMTYPE", "ASA"},
+                                    {"ITEMNO", item},
+                                    {"ORDERNO", "00000012"},
+                                    {"ORDITEMNO", "001"},
+                                    {"SERIALNOS", " =1+1 \r\n"}});
         open("TVKJOBS").append({{"CODE", "00000007"}, {"CUSTOMER", "ACME"}});
         open("TVKDESP").append({{"CODE", "00000020"}, {"DATERAISED", QDate(2024, 3, 5)}});
-        open("TVKDDT").append({{"DESPNO", "00000020"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}, {"JOBNO", "00000007"},
-                               {"JOBITEMNO", "001"}, {"SERIALNOS", "=1+1"}});
+        open("TVKDDT").append({{"DESPNO", "00000020"},
+                               {"ITEMTYPE", "BRE"},
+                               {"ITEMNO", "001"},
+                               {"JOBNO", "00000007"},
+                               {"JOBITEMNO", "001"},
+                               {"SERIALNOS", "=1+1"}});
         // A despatch of a note that is gone: its date stays blank.
-        open("TVKDDT").append({{"DESPNO", "00000021"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"JOBNO", "00000099"},
+        open("TVKDDT").append({{"DESPNO", "00000021"},
+                               {"ITEMTYPE", "ASA"},
+                               {"ITEMNO", "001"},
+                               {"JOBNO", "00000099"},
                                {"SERIALNOS", "XX\r\n=1+1\r\n"}});
     }
 };

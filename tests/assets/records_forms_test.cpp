@@ -139,8 +139,9 @@ TEST_F(FormsTest, CertificatesOfTheCurrentAsset)
             add->reject();
         });
         form->addCertificate();
-        EXPECT_EQ(messages(), (QStringList{"Very Sorry, you can only have one certificate of a given type on a given date",
-                                           "Sorry, you must complete the Certification Type"}));
+        EXPECT_EQ(messages(),
+                  (QStringList{"Very Sorry, you can only have one certificate of a given type on a given date",
+                               "Sorry, you must complete the Certification Type"}));
         ASSERT_EQ(form->grid()->gridModel()->rowCount(), 1);
         EXPECT_EQ(cell(form->grid(), 0, 0), "PT - Pressure test");
         EXPECT_EQ(cell(form->grid(), 0, 2), "01/03/2025");
@@ -169,8 +170,12 @@ TEST_F(FormsTest, RunHistoryTotalsProposalsAndItsWorkbook)
     const std::vector<std::tuple<int, int, const char*>> days = {
         {1, 5, "JOE"}, {2, 3, "JOE"}, {3, 2, "FULL REDRESS"}, {4, 4, "ANN"}, {5, 1, "ANN"}};
     for (const auto& [day, runs, technician] : days)
-        open("TVKRUNS").append({{"ASSETNO", "00000001"}, {"DATE", QDate(2024, 1, day)}, {"RUNS", store::Decimal(runs)},
-                                {"TECHNICIAN", technician}, {"WELL", "W7"}, {"COMMENTS", "  note\r\n\r\n"}});
+        open("TVKRUNS").append({{"ASSETNO", "00000001"},
+                                {"DATE", QDate(2024, 1, day)},
+                                {"RUNS", store::Decimal(runs)},
+                                {"TECHNICIAN", technician},
+                                {"WELL", "W7"},
+                                {"COMMENTS", "  note\r\n\r\n"}});
     ASSETREGISTER list;
     support::typeInto(&list, "QuickAsset", "A1");
     EXPECT_EQ(list.findChild<QPushButton*>("RunHistory")->text(), "Run History *");
@@ -180,7 +185,9 @@ TEST_F(FormsTest, RunHistoryTotalsProposalsAndItsWorkbook)
         EXPECT_EQ(history->totalRuns(), "15");
         EXPECT_EQ(history->recentRuns(), "5");
         EXPECT_EQ(history->table().date("DATE"), QDate(2024, 1, 5));  // the latest is current
-        EXPECT_EQ(history->grid()->gridModel()->data(history->grid()->gridModel()->index(2, 0), Qt::BackgroundRole)
+        EXPECT_EQ(history->grid()
+                      ->gridModel()
+                      ->data(history->grid()->gridModel()->index(2, 0), Qt::BackgroundRole)
                       .value<QColor>(),
                   QColor(255, 255, 128));
         support::grabPng(history, Pictures, "RUNHISTORY");
@@ -232,7 +239,8 @@ TEST_F(FormsTest, RunHistoryTotalsProposalsAndItsWorkbook)
         EXPECT_EQ(sheetRow(sheet, 1), (QStringList{"01 January 2024", "W7", "", "", "JOE", "5", "5", "5", "note"}));
         EXPECT_EQ(sheetRow(sheet, 3),
                   (QStringList{"03 January 2024", "W7", "", "", "FULL REDRESS", "", "10", "", "note"}));
-        EXPECT_EQ(sheetRow(sheet, 7), (QStringList{"11 January 2024", "W7", "", "", "BOB", "99999", "100014", "99999", "note"}));
+        EXPECT_EQ(sheetRow(sheet, 7),
+                  (QStringList{"11 January 2024", "W7", "", "", "BOB", "99999", "100014", "99999", "note"}));
         history->reject();
     });
     list.dependentList(false);
@@ -354,10 +362,13 @@ TEST_F(FormsTest, TheRegisterSpreadsheetOfOneOwner)
 {
     open("TVKCUST").append({{"CODE", "WEMBA"}, {"SELF", true}});
     open("TVKCUST").append({{"CODE", "ACME"}, {"SELF", true}});
-    open("TVKODT").append({{"ORDERNO", "00000010"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"QTY", store::Decimal(2)},
+    open("TVKODT").append({{"ORDERNO", "00000010"},
+                           {"ITEMTYPE", "ASA"},
+                           {"ITEMNO", "001"},
+                           {"QTY", store::Decimal(2)},
                            {"SERIALNOS", "A1             \r\n"}});
-    open("TVKRCDT").append({{"RECEIPTNO", "00000005"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                            {"SERIALNOS", "A1             \r\n"}});
+    open("TVKRCDT").append(
+        {{"RECEIPTNO", "00000005"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"SERIALNOS", "A1             \r\n"}});
     open("TVKRCPT").append({{"CODE", "00000005"}, {"DATERAISED", QDate(2024, 2, 2)}});
     ASSETREGISTER list;
     support::ModalDriver driver;
@@ -378,9 +389,10 @@ TEST_F(FormsTest, TheRegisterSpreadsheetOfOneOwner)
     EXPECT_EQ(QFileInfo(path).fileName(), "Asset Register for ACME.xlsx");
     ASSERT_EQ(world.shell.opened().size(), 1u);
     const platform::Sheet sheet = workbook(path);
-    EXPECT_EQ(sheetRow(sheet, 0), (QStringList{"SERIALNO", "PRODUCTNO", "OWNER", "LOCATION", "QTY", "STATUS",
-                                               "ORDERNO", "DATERECD", "Description"}));
-    EXPECT_EQ(sheetRow(sheet, 1), (QStringList{"A1", "PUMP", "ACME", "Rig 7", "2", "", "00000010", "2024-02-02", "Mud pump"}));
+    EXPECT_EQ(sheetRow(sheet, 0), (QStringList{"SERIALNO", "PRODUCTNO", "OWNER", "LOCATION", "QTY", "STATUS", "ORDERNO",
+                                               "DATERECD", "Description"}));
+    EXPECT_EQ(sheetRow(sheet, 1),
+              (QStringList{"A1", "PUMP", "ACME", "Rig 7", "2", "", "00000010", "2024-02-02", "Mud pump"}));
     EXPECT_TRUE(std::holds_alternative<platform::Date>(sheet.at(1, 7)));
     EXPECT_EQ(sheetRow(sheet, 2), QStringList{});
 }
@@ -391,8 +403,8 @@ TEST_F(FormsTest, FormsTabThroughTheirBoxesInLayoutOrder)
     assets::ADDSERIES series(&list);
     series.show();
     EXPECT_EQ(assettest::tabOrder(&series, "PRODUCTNO"),
-              (QStringList{"PRODUCTNO", "Products", "Descrip", "Comments", "NoItems", "StartWEMBA", "StartSN", "AddSeries",
-                           "Quit"}));
+              (QStringList{"PRODUCTNO", "Products", "Descrip", "Comments", "NoItems", "StartWEMBA", "StartSN",
+                           "AddSeries", "Quit"}));
     assets::openAssetRows("TMPCERT", "TVKCERT", {"ASSETNO", "CTYPE", "DATE"}, "TVKCERT2", "00000001");
     assets::CERTIFICATIONADD certificate("00000001", &list);
     certificate.show();
@@ -404,8 +416,8 @@ TEST_F(FormsTest, FormsTabThroughTheirBoxesInLayoutOrder)
     assets::ADDRUNRECORD run("00000001", &history);
     run.show();
     EXPECT_EQ(assettest::tabOrder(&run, "DATE"),
-              (QStringList{"DATE", "SCalendar", "RUNS", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "Comments",
-                           "Save", "FullRedress", "SaveContinue", "Quit"}));
+              (QStringList{"DATE", "SCalendar", "RUNS", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "Comments", "Save",
+                           "FullRedress", "SaveContinue", "Quit"}));
     support::grabPng(&run, Pictures, "ADDRUNRECORD");
 }
 

@@ -98,8 +98,8 @@ TEST_F(RecordsTest, CertificatesAreOnePerAssetTypeAndDateAndShareOneNumbering)
         {"another date", "00000001", certificate("PT", {2024, 4, 1}), assets::CertificateRefusal::None, "00000002"},
         {"undated", "00000001", certificate("PT", {}), assets::CertificateRefusal::None, "00000003"},
         {"a second undated", "00000001", certificate("PT", {}), assets::CertificateRefusal::Taken, ""},
-        {"another asset shares the numbering", "00000002", certificate("PT", march),
-         assets::CertificateRefusal::None, "00000004"},
+        {"another asset shares the numbering", "00000002", certificate("PT", march), assets::CertificateRefusal::None,
+         "00000004"},
     };
     for (const Case& c : cases) {
         const assets::CertificateWrite written = assets::addCertificate(c.asset, c.values);
@@ -138,13 +138,16 @@ TEST_F(RecordsTest, CertificatesDueSoonByTheLatestOfEachType)
     const std::vector<Case> cases = {
         {"none", {}, false},
         {"latest renews in 31 days, an older one renewed last year",
-         {certificate("PT", {2023, 1, 1}, {2023, 6, 1}), certificate("PT", {2024, 1, 1}, {2024, 5, 1})}, false},
+         {certificate("PT", {2023, 1, 1}, {2023, 6, 1}), certificate("PT", {2024, 1, 1}, {2024, 5, 1})},
+         false},
         {"latest renews in 30 days", {certificate("PT", {2024, 1, 1}, {2024, 4, 30})}, true},
         {"renewal already past", {certificate("PT", {2023, 1, 1}, {2024, 1, 1})}, true},
         {"latest without a renewal hides the older one",
-         {certificate("PT", {2023, 1, 1}, {2023, 6, 1}), certificate("PT", {2024, 1, 1})}, false},
+         {certificate("PT", {2023, 1, 1}, {2023, 6, 1}), certificate("PT", {2024, 1, 1})},
+         false},
         {"another type is due",
-         {certificate("PT", {2024, 1, 1}, {2025, 1, 1}), certificate("LO", {2022, 1, 1}, {2024, 4, 2})}, true},
+         {certificate("PT", {2024, 1, 1}, {2025, 1, 1}), certificate("LO", {2022, 1, 1}, {2024, 4, 2})},
+         true},
     };
     int asset = 0;
     for (const Case& c : cases) {
@@ -242,8 +245,8 @@ TEST_F(RecordsTest, ASeriesIsConsecutiveAndStopsBeforeZRunsOut)
         serials << row.text("SERIALNO").trimmed();
         return true;
     });
-    EXPECT_EQ(serials, (QStringList{"SN-A9995", "SN-A9996", "SN-A9997", "SN-A9998", "SN-A9999", "SN-B1000",
-                                    "SN-B1001", "SN-B1002", "SN-B1003", "SN-B1004", "SN-B1005"}));
+    EXPECT_EQ(serials, (QStringList{"SN-A9995", "SN-A9996", "SN-A9997", "SN-A9998", "SN-A9999", "SN-B1000", "SN-B1001",
+                                    "SN-B1002", "SN-B1003", "SN-B1004", "SN-B1005"}));
     EXPECT_TRUE(stored.seek("00000008"));
     EXPECT_EQ(stored.text("PRODUCTNO").trimmed(), "PUMP");
     EXPECT_EQ(stored.text("OWNER").trimmed(), "");
@@ -355,21 +358,32 @@ TEST_F(RecordsTest, RegisterRowsOfOneOwnerTodayWithOrderQuantityAndReceipt)
     period("00000002", "ACME", {2024, 1, 1}, "Yard");
     period("00000003", "ACME", {2024, 1, 1});
     period("00000003", "OTHER", {2024, 3, 1});  // ACME's last month, not today
-    open("TVKODT").append({{"ORDERNO", "00000020"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                           {"QTY", store::Decimal(3)}, {"SERIALNOS", "B1             \r\n"}});
-    open("TVKODT").append({{"ORDERNO", "00000010"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                           {"QTY", store::Decimal(2)}, {"SERIALNOS", "XB1\r\nB1             \r\n"}});
-    open("TVKODT").append({{"ORDERNO", "00000011"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                           {"QTY", store::Decimal(1)}, {"SERIALNOS", "A1             \r\n"}});
-    open("TVKRCDT").append({{"RECEIPTNO", "00000005"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                            {"SERIALNOS", "B1             \r\n"}});
+    open("TVKODT").append({{"ORDERNO", "00000020"},
+                           {"ITEMTYPE", "ASA"},
+                           {"ITEMNO", "001"},
+                           {"QTY", store::Decimal(3)},
+                           {"SERIALNOS", "B1             \r\n"}});
+    open("TVKODT").append({{"ORDERNO", "00000010"},
+                           {"ITEMTYPE", "ASA"},
+                           {"ITEMNO", "001"},
+                           {"QTY", store::Decimal(2)},
+                           {"SERIALNOS", "XB1\r\nB1             \r\n"}});
+    open("TVKODT").append({{"ORDERNO", "00000011"},
+                           {"ITEMTYPE", "ASA"},
+                           {"ITEMNO", "001"},
+                           {"QTY", store::Decimal(1)},
+                           {"SERIALNOS", "A1             \r\n"}});
+    open("TVKRCDT").append(
+        {{"RECEIPTNO", "00000005"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"SERIALNOS", "B1             \r\n"}});
     open("TVKRCPT").append({{"CODE", "00000005"}, {"DATERAISED", QDate(2024, 2, 2)}});
 
     const auto summary = [](const std::vector<store::Values>& rows) {
         QStringList lines;
         for (const store::Values& row : rows)
-            lines << QStringList{row.value("SERIALNO").text().trimmed(), row.value("OWNER").text().trimmed(),
-                                 row.value("LOCATION").text().trimmed(), row.value("ORDERNO").text(),
+            lines << QStringList{row.value("SERIALNO").text().trimmed(),
+                                 row.value("OWNER").text().trimmed(),
+                                 row.value("LOCATION").text().trimmed(),
+                                 row.value("ORDERNO").text(),
                                  row.value("QTY").number().toString(0),
                                  row.value("DATERECD").date().toString("dd/MM/yyyy")}
                          .join("|");

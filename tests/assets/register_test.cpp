@@ -80,8 +80,8 @@ TEST_F(RegisterTest, AssetsInProductOrderWithTodaysOwnerAndTheirPeriods)
     EXPECT_EQ(cell(periods, 2, 2), "");
     EXPECT_TRUE(ticked(periods, 1, 6));
     EXPECT_EQ(periods->currentIndex().row(), 2);  // the latest period is current
-    EXPECT_EQ(stored("00000001"), (QStringList{"WEMBA 01/01/2024-29/02/2024", "ACME 01/03/2024-31/05/2024",
-                                               "LATER 01/06/2024-"}));
+    EXPECT_EQ(stored("00000001"),
+              (QStringList{"WEMBA 01/01/2024-29/02/2024", "ACME 01/03/2024-31/05/2024", "LATER 01/06/2024-"}));
     support::grabPng(&list, Pictures, "ASSETREGISTER");
 }
 
@@ -168,8 +168,8 @@ TEST_F(RegisterTest, AnEmptyRegisterOffersOnlyAddAsset)
     for (assets.top(); !assets.eof(); assets.skip())
         assets.remove();
     ASSETREGISTER list;
-    for (const char* name : {"EditAsset", "DeleteAsset", "AddOwner", "EditOwner", "DeleteOwner", "History",
-                             "Attachments"})
+    for (const char* name :
+         {"EditAsset", "DeleteAsset", "AddOwner", "EditOwner", "DeleteOwner", "History", "Attachments"})
         EXPECT_FALSE(list.findChild<QPushButton*>(name)->isEnabled()) << name;
     EXPECT_TRUE(list.findChild<QPushButton*>("AddAsset")->isEnabled());
     list.addOwner();
@@ -348,8 +348,8 @@ TEST_F(RegisterTest, EditOwnerMovesAPeriodOnlyToAFreeDay)
     });
     EXPECT_TRUE(support::clickButton(&list, "EditOwner"));
     EXPECT_EQ(messages(), QStringList{"Already an owner starting on that day"});
-    EXPECT_EQ(stored("00000001"), (QStringList{"WEMBA 01/01/2024-31/03/2024", "ACME 01/04/2024-31/05/2024",
-                                               "LATER 01/06/2024-"}));
+    EXPECT_EQ(stored("00000001"),
+              (QStringList{"WEMBA 01/01/2024-31/03/2024", "ACME 01/04/2024-31/05/2024", "LATER 01/06/2024-"}));
     // Deleted at another workstation meanwhile.
     list.periods()->grid()->setCurrentIndex(list.periods()->grid()->gridModel()->index(0, 0));
     driver.expect<QDialog>("EDITASOWNER", [&](QDialog* form) {
@@ -432,8 +432,8 @@ TEST_F(RegisterTest, FormsTabThroughTheirBoxesInLayoutOrder)
     assets::ADDASSET add(assetNo, &list);
     add.show();
     QStringList order = tabOrder(&add, "SerialNo");
-    EXPECT_EQ(order, (QStringList{"SerialNo", "PRODUCTNO", "Products", "Descrip", "Comments", "Save", "Continue",
-                                  "Quit"}));
+    EXPECT_EQ(order,
+              (QStringList{"SerialNo", "PRODUCTNO", "Products", "Descrip", "Comments", "Save", "Continue", "Quit"}));
     assets::ADDASOWNER owner("00000001", &list);
     owner.show();
     order = tabOrder(&owner, "Customer");

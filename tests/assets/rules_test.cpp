@@ -36,7 +36,9 @@ TEST_F(AssetRules, NextCodeIsTheHighestNumericCodePlusOne)
     };
     const std::vector<Case> cases = {
         {"empty table", {}, "00000001"},
-        {"after seven", {"00000001", "00000002", "00000003", "00000004", "00000005", "00000006", "00000007"}, "00000008"},
+        {"after seven",
+         {"00000001", "00000002", "00000003", "00000004", "00000005", "00000006", "00000007"},
+         "00000008"},
         {"letter codes after them are passed over", {"00000006", "00000007", "ABC", "XYZ"}, "00000008"},
         {"all-zero codes count for nothing", {"00000000"}, "00000001"},
         {"a gap is not filled", {"00000001", "00000009"}, "00000010"},
@@ -112,8 +114,7 @@ TEST_F(AssetRules, DeleteNamesWhatStillDependsOnTheAsset)
     period("00000001", "WEMBA", {2024, 1, 1});
     open("TVKCERT").append({{"ASSETNO", "00000001"}, {"CTYPE", "LOLER"}});
     open("TVKATTS").append({{"ATTTYPE", "ASS"}, {"REFNO", "00000001"}, {"ATTNO", "00000001"}});
-    EXPECT_EQ(assets::assetDependents("00000001"),
-              (QStringList{"Ownership Details", "Certificates", "Attachments"}));
+    EXPECT_EQ(assets::assetDependents("00000001"), (QStringList{"Ownership Details", "Certificates", "Attachments"}));
     store::Table& assets = registered("TVKASST");
     assets.setOrder("TVKASST1");
     assets.top();
@@ -141,8 +142,7 @@ TEST_F(AssetRules, EndDatesFollowTheStartDatesAtEachShowing)
     period("00000001", "B", {2023, 3, 1});
     period("00000002", "X", {2023, 2, 1});
     assets::showAssetPeriods("00000001");
-    EXPECT_EQ(stored("00000001"),
-              (QStringList{"A 01/01/2023-28/02/2023", "B 01/03/2023-31/05/2023", "C 01/06/2023-"}));
+    EXPECT_EQ(stored("00000001"), (QStringList{"A 01/01/2023-28/02/2023", "B 01/03/2023-31/05/2023", "C 01/06/2023-"}));
     EXPECT_EQ(stored("00000002"), QStringList{"X 01/02/2023-"});
     store::Table& work = registered("TMPASOW");
     EXPECT_EQ(work.count(), 3);

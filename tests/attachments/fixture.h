@@ -25,7 +25,6 @@
 
 #include <ostream>
 
-
 namespace attachmentstest {
 
 inline const QString Pictures = QDir::tempPath() + "/tarvik-forms";

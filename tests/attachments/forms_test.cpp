@@ -108,7 +108,8 @@ TEST_F(AttachmentFormsTest, AttachListCommentOpenAndRemoveForACustomerAndAnAsset
     const std::vector<Case> cases{
         {"customer", "CUS", "ACME01", "CUSACME01" + blanks(24) + "(Att 00000001).PDF"},
         {"asset", "ASS", "PUMP-0042", "ASSPUMP-0042" + blanks(21) + "(Att 00000001).PDF"},
-        {"asset key reaching out of the folder", "ASS", "../X1", "ASS..%2E%2E%2FX1" + blanks(25) + "(Att 00000001).PDF"},
+        {"asset key reaching out of the folder", "ASS", "../X1",
+         "ASS..%2E%2E%2FX1" + blanks(25) + "(Att 00000001).PDF"},
     };
     bool pictures = true;
     for (const Case& c : cases) {
@@ -168,7 +169,7 @@ TEST_F(AttachmentFormsTest, AttachListCommentOpenAndRemoveForACustomerAndAnAsset
         const std::size_t asked = world.messages.shown().size();
         support::ModalDriver driver;
         driver.expect<QDialog>("ATTACHMENTS", [&](QDialog* list) {
-        support::expectKeyboard(list);
+            support::expectKeyboard(list);
             EXPECT_EQ(support::child<QPlainTextEdit>(list, "Comments")->toPlainText(), "Signed copy");
             world.messages.answer(Answer::Yes);
             world.messages.answer(Answer::Yes);
@@ -176,9 +177,10 @@ TEST_F(AttachmentFormsTest, AttachListCommentOpenAndRemoveForACustomerAndAnAsset
             list->reject();
         });
         showAttachments(c.kind, c.key);
-        EXPECT_EQ(shownSince(asked), QStringList({"Are You Sure|Delete Attachment",
-                                                  "Move file to " + m.INCOMING +
-                                                      "|Do you want to move the attached file back to " + m.INCOMING}));
+        EXPECT_EQ(shownSince(asked),
+                  QStringList(
+                      {"Are You Sure|Delete Attachment",
+                       "Move file to " + m.INCOMING + "|Do you want to move the attached file back to " + m.INCOMING}));
         EXPECT_EQ(filesIn(attachments()), QStringList());
         EXPECT_EQ(readAll(incoming() + c.stored), "scanned page");
         EXPECT_EQ(rowsOf(c.kind, c.key), QStringList());
@@ -192,18 +194,30 @@ TEST_F(AttachmentFormsTest, RefusedFilesStoreNothing)
     struct Case {
         const char* name;
         QStringList files;  // in the incoming folder
-        QString listed;     // ORIGNAME of the record's one attachment; none when empty
+        QString listed;  // ORIGNAME of the record's one attachment; none when empty
         QString fileName, type;
         QString message;  // "title|text"; none when empty
     };
     const QString in = QDir::toNativeSeparators(home() + "/$Incoming/");
     const std::vector<Case> cases{
         {"empty name does nothing", {"report.pdf"}, "", "", "pdf", ""},
-        {"file not there", {}, "", "nothere", "pdf",
+        {"file not there",
+         {},
+         "",
+         "nothere",
+         "pdf",
          "Error|The specified Attachment File cannot be found!\r\n[" + in + "nothere.pdf]"},
-        {"a wildcard matches no file", {"report.pdf"}, "", "*", "pdf",
+        {"a wildcard matches no file",
+         {"report.pdf"},
+         "",
+         "*",
+         "pdf",
          "Error|The specified Attachment File cannot be found!\r\n[" + in + "*.pdf]"},
-        {"name listed already, in other capitals", {"REPORT.PDF"}, "report.pdf", "REPORT", "PDF",
+        {"name listed already, in other capitals",
+         {"REPORT.PDF"},
+         "report.pdf",
+         "REPORT",
+         "PDF",
          "Error|Attachment Already Listed"},
     };
     for (const Case& c : cases) {
@@ -314,8 +328,11 @@ TEST_F(AttachmentFormsTest, ACopyIntoAReadOnlyFolderShowsTheCopyFailureAndLeaves
     const QString target = attachmentsFolder() + "CUSACME01" + blanks(24) + "(Att 00000001).PDF";
     EXPECT_EQ(shownSince(asked),
               QStringList{"Error|Problem Copying File - It may be In Use, or the Destination Path may be invalid:\r\n"
-                          "SOURCE [" + QDir::toNativeSeparators(source) + "]\r\n"
-                          "DESTINATION [" + target + "]"});
+                          "SOURCE ["
+                          + QDir::toNativeSeparators(source)
+                          + "]\r\n"
+                            "DESTINATION ["
+                          + target + "]"});
     EXPECT_EQ(rowsOf("CUS", "ACME01"), QStringList());
     EXPECT_EQ(list.grid()->gridModel()->rowCount(), 0);
     EXPECT_EQ(store::tables().get("TMPATTS").count(), 0);
@@ -441,8 +458,8 @@ TEST_F(AttachmentFormsTest, AMissingFileShowsItsPictureAndCannotBeViewed)
     const std::size_t asked = world.messages.shown().size();
     world.messages.answer(Answer::Ok);
     list.viewAttachment();
-    EXPECT_EQ(shownSince(asked), QStringList{"Problem|Sorry - Unable to locate Document.\r\nNot Found at :\r\n" +
-                                             attachmentsFolder() + stored + "X"});
+    EXPECT_EQ(shownSince(asked), QStringList{"Problem|Sorry - Unable to locate Document.\r\nNot Found at :\r\n"
+                                             + attachmentsFolder() + stored + "X"});
     EXPECT_TRUE(world.shell.opened().empty());
 
     // Put back by hand, in other capitals.

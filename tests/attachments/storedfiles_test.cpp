@@ -28,7 +28,8 @@ TEST(StoredNames, KeysThatCannotLeaveTheFolderKeepTheirNamesOthersAreEscaped)
     m.DATALOCATION = QDir::toNativeSeparators(QDir::tempPath() + "/DATA/");
     const std::vector<NameCase> cases{
         {"job, padded to 30", "JOB", "00000123", "PDF", "JOB00000123" + blanks(22) + "(Att 00000001).PDF"},
-        {"extension in capitals without blanks", "CUS", "ACME01", "p df", "CUSACME01" + blanks(24) + "(Att 00000001).PDF"},
+        {"extension in capitals without blanks", "CUS", "ACME01", "p df",
+         "CUSACME01" + blanks(24) + "(Att 00000001).PDF"},
         {"trailing blanks of the key dropped first", "ASS", "PUMP-0042   ", "jpeg",
          "ASSPUMP-0042" + blanks(21) + "(Att 00000001).JPEG"},
         {"a single dot and a percent stay", "SUP", "A.B%2F", "pdf", "SUPA.B%2F" + blanks(24) + "(Att 00000001).PDF"},
@@ -78,10 +79,10 @@ TEST_F(AttachmentsTest, NextNumberIsTheHighestOfTheRecordPlusOneWithoutOverwriti
 {
     struct Case {
         const char* name;
-        QList<int> numbers;       // the record's rows
-        QList<int> deleted;       // of those, marked deleted
+        QList<int> numbers;  // the record's rows
+        QList<int> deleted;  // of those, marked deleted
         QList<int> otherRecords;  // rows of the same key under another kind, and of another key
-        QStringList leftFiles;    // files already in the folder, by number and extension
+        QStringList leftFiles;  // files already in the folder, by number and extension
         QString expected;
     };
     const std::vector<Case> cases{

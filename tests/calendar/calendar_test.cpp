@@ -69,26 +69,34 @@ TEST_F(Calendar, LaysOutTwoMonthsWithTheSixthWeekWrapped)
     const std::vector<LayoutCase> cases = {
         {"15 March 2024: 1 March is a Friday, day 31 wraps into cell 1",
          {2024, 3, 15},
-         {{1, "31"}, {2, nullptr}, {5, nullptr}, {6, " 1"}, {35, "30"},
-          {36, nullptr}, {37, " 1"}, {66, "30"}, {67, nullptr}, {70, nullptr}},
+         {{1, "31"},
+          {2, nullptr},
+          {5, nullptr},
+          {6, " 1"},
+          {35, "30"},
+          {36, nullptr},
+          {37, " 1"},
+          {66, "30"},
+          {67, nullptr},
+          {70, nullptr}},
          "March 2024",
          "April 2024",
-         {"Dec 2023", "Jan 2024", "Feb 2024", "Mar 2024", "Apr 2024", "May 2024", "Jun 2024", "Jul 2024",
-          "Aug 2024", "Sep 2024", "Oct 2024", "Nov 2024"}},
+         {"Dec 2023", "Jan 2024", "Feb 2024", "Mar 2024", "Apr 2024", "May 2024", "Jun 2024", "Jul 2024", "Aug 2024",
+          "Sep 2024", "Oct 2024", "Nov 2024"}},
         {"March 2025 begins on a Saturday: 30 and 31 in cells 1 and 2",
          {2025, 3, 3},
          {{1, "30"}, {2, "31"}, {3, nullptr}, {6, nullptr}, {7, " 1"}, {37, nullptr}, {38, " 1"}, {67, "30"}},
          "March 2025",
          "April 2025",
-         {"Dec 2024", "Jan 2025", "Feb 2025", "Mar 2025", "Apr 2025", "May 2025", "Jun 2025", "Jul 2025",
-          "Aug 2025", "Sep 2025", "Oct 2025", "Nov 2025"}},
+         {"Dec 2024", "Jan 2025", "Feb 2025", "Mar 2025", "Apr 2025", "May 2025", "Jun 2025", "Jul 2025", "Aug 2025",
+          "Sep 2025", "Oct 2025", "Nov 2025"}},
         {"February 2026 begins on a Sunday: the fifth row stays hidden",
          {2026, 2, 10},
          {{1, " 1"}, {28, "28"}, {29, nullptr}, {35, nullptr}, {36, " 1"}, {66, "31"}, {67, nullptr}},
          "February 2026",
          "March 2026",
-         {"Nov 2025", "Dec 2025", "Jan 2026", "Feb 2026", "Mar 2026", "Apr 2026", "May 2026", "Jun 2026",
-          "Jul 2026", "Aug 2026", "Sep 2026", "Oct 2026"}},
+         {"Nov 2025", "Dec 2025", "Jan 2026", "Feb 2026", "Mar 2026", "Apr 2026", "May 2026", "Jun 2026", "Jul 2026",
+          "Aug 2026", "Sep 2026", "Oct 2026"}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,7 +423,9 @@ TEST_F(Calendar, OpensTheDaysOffTableItselfAndLeavesACallersOneOpen)
     EXPECT_EQ(store::tables().find("TVKHOL"), nullptr);
 
     store::tables().open(folder(), "TVKHOL");
-    { CALENDAR form(QDate(2024, 3, 5)); }
+    {
+        CALENDAR form(QDate(2024, 3, 5));
+    }
     EXPECT_NE(store::tables().find("TVKHOL"), nullptr);
 }
 

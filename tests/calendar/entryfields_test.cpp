@@ -11,8 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QIntValidator>
@@ -96,7 +96,7 @@ protected:
 
 struct ColourCase {
     const char* name;
-    std::function<QWidget*(QWidget* form)> make;   // the field, which gets the focus
+    std::function<QWidget*(QWidget* form)> make;  // the field, which gets the focus
     std::function<QWidget*(QWidget* field)> paint;  // where its background colour is seen
     QPalette::ColorRole role = QPalette::Base;
     QColor after = QColor(255, 255, 255);
@@ -279,10 +279,24 @@ TEST_F(EntryFields, CalendarBarOnAnEditableDateBox)
         {"read-only date box", nullptr, true, true, true, given, CalendarLeave::NotOpened, {}, given},
         {"disabled date box", nullptr, true, false, false, given, CalendarLeave::NotOpened, {}, given},
         {"text box", nullptr, false, true, false, {}, CalendarLeave::NotOpened, {}, {}},
-        {"empty date: today shown, Quit leaves it empty", nullptr, true, true, false, {}, CalendarLeave::Quit,
-         {2024, 3, 27}, {}},
+        {"empty date: today shown, Quit leaves it empty",
+         nullptr,
+         true,
+         true,
+         false,
+         {},
+         CalendarLeave::Quit,
+         {2024, 3, 27},
+         {}},
         {"a date: Quit gives it back", nullptr, true, true, false, given, CalendarLeave::Quit, given, given},
-        {"a date: another day with OK", nullptr, true, true, false, given, CalendarLeave::OkOn18th, given,
+        {"a date: another day with OK",
+         nullptr,
+         true,
+         true,
+         false,
+         given,
+         CalendarLeave::OkOn18th,
+         given,
          {2024, 3, 18}},
     };
     const QString dataSet = m.DATALOCATION;

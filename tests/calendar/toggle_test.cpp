@@ -7,7 +7,6 @@
 
 #include <QProcess>
 
-
 using calendartest::DaysOffTest;
 
 namespace {

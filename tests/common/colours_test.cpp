@@ -60,12 +60,15 @@ TEST(Jobcolor, InvoicesThenDeliveriesThenDespatches)
         store::Table& despatches = tables.open("TVKDESP");
         int number = 0;
         for (const QString& comments : c.invoiceComments)
-            invoices.append({{"CODE", QString::number(++number).rightJustified(8, u'0')}, {"JOBNO", "00000007"},
+            invoices.append({{"CODE", QString::number(++number).rightJustified(8, u'0')},
+                             {"JOBNO", "00000007"},
                              {"COMMENTS", comments}});
         int item = 0;
         for (const Line& line : c.lines)
-            lines.append({{"JOBNO", "00000007"}, {"ITEMTYPE", line.type},
-                          {"ITEMNO", QString::number(++item).rightJustified(3, u'0')}, {"QTY", line.qty},
+            lines.append({{"JOBNO", "00000007"},
+                          {"ITEMTYPE", line.type},
+                          {"ITEMNO", QString::number(++item).rightJustified(3, u'0')},
+                          {"QTY", line.qty},
                           {"DELIVERED", line.delivered}});
         if (c.despatched)
             despatches.append({{"CODE", "00000001"}, {"JOBNO", "00000007"}});
@@ -104,8 +107,10 @@ TEST(Jobdespimage, SaleLinesDeliveredInFullOrInPart)
         store::Table& lines = tables.open("TVKJSDT");
         int item = 0;
         for (const Line& line : c.lines)
-            lines.append({{"JOBNO", "00000007"}, {"ITEMTYPE", line.type},
-                          {"ITEMNO", QString::number(++item).rightJustified(3, u'0')}, {"QTY", line.qty},
+            lines.append({{"JOBNO", "00000007"},
+                          {"ITEMTYPE", line.type},
+                          {"ITEMNO", QString::number(++item).rightJustified(3, u'0')},
+                          {"QTY", line.qty},
                           {"DELIVERED", line.delivered}});
         lines.append({{"JOBNO", "00000008"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"QTY", 1}, {"DELIVERED", 1}});
         EXPECT_EQ(JOBDESPIMAGE("00000007", c.itemNo), c.expected) << c.name;
@@ -128,11 +133,14 @@ TEST(Ordercolor, ReceivedAndInvoicedRemarks)
 {
     const std::vector<OrderCase> cases = {
         {"one line remarked received, the other in full: yellow",
-         {{2, 2, {"Invoice Received : 01/02/2024"}}, {1, 1, {"Invoiced In Full : 03/02/2024"}}}, m.BCOLOR},
+         {{2, 2, {"Invoice Received : 01/02/2024"}}, {1, 1, {"Invoiced In Full : 03/02/2024"}}},
+         m.BCOLOR},
         {"both lines invoiced in full: green",
-         {{2, 2, {"Invoiced In Full : 01/02/2024"}}, {1, 1, {"Invoiced In Full : 03/02/2024"}}}, m.ACOLOR},
+         {{2, 2, {"Invoiced In Full : 01/02/2024"}}, {1, 1, {"Invoiced In Full : 03/02/2024"}}},
+         m.ACOLOR},
         {"one item short: white whatever the remarks",
-         {{2, 1, {"Invoiced In Full : 01/02/2024"}}, {1, 1, {"Invoiced In Full : 03/02/2024"}}}, White},
+         {{2, 1, {"Invoiced In Full : 01/02/2024"}}, {1, 1, {"Invoiced In Full : 03/02/2024"}}},
+         White},
         {"received in full, a line unremarked: cyan", {{2, 2, {"Invoiced In Full : 01/02/2024", "Part"}}}, m.PCOLOR},
         {"no items: green", {}, m.ACOLOR},
         {"received in full without receipt lines counts as invoiced", {{2, 2, {}}}, m.ACOLOR},
@@ -145,12 +153,18 @@ TEST(Ordercolor, ReceivedAndInvoicedRemarks)
         int item = 0, receipt = 0;
         for (const OrderItem& orderItem : c.items) {
             const QString itemNo = QString::number(++item).rightJustified(3, u'0');
-            items.append({{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", itemNo}, {"QTY", orderItem.qty},
+            items.append({{"ORDERNO", "00000003"},
+                          {"ITEMTYPE", "ASA"},
+                          {"ITEMNO", itemNo},
+                          {"QTY", orderItem.qty},
                           {"RECEIVED", orderItem.received}});
             for (const QString& comments : orderItem.receiptComments)
                 receiptLines.append({{"RECEIPTNO", QString::number(++receipt).rightJustified(8, u'0')},
-                                     {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"ORDERNO", "00000003"},
-                                     {"ORDITEMNO", itemNo}, {"COMMENTS", comments}});
+                                     {"ITEMTYPE", "ASA"},
+                                     {"ITEMNO", "001"},
+                                     {"ORDERNO", "00000003"},
+                                     {"ORDITEMNO", itemNo},
+                                     {"COMMENTS", comments}});
         }
         // Another order's short item and unremarked receipt line never count.
         items.append({{"ORDERNO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"QTY", 5}});
@@ -164,17 +178,27 @@ class OrderGrid : public testing::Test {
 protected:
     void SetUp() override
     {
-        items = &tables.open("TVKODT", {
-            {{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"QTY", 2}, {"RECEIVED", 2}},
-            {{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}, {"QTY", 4}, {"RECEIVED", 1}},
-            {{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "003"}, {"QTY", 1}, {"RECEIVED", 1}},
-        });
+        items = &tables.open(
+            "TVKODT",
+            {
+                {{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"QTY", 2}, {"RECEIVED", 2}},
+                {{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}, {"QTY", 4}, {"RECEIVED", 1}},
+                {{"ORDERNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "003"}, {"QTY", 1}, {"RECEIVED", 1}},
+            });
         receiptLines = &tables.open("TVKRCDT", {
-            {{"RECEIPTNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"ORDERNO", "00000003"},
-             {"ORDITEMNO", "001"}, {"COMMENTS", "Invoiced In Full : 01/02/2024"}},
-            {{"RECEIPTNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}, {"ORDERNO", "00000003"},
-             {"ORDITEMNO", "003"}, {"COMMENTS", "Invoice Received : 01/02/2024"}},
-        });
+                                                   {{"RECEIPTNO", "00000001"},
+                                                    {"ITEMTYPE", "ASA"},
+                                                    {"ITEMNO", "001"},
+                                                    {"ORDERNO", "00000003"},
+                                                    {"ORDITEMNO", "001"},
+                                                    {"COMMENTS", "Invoiced In Full : 01/02/2024"}},
+                                                   {{"RECEIPTNO", "00000001"},
+                                                    {"ITEMTYPE", "ASA"},
+                                                    {"ITEMNO", "002"},
+                                                    {"ORDERNO", "00000003"},
+                                                    {"ORDITEMNO", "003"},
+                                                    {"COMMENTS", "Invoice Received : 01/02/2024"}},
+                                               });
     }
 
     OpenTables tables;
@@ -215,8 +239,7 @@ TEST(PlainColours, FromTheDrawnRowsValues)
         {"export status OK, amounts 0: green", EXPTSTATUS_COLOUR("OK", Decimal(0), Decimal(0)), m.ACOLOR},
         {"export status empty, amounts 0: yellow", EXPTSTATUS_COLOUR("  ", Decimal(0), Decimal(0)), m.BCOLOR},
         {"export status empty, net amount: white", EXPTSTATUS_COLOUR("  ", Decimal(10), Decimal(0)), White},
-        {"export status empty, tax amount: white", EXPTSTATUS_COLOUR("", Decimal(0), Decimal::fromUnits(-1, 2)),
-         White},
+        {"export status empty, tax amount: white", EXPTSTATUS_COLOUR("", Decimal(0), Decimal::fromUnits(-1, 2)), White},
         {"withdrawn product: grey", PRODUCTCOLOUR(true), m.SCOLOR},
         {"product in the catalogue: white", PRODUCTCOLOUR(false), White},
         {"FULL REDRESS and blanks: yellow", RUNCOLOR(padded("FULL REDRESS", 30)), m.BCOLOR},

@@ -24,9 +24,18 @@ TEST(DocumentNumberEntry, DigitsOnlyPaddedToEight)
         const char* typed;
         std::optional<QString> held;
     } cases[] = {
-        {"5", "00000005"},  {"12", "00000012"},       {" 42 ", "00000042"}, {"12345678", "12345678"},
-        {"", ""},           {"   ", ""},              {"0", ""},            {"0000", ""},
-        {"5a", std::nullopt}, {"-5", std::nullopt}, {"1.5", std::nullopt}, {"123456789", std::nullopt},
+        {"5", "00000005"},
+        {"12", "00000012"},
+        {" 42 ", "00000042"},
+        {"12345678", "12345678"},
+        {"", ""},
+        {"   ", ""},
+        {"0", ""},
+        {"0000", ""},
+        {"5a", std::nullopt},
+        {"-5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"123456789", std::nullopt},
         {"1 2", std::nullopt},
     };
     for (const auto& c : cases)
@@ -125,11 +134,11 @@ TEST(AppendNumberedItem, ATakenItemNumberBecomesTheHighestPlusOne)
 {
     OpenTables tables;
     store::Table& lines = tables.open("TVKQSDT", {
-        {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-        {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "005"}},
-        {{"QUOTENO", "00000002"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "007"}},
-        {{"QUOTENO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "999"}},
-    });
+                                                     {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                                                     {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "005"}},
+                                                     {{"QUOTENO", "00000002"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "007"}},
+                                                     {{"QUOTENO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "999"}},
+                                                 });
     const struct {
         const char* name;
         QString quote;
@@ -163,8 +172,10 @@ TEST(AppendNumberedDocument, TwoWorkstationsAtOnceNeverStoreOneNumber)
     OpenTables tables;
     tables.open("TVKQUOT");
     store::tables().close("TVKQUOT");
-    support::ChildRole first("*DISABLED_SaveQuotations*", {{"TARVIK_PEER_FOLDER", tables.folder()}, {"TARVIK_PEER", "A"}});
-    support::ChildRole second("*DISABLED_SaveQuotations*", {{"TARVIK_PEER_FOLDER", tables.folder()}, {"TARVIK_PEER", "B"}});
+    support::ChildRole first("*DISABLED_SaveQuotations*",
+                             {{"TARVIK_PEER_FOLDER", tables.folder()}, {"TARVIK_PEER", "A"}});
+    support::ChildRole second("*DISABLED_SaveQuotations*",
+                              {{"TARVIK_PEER_FOLDER", tables.folder()}, {"TARVIK_PEER", "B"}});
     // Both are ready before either saves, so their saves overlap.
     QThread::msleep(300);
     QFile(QDir(tables.folder()).filePath("GO")).open(QIODevice::WriteOnly);

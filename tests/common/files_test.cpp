@@ -174,8 +174,8 @@ TEST_F(FilesTest, MyfileAndTheExactTest)
         {"the test folder itself", "/", false, false},
     };
     for (const ExistsCase& c : cases) {
-        const QString path = c.path.startsWith('/') || c.path.startsWith('\\') ? root.chopped(1) + c.path
-                                                                                : root + c.path;
+        const QString path =
+            c.path.startsWith('/') || c.path.startsWith('\\') ? root.chopped(1) + c.path : root + c.path;
         EXPECT_EQ(MYFILE(path), c.myfile) << c.name;
         EXPECT_EQ(fileExists(path), c.exact) << c.name;
     }
@@ -322,8 +322,14 @@ TEST_F(FilesTest, Browser)
         {"document is opened", "notes.txt", "", true, "notes.txt", "", {}, false},
         {"document with the executable bit is opened", "sheet.xlsx", "", true, "sheet.xlsx", "", {}, false},
         {"program is started", "updater", "-q \"a b\"", true, "", "updater", {"-q", "a b"}, false},
-        {"web page without the test", "https://example.com/TarvikModLog.html", "", false,
-         "https://example.com/TarvikModLog.html", "", {}, false},
+        {"web page without the test",
+         "https://example.com/TarvikModLog.html",
+         "",
+         false,
+         "https://example.com/TarvikModLog.html",
+         "",
+         {},
+         false},
         {"web page with the test is not a file", "https://example.com/", "", true, "", "", {}, true},
     };
     for (const BrowserCase& c : cases) {
@@ -380,8 +386,8 @@ TEST_F(FilesTest, PickFolder)
 {
     QDir(root).mkpath("DATA");
     const std::vector<PickerCase> cases = {
-        {"enters the value, gives the choice, data folder after", "@SUB/", "@DATA\\", "@.config", "@.config/",
-         "@SUB/", "@DATA/"},
+        {"enters the value, gives the choice, data folder after", "@SUB/", "@DATA\\", "@.config", "@.config/", "@SUB/",
+         "@DATA/"},
         {"a missing folder is not entered; cancel gives the start", "@gone/", "@DATA/", "", "@gone/", "@", "@DATA/"},
         {"no data set open: the folder stays", "@SUB/", "MULTIPLE", "", "@SUB/", "@SUB/", "@SUB/"},
         {"empty value: nothing entered", "", "", "", "", "@", "@"},

@@ -40,24 +40,26 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        store::createWorkTable(dir_.path(), {"OWNERS",
-                                             {store::character("CODE", 4), store::character("NAME", 20),
-                                              store::numeric("RATE", 6, 2), store::logical("ACTIVE"),
-                                              store::memo("NOTES")},
-                                             {{"OWNERS", {"CODE"}}}});
-        store::createWorkTable(dir_.path(), {"LINES",
-                                             {store::character("OWNER", 4), store::character("ITEM", 10)},
-                                             {{"LINES", {"OWNER", "ITEM"}}}});
+        store::createWorkTable(dir_.path(),
+                               {"OWNERS",
+                                {store::character("CODE", 4), store::character("NAME", 20),
+                                 store::numeric("RATE", 6, 2), store::logical("ACTIVE"), store::memo("NOTES")},
+                                {{"OWNERS", {"CODE"}}}});
+        store::createWorkTable(
+            dir_.path(),
+            {"LINES", {store::character("OWNER", 4), store::character("ITEM", 10)}, {{"LINES", {"OWNER", "ITEM"}}}});
         store::Table& owners = store::tables().open(dir_.path(), "OWNERS", {}, store::Access::Exclusive);
         owners.setOrder("OWNERS");
         for (const char* code : {"A", "B", "C"})
-            owners.append({{"CODE", code}, {"NAME", QString("Owner ") + code}, {"RATE", store::Decimal::fromString(u"1.5")}});
+            owners.append(
+                {{"CODE", code}, {"NAME", QString("Owner ") + code}, {"RATE", store::Decimal::fromString(u"1.5")}});
         store::Table& lines = store::tables().open(dir_.path(), "LINES", {}, store::Access::Exclusive);
         lines.setOrder("LINES");
         for (const auto& [owner, item] : {std::pair{"A", "A1"}, {"A", "A2"}, {"C", "C1"}})
             lines.append({{"OWNER", owner}, {"ITEM", item}});
         owners.top();
-        store::createWorkTable(dir_.path(), {"SHOWN", {store::character("OWNER", 4), store::character("ITEM", 10)}, {}});
+        store::createWorkTable(dir_.path(),
+                               {"SHOWN", {store::character("OWNER", 4), store::character("ITEM", 10)}, {}});
         store::tables().open(dir_.path(), "SHOWN", {}, store::Access::Exclusive);
     }
     void TearDown() override { store::tables().closeAll(); }
@@ -92,8 +94,7 @@ public:
         : ListForm("OWNERLIST", "Owners", "Owners", store::tables().get("OWNERS"),
                    {{"CODE", "Code", 50}, {"NAME", "Name", 200}}, parent)
     {
-        lines = addLines("Items", "\\<Items", store::tables().get("SHOWN"), {{"ITEM", "Item", 100}},
-                         &refillShown);
+        lines = addLines("Items", "\\<Items", store::tables().get("SHOWN"), {{"ITEM", "Item", 100}}, &refillShown);
         lineButton = lines->addButton("RemoveItem", "Remove Item", [] {});
         lines->needsRow(lineButton);
         rowButton = addButton("Edit", "\\<Edit", [] {});
@@ -180,10 +181,10 @@ TEST_F(FormBlocksTest, KeyedSaveAppendsGathersOrSaysWhyNot)
     const struct {
         const char* name;
         FormMode mode;
-        const char* code;      // typed into the code box
-        bool goneMeanwhile;    // the row removed at another workstation before the save
-        const char* message;   // nullptr: saved
-        QStringList codes;     // the owners afterwards
+        const char* code;  // typed into the code box
+        bool goneMeanwhile;  // the row removed at another workstation before the save
+        const char* message;  // nullptr: saved
+        QStringList codes;  // the owners afterwards
     } cases[] = {
         {"new code added", FormMode::Adding, "d", false, nullptr, {"A", "B", "C", "D"}},
         {"code taken", FormMode::Adding, "b", false, "Error: Owner Already exists", {"A", "B", "C"}},
@@ -195,7 +196,9 @@ TEST_F(FormBlocksTest, KeyedSaveAppendsGathersOrSaysWhyNot)
         store::Table& owners = table("OWNERS");
         owners.zap();
         for (const char* code : {"A", "B", "C"})
-            owners.append({{"CODE", code}, {"NAME", QString("Owner ") + code}, {"RATE", store::Decimal::fromString(u"1.5")},
+            owners.append({{"CODE", code},
+                           {"NAME", QString("Owner ") + code},
+                           {"RATE", store::Decimal::fromString(u"1.5")},
                            {"NOTES", "kept"}});
         owners.seek("B");
         const std::size_t before = world.messages.shown().size();

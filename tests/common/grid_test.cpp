@@ -117,9 +117,8 @@ TEST_F(GridTest, TheGridFindsTheTablesRecordInEveryOrderAndFilter)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.order) + (c.filtered ? " filtered" : ""));
         table->setOrder(c.order);
-        table->setFilter(c.filtered ? std::function<bool(const store::Row&)>([](const store::Row& row) {
-            return row.text("CODE").endsWith("3 ");
-        })
+        table->setFilter(c.filtered ? std::function<bool(const store::Row&)>(
+                             [](const store::Row& row) { return row.text("CODE").endsWith("3 "); })
                                     : std::function<bool(const store::Row&)>());
         const std::vector<std::int64_t> order = walked();
         ASSERT_GT(order.size(), 100u);

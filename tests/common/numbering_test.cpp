@@ -77,8 +77,8 @@ struct MemberTable {
 TEST(NextDocument, EachMemberReadsItsOwnTable)
 {
     const std::vector<MemberTable> members = {
-        {"TVKQUOT", GETNEXTQUOTE},   {"TVKJOBS", GETNEXTJOB},         {"TVKINV", GETNEXTINVOICE},
-        {"TVKORDR", GETNEXTORDER},   {"TVKRCPT", GETNEXTRECEIPT},     {"TVKDESP", GETNEXTDESPATCH},
+        {"TVKQUOT", GETNEXTQUOTE},        {"TVKJOBS", GETNEXTJOB},     {"TVKINV", GETNEXTINVOICE},
+        {"TVKORDR", GETNEXTORDER},        {"TVKRCPT", GETNEXTRECEIPT}, {"TVKDESP", GETNEXTDESPATCH},
         {"TVKRETN", GETNEXTRENTALRETURN},
     };
     OpenTables tables;
@@ -96,14 +96,14 @@ protected:
     {
         // Quotation 2 has sale items 001 to 003 and rental item 001; quotation 1 a sale item.
         lines = &tables.open("TVKQSDT", {
-            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}},
-            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}},
-            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "003"}},
-            {{"QUOTENO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-            {{"QUOTENO", "00000003"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "009"}},
-            {{"QUOTENO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "999"}},
-        });
+                                            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}},
+                                            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}},
+                                            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                                            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "003"}},
+                                            {{"QUOTENO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                                            {{"QUOTENO", "00000003"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "009"}},
+                                            {{"QUOTENO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "999"}},
+                                        });
     }
 
     OpenTables tables;
@@ -157,9 +157,9 @@ struct ItemMember {
 TEST(NextItemMembers, EachReadsItsOwnLines)
 {
     const std::vector<ItemMember> members = {
-        {"TVKQSDT", "QUOTENO", GETNEXTQUOTEITEMNO},       {"TVKJSDT", "JOBNO", GETNEXTJOBITEMNO},
-        {"TVKODT", "ORDERNO", GETNEXTORDERITEMNO},        {"TVKRCDT", "RECEIPTNO", GETNEXTRECEIPTITEMNO},
-        {"TVKDDT", "DESPNO", GETNEXTDESPATCHITEMNO},      {"TVKINDT", "INVOICENO", GETNEXTINVOICEITEMNO},
+        {"TVKQSDT", "QUOTENO", GETNEXTQUOTEITEMNO},         {"TVKJSDT", "JOBNO", GETNEXTJOBITEMNO},
+        {"TVKODT", "ORDERNO", GETNEXTORDERITEMNO},          {"TVKRCDT", "RECEIPTNO", GETNEXTRECEIPTITEMNO},
+        {"TVKDDT", "DESPNO", GETNEXTDESPATCHITEMNO},        {"TVKINDT", "INVOICENO", GETNEXTINVOICEITEMNO},
         {"TVKRTDT", "RETURNNO", GETNEXTRENTALRETURNITEMNO},
     };
     OpenTables tables;
@@ -174,7 +174,7 @@ TEST(NextItemMembers, EachReadsItsOwnLines)
 struct SerialCase {
     const char* name;
     std::vector<QString> serials;  // of TVKASST, in the order added
-    QString deleted;               // a serial whose asset is deleted
+    QString deleted;  // a serial whose asset is deleted
     QString stub;
     int count;
     QString expected;
@@ -186,17 +186,28 @@ TEST(NextSerial, LetterAndFourPlaces)
         {"stub without serials", {"SN-A1000"}, {}, "WEMBA-", 1, "WEMBA-A1000"},
         {"empty table", {}, {}, "WEMBA-", 1, "WEMBA-A1000"},
         {"end serial of a new stub", {}, {}, "SN-", 5, "SN-A1004"},
-        {"after the last serial of the stub", {"WEMBA-A1003", "WEMBA-A1005", "WEMBA-A1004"}, {}, "WEMBA-", 1,
+        {"after the last serial of the stub",
+         {"WEMBA-A1003", "WEMBA-A1005", "WEMBA-A1004"},
+         {},
+         "WEMBA-",
+         1,
          "WEMBA-A1006"},
-        {"serials of stubs above and below are passed over", {"WEMBA-A1001", "WEMBB-A5000", "WEMB-A7000"}, {},
-         "WEMBA-", 1, "WEMBA-A1002"},
+        {"serials of stubs above and below are passed over",
+         {"WEMBA-A1001", "WEMBB-A5000", "WEMB-A7000"},
+         {},
+         "WEMBA-",
+         1,
+         "WEMBA-A1002"},
         {"A9999 is followed by B1000", {"WEMBA-A9999"}, {}, "WEMBA-", 1, "WEMBA-B1000"},
         {"a jump past the wrap as single steps", {"WEMBA-A9998"}, {}, "WEMBA-", 3, "WEMBA-B1001"},
         {"later letter comes last", {"WEMBA-B1000", "WEMBA-A9999"}, {}, "WEMBA-", 1, "WEMBA-B1001"},
-        {"serial typed in another form is read as letter and number", {"WEMBA-12345"}, {}, "WEMBA-", 1,
-         "WEMBA-12346"},
+        {"serial typed in another form is read as letter and number", {"WEMBA-12345"}, {}, "WEMBA-", 1, "WEMBA-12346"},
         {"number below 1000 is written in 4 places", {"WEMBA-C12"}, {}, "WEMBA-", 1, "WEMBA-C  13"},
-        {"deleted last serial is given again", {"WEMBA-A1000", "WEMBA-A1001"}, "WEMBA-A1001", "WEMBA-", 1,
+        {"deleted last serial is given again",
+         {"WEMBA-A1000", "WEMBA-A1001"},
+         "WEMBA-A1001",
+         "WEMBA-",
+         1,
          "WEMBA-A1001"},
     };
     for (const SerialCase& c : cases) {
@@ -226,10 +237,10 @@ TEST(NumberingPlace, CallerKeepsOrderAndRecord)
     OpenTables tables;
     tables.open("TVKJOBS", {{{"CODE", "00000002"}}, {{"CODE", "00000001"}}});
     tables.open("TVKJSDT", {
-        {{"JOBNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-        {{"JOBNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}},
-        {{"JOBNO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-    });
+                               {{"JOBNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                               {{"JOBNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}},
+                               {{"JOBNO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                           });
     tables.open("TVKASST", {{{"CODE", "00000001"}, {"SERIALNO", "SN-A1000"}}, {{"CODE", "00000002"}}});
     const std::vector<PlaceCase> cases = {
         {"document number, record order", "TVKJOBS", "", 2, [] { GETNEXTJOB(); }, 2},

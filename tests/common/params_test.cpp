@@ -22,15 +22,20 @@ class Parameters : public testing::Test {
 protected:
     void SetUp() override
     {
-        store::Table& pm = tables.open("TVKPM", {
-            {{"DESIGNATOR", "0"}, {"CODE", "SV"}, {"DESCRIP", "Year end"}, {"FLAG", true}, {"PARAMTEXT1", "09"}},
-            {{"DESIGNATOR", "V"}, {"CODE", "1 "}, {"DESCRIP", "Standard"}, {"MAPPEDTO", "T1"},
-             {"PARAMCURR1", Decimal::fromUnits(2000, 2)}},
-            {{"DESIGNATOR", "V"}, {"CODE", "2 "}, {"DESCRIP", "Reduced"}, {"PARAMCURR1", Decimal(5)}},
-            {{"DESIGNATOR", "N"}, {"CODE", "01"}, {"PARAMTEXT1", "4000"}},
-            {{"DESIGNATOR", "N"}, {"CODE", "02"}, {"PARAMTEXT1", "4100"}},
-            {{"DESIGNATOR", "C"}, {"CODE", "MP"}, {"DESCRIP", "Magnetic particle"}, {"FLAG", true}},
-        });
+        store::Table& pm = tables.open(
+            "TVKPM",
+            {
+                {{"DESIGNATOR", "0"}, {"CODE", "SV"}, {"DESCRIP", "Year end"}, {"FLAG", true}, {"PARAMTEXT1", "09"}},
+                {{"DESIGNATOR", "V"},
+                 {"CODE", "1 "},
+                 {"DESCRIP", "Standard"},
+                 {"MAPPEDTO", "T1"},
+                 {"PARAMCURR1", Decimal::fromUnits(2000, 2)}},
+                {{"DESIGNATOR", "V"}, {"CODE", "2 "}, {"DESCRIP", "Reduced"}, {"PARAMCURR1", Decimal(5)}},
+                {{"DESIGNATOR", "N"}, {"CODE", "01"}, {"PARAMTEXT1", "4000"}},
+                {{"DESIGNATOR", "N"}, {"CODE", "02"}, {"PARAMTEXT1", "4100"}},
+                {{"DESIGNATOR", "C"}, {"CODE", "MP"}, {"DESCRIP", "Magnetic particle"}, {"FLAG", true}},
+            });
         // A deleted row is invisible: its key is as good as missing.
         pm.append({{"DESIGNATOR", "C"}, {"CODE", "UT"}, {"DESCRIP", "Ultrasonic"}, {"FLAG", true}});
         pm.remove();
@@ -91,8 +96,8 @@ struct ParameterRow {
 
 void PrintTo(const ParameterRow& row, std::ostream* out)
 {
-    *out << "[" << row.designator.toStdString() << "|" << row.code.toStdString() << "|"
-         << row.descrip.toStdString() << "|" << row.text.toStdString() << "|" << (row.flag ? "T" : "F") << "]";
+    *out << "[" << row.designator.toStdString() << "|" << row.code.toStdString() << "|" << row.descrip.toStdString()
+         << "|" << row.text.toStdString() << "|" << (row.flag ? "T" : "F") << "]";
 }
 
 std::vector<ParameterRow> visibleRows()
@@ -101,8 +106,8 @@ std::vector<ParameterRow> visibleRows()
     store::Table& pm = store::tables().get("TVKPM");
     pm.setOrder({});
     pm.forEach([&](const store::Row& row) {
-        rows.push_back({row.text("DESIGNATOR"), row.text("CODE"), row.text("DESCRIP").trimmed(),
-                        row.text("PARAMTEXT1"), row.logical("FLAG")});
+        rows.push_back({row.text("DESIGNATOR"), row.text("CODE"), row.text("DESCRIP").trimmed(), row.text("PARAMTEXT1"),
+                        row.logical("FLAG")});
         return true;
     });
     return rows;
@@ -131,10 +136,13 @@ TEST(ParameterSetters, UpsertOneField)
          [] { SETDESCBYREF("1", "QT", "Copies of the quotation to print out"); },
          {{"1", "QT", "Copies of the quotation to pri", "", false}}},
         {"text of blanks, tabs and line breaks is the empty memo",
-         [] { SETPARAMTEXT1BYREF("1", "QT", "  \r\n\t \r\n"); }, {existing}},
-        {"other text kept as given", [] { SETPARAMTEXT1BYREF("1", "QT", "  two\r\nlines "); },
+         [] { SETPARAMTEXT1BYREF("1", "QT", "  \r\n\t \r\n"); },
+         {existing}},
+        {"other text kept as given",
+         [] { SETPARAMTEXT1BYREF("1", "QT", "  two\r\nlines "); },
          {{"1", "QT", "3", "  two\r\nlines ", false}}},
-        {"flag on an existing row leaves the description", [] { SETFLAGBYREF("1", "QT", true); },
+        {"flag on an existing row leaves the description",
+         [] { SETFLAGBYREF("1", "QT", true); },
          {{"1", "QT", "3", "", true}}},
         {"flag on a missing key", [] { SETFLAGBYREF("0", "AS", true); }, {existing, {"0", "AS", "", "", true}}},
     };
@@ -175,40 +183,41 @@ protected:
     void SetUp() override
     {
         tables.open("TVKPM", {
-            {{"DESIGNATOR", "V"}, {"CODE", "1 "}, {"MAPPEDTO", "T1"}},
-            {{"DESIGNATOR", "V"}, {"CODE", "2 "}, {"MAPPEDTO", "  "}},
-            {{"DESIGNATOR", "N"}, {"CODE", "01"}, {"PARAMTEXT1", "4000 Sales"}},
-            {{"DESIGNATOR", "N"}, {"CODE", "02"}, {"PARAMTEXT1", "4100 Hire"}},
-        });
+                                 {{"DESIGNATOR", "V"}, {"CODE", "1 "}, {"MAPPEDTO", "T1"}},
+                                 {{"DESIGNATOR", "V"}, {"CODE", "2 "}, {"MAPPEDTO", "  "}},
+                                 {{"DESIGNATOR", "N"}, {"CODE", "01"}, {"PARAMTEXT1", "4000 Sales"}},
+                                 {{"DESIGNATOR", "N"}, {"CODE", "02"}, {"PARAMTEXT1", "4100 Hire"}},
+                             });
         tables.open("TVKJOBS", {
-            {{"CODE", "00000001"}, {"CUSTOMER", "ACME"}},
-            {{"CODE", "00000002"}, {"CUSTOMER", "BRUNEL"}},
-        });
-        store::Table& lines = tables.open("TVKJSDT", {
-            {{"JOBNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-            {{"JOBNO", "00000002"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}},
-            {{"JOBNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-            {{"JOBNO", "00000003"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}},
-            {{"JOBNO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
-            {{"JOBNO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}},
-        });
+                                   {{"CODE", "00000001"}, {"CUSTOMER", "ACME"}},
+                                   {{"CODE", "00000002"}, {"CUSTOMER", "BRUNEL"}},
+                               });
+        store::Table& lines =
+            tables.open("TVKJSDT", {
+                                       {{"JOBNO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                                       {{"JOBNO", "00000002"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}},
+                                       {{"JOBNO", "00000003"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                                       {{"JOBNO", "00000003"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}},
+                                       {{"JOBNO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}},
+                                       {{"JOBNO", "00000004"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}},
+                                   });
         // Job 4's only rental line has been deleted.
         lines.append({{"JOBNO", "00000004"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}});
         lines.remove();
         tables.open("TVKCURR", {
-            {{"CODE", "USD"}, {"CHARCODE2", 36}},
-            {{"CODE", "GBP"}, {"CHARCODE1", 163}},
-            {{"CODE", "EUR"}, {"CHARCODE1", 128}},
-            {{"CODE", "USX"}, {"CHARCODE1", 85}, {"CHARCODE2", 83}, {"CHARCODE3", 36}},
-            {{"CODE", "GAP"}, {"CHARCODE1", 85}, {"CHARCODE3", 83}},
-            {{"CODE", "BIG"}, {"CHARCODE1", 300}, {"CHARCODE2", 36}},
-            {{"CODE", "NIL"}},
-        });
+                                   {{"CODE", "USD"}, {"CHARCODE2", 36}},
+                                   {{"CODE", "GBP"}, {"CHARCODE1", 163}},
+                                   {{"CODE", "EUR"}, {"CHARCODE1", 128}},
+                                   {{"CODE", "USX"}, {"CHARCODE1", 85}, {"CHARCODE2", 83}, {"CHARCODE3", 36}},
+                                   {{"CODE", "GAP"}, {"CHARCODE1", 85}, {"CHARCODE3", 83}},
+                                   {{"CODE", "BIG"}, {"CHARCODE1", 300}, {"CHARCODE2", 36}},
+                                   {{"CODE", "NIL"}},
+                               });
         tables.open("TVKCUST", {
-            {{"CODE", "ZETA"}, {"SELF", true}, {"SALENOM", "01"}, {"RENTNOM", "02"}},
-            {{"CODE", "ACME"}, {"SALENOM", "02"}, {"RENTNOM", "01"}},
-            {{"CODE", "ALPHA"}, {"SELF", true}},
-        });
+                                   {{"CODE", "ZETA"}, {"SELF", true}, {"SALENOM", "01"}, {"RENTNOM", "02"}},
+                                   {{"CODE", "ACME"}, {"SALENOM", "02"}, {"RENTNOM", "01"}},
+                                   {{"CODE", "ALPHA"}, {"SELF", true}},
+                               });
     }
 
     OpenTables tables;
@@ -242,8 +251,7 @@ TEST_F(References, JobsCurrenciesNominalsAndBands)
         {"sale nominal by default", [] { return GETNOMINALCODEBYREF(padded("ZETA", 8)); }, "4000 Sales"},
         {"\"ASA\" follows SALENOM", [] { return GETNOMINALCODEBYREF(padded("ACME", 8), "ASA"); }, "4100 Hire"},
         {"\"BRE\" follows RENTNOM", [] { return GETNOMINALCODEBYREF(padded("ACME", 8), "BRE"); }, "4000 Sales"},
-        {"customer not in the table, no blank \"N\" row", [] { return GETNOMINALCODEBYREF(padded("NOBODY", 8)); },
-         ""},
+        {"customer not in the table, no blank \"N\" row", [] { return GETNOMINALCODEBYREF(padded("NOBODY", 8)); }, ""},
         {"code not 8 long counts as not found", [] { return GETNOMINALCODEBYREF("ACME"); }, ""},
         {"band with its mapping", [] { return FIXTAXCDBYBAND("1 "); }, "T1"},
         {"band with a blank mapping is itself", [] { return FIXTAXCDBYBAND("2 "); }, "2 "},
@@ -293,8 +301,8 @@ TEST_F(References, LookUpRulePutsThePlaceBack)
 {
     const std::vector<RuleCase> cases = {
         {"parameter getter, record order", "TVKPM", "", 2, [] { GETDESCBYREF("N", "02"); }, 2},
-        {"parameter getter, caller at end of file: on the row found", "TVKPM", "", 0,
-         [] { GETDESCBYREF("N", "02"); }, 4},
+        {"parameter getter, caller at end of file: on the row found", "TVKPM", "", 0, [] { GETDESCBYREF("N", "02"); },
+         4},
         {"parameter getter missing, caller at end of file: still at end", "TVKPM", "TVKPM", 0,
          [] { GETDESCBYREF("N", "99"); }, 5},
         {"setter on an existing row", "TVKPM", "", 1, [] { SETDESCBYREF("N", "02", "Hire"); }, 1},

@@ -54,32 +54,38 @@ protected:
     {
         const auto period = [](const char* asset, const char* owner, QDate start, QDate end, const char* location,
                                bool ready = false, bool reserved = false) {
-            return store::Values{{"ASSETNO", asset}, {"OWNER", owner}, {"STARTDT", start}, {"ENDDT", end},
-                                 {"LOCATION", location}, {"RTG", ready}, {"RESERVED", reserved}};
+            return store::Values{{"ASSETNO", asset},     {"OWNER", owner}, {"STARTDT", start},    {"ENDDT", end},
+                                 {"LOCATION", location}, {"RTG", ready},   {"RESERVED", reserved}};
         };
-        store::Table& ownership = tables.open("TVKASOW", {
-            // Asset 1: owner B for the second half of 2021 over an open-ended period of A.
-            period("00000001", "B", {2021, 6, 1}, {2021, 12, 31}, "Dubai", false, true),
-            period("00000001", "A", {2020, 1, 1}, Empty, "Aberdeen", true, false),
-            // Asset 2: two periods with one start date; the later added decides.
-            period("00000002", "C", {2022, 1, 1}, Empty, "Yard"),
-            period("00000002", "D", {2022, 1, 1}, Empty, "Workshop"),
-            // Asset 3: without a start date up to the end of 2023, March 2023 dated, and 2025.
-            period("00000003", "F", {2023, 3, 1}, {2023, 3, 31}, "Site F"),
-            period("00000003", "E", Empty, {2023, 12, 31}, "Site E"),
-            period("00000003", "G", {2025, 1, 1}, {2025, 12, 31}, "Site G"),
-        });
+        store::Table& ownership = tables.open(
+            "TVKASOW", {
+                           // Asset 1: owner B for the second half of 2021 over an open-ended period of A.
+                           period("00000001", "B", {2021, 6, 1}, {2021, 12, 31}, "Dubai", false, true),
+                           period("00000001", "A", {2020, 1, 1}, Empty, "Aberdeen", true, false),
+                           // Asset 2: two periods with one start date; the later added decides.
+                           period("00000002", "C", {2022, 1, 1}, Empty, "Yard"),
+                           period("00000002", "D", {2022, 1, 1}, Empty, "Workshop"),
+                           // Asset 3: without a start date up to the end of 2023, March 2023 dated, and 2025.
+                           period("00000003", "F", {2023, 3, 1}, {2023, 3, 31}, "Site F"),
+                           period("00000003", "E", Empty, {2023, 12, 31}, "Site E"),
+                           period("00000003", "G", {2025, 1, 1}, {2025, 12, 31}, "Site G"),
+                       });
         // Asset 4's only period has been deleted.
         ownership.append(period("00000004", "H", {2020, 1, 1}, Empty, "Gone", true, true));
         ownership.remove();
 
-        tables.open("TVKRATES", {
-            {{"CURRENCY", "USD"}, {"STARTDT", QDate(2024, 7, 1)}, {"RATE", Decimal::fromUnits(1300, 3)}},
-            {{"CURRENCY", "USD"}, {"STARTDT", QDate(2024, 1, 1)}, {"ENDDT", QDate(2024, 6, 30)},
-             {"RATE", Decimal::fromUnits(1250, 3)}},
-            {{"CURRENCY", "EUR"}, {"STARTDT", QDate(2024, 1, 1)}, {"ENDDT", QDate(2024, 1, 31)},
-             {"RATE", Decimal::fromUnits(1170, 3)}},
-        });
+        tables.open("TVKRATES",
+                    {
+                        {{"CURRENCY", "USD"}, {"STARTDT", QDate(2024, 7, 1)}, {"RATE", Decimal::fromUnits(1300, 3)}},
+                        {{"CURRENCY", "USD"},
+                         {"STARTDT", QDate(2024, 1, 1)},
+                         {"ENDDT", QDate(2024, 6, 30)},
+                         {"RATE", Decimal::fromUnits(1250, 3)}},
+                        {{"CURRENCY", "EUR"},
+                         {"STARTDT", QDate(2024, 1, 1)},
+                         {"ENDDT", QDate(2024, 1, 31)},
+                         {"RATE", Decimal::fromUnits(1170, 3)}},
+                    });
     }
 
     OpenTables tables;
@@ -169,10 +175,10 @@ TEST_F(Periods, RateOnTheDate)
 TEST_F(Periods, CallerWalkingTheAssetsKeepsItsPlace)
 {
     store::Table& assets = tables.open("TVKASST", {
-        {{"CODE", "00000003"}, {"PRODUCTNO", "PUMP"}},
-        {{"CODE", "00000001"}, {"PRODUCTNO", "PUMP"}},
-        {{"CODE", "00000002"}, {"PRODUCTNO", "PUMP"}},
-    });
+                                                      {{"CODE", "00000003"}, {"PRODUCTNO", "PUMP"}},
+                                                      {{"CODE", "00000001"}, {"PRODUCTNO", "PUMP"}},
+                                                      {{"CODE", "00000002"}, {"PRODUCTNO", "PUMP"}},
+                                                  });
     store::Table& ownership = store::tables().get("TVKASOW");
     ownership.setOrder({});
     ownership.go(3);

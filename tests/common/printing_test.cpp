@@ -104,11 +104,10 @@ TEST_F(PrinterTest, SetacrobatprinterPutsTheWorkstationsPrinterBack)
     const std::vector<AcrobatChoiceCase> cases = {
         {"cancelled: the PDF printer stays, the default printer current", "PDF File", "DEFAULT", "", "PDF File",
          "PDF File", "", false},
-        {"chosen: the workstation's printer current again", "", "Office Laser", "PDF File", "PDF File",
-         "Office Laser", "Office Laser", false},
+        {"chosen: the workstation's printer current again", "", "Office Laser", "PDF File", "PDF File", "Office Laser",
+         "Office Laser", false},
         {"a printer driver chosen", "PDF File", "DEFAULT", "Office Laser", "Office Laser", "PDF File", "", false},
-        {"a PDF printer no longer installed: printer box, and on", "Old PDF", "DEFAULT", "", "Old PDF", "", "",
-         true},
+        {"a PDF printer no longer installed: printer box, and on", "Old PDF", "DEFAULT", "", "Old PDF", "", "", true},
     };
     for (const AcrobatChoiceCase& c : cases) {
         support::ScriptedWorld world;
@@ -153,21 +152,30 @@ protected:
                        "{{/lines}}</table>");
         }
 
-        tables.open("TVKUSER", {
-            {{"NAMEREF", "JB"}, {"PASSWORD", "SECRET"}, {"FORENAME", "Jane"}, {"SURNAME", "Bloggs"}},
-            {{"NAMEREF", "AS"}, {"PASSWORD", "HIDDEN"}, {"FORENAME", "Alan"}, {"SURNAME", "Signer"}},
-        });
+        tables.open("TVKUSER",
+                    {
+                        {{"NAMEREF", "JB"}, {"PASSWORD", "SECRET"}, {"FORENAME", "Jane"}, {"SURNAME", "Bloggs"}},
+                        {{"NAMEREF", "AS"}, {"PASSWORD", "HIDDEN"}, {"FORENAME", "Alan"}, {"SURNAME", "Signer"}},
+                    });
         quotations = &tables.open("TVKQUOT", {
-            {{"CODE", "00000002"}, {"RAISEDBY", "AS"}},
-            {{"CODE", "00000001"}, {"RAISEDBY", "JB"}, {"APPROVED", "AS"}},
-        });
-        lines = &tables.open("TVKQSDT", {
-            {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"DESCRIP", "Wrong quotation"}},
-            {{"QUOTENO", "00000001"}, {"ITEMTYPE", "BRE"}, {"ITEMNO", "001"}, {"DESCRIP", "Gauge hire"},
-             {"TOTALCOST", Decimal::fromUnits(4250, 2)}},
-            {{"QUOTENO", "00000001"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"DESCRIP", "Pressure pump"},
-             {"TOTALCOST", Decimal::fromUnits(125000, 2)}},
-        });
+                                                 {{"CODE", "00000002"}, {"RAISEDBY", "AS"}},
+                                                 {{"CODE", "00000001"}, {"RAISEDBY", "JB"}, {"APPROVED", "AS"}},
+                                             });
+        lines = &tables.open(
+            "TVKQSDT",
+            {
+                {{"QUOTENO", "00000002"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"DESCRIP", "Wrong quotation"}},
+                {{"QUOTENO", "00000001"},
+                 {"ITEMTYPE", "BRE"},
+                 {"ITEMNO", "001"},
+                 {"DESCRIP", "Gauge hire"},
+                 {"TOTALCOST", Decimal::fromUnits(4250, 2)}},
+                {{"QUOTENO", "00000001"},
+                 {"ITEMTYPE", "ASA"},
+                 {"ITEMNO", "001"},
+                 {"DESCRIP", "Pressure pump"},
+                 {"TOTALCOST", Decimal::fromUnits(125000, 2)}},
+            });
         quotations->setOrder({});
         quotations->go(2);
     }
@@ -217,8 +225,8 @@ TEST_F(Printing, AcrobatWritesThePdfOfTheDocumentsLines)
     ASSERT_TRUE(QFileInfo::exists(pdfFile()));
     EXPECT_EQ(QFileInfo(pdfFile()).absolutePath(), QDir(dataSet.filePath("AcrobatFiles")).absolutePath());
     const QString text = pdfText(pdfFile());
-    for (const char* expected : {"00000001", "Pressure pump", "1250.00", "Gauge hire", "42.50", "Jane Bloggs",
-                                 "Approved by Signer"})
+    for (const char* expected :
+         {"00000001", "Pressure pump", "1250.00", "Gauge hire", "42.50", "Jane Bloggs", "Approved by Signer"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in:\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Wrong quotation"));
     EXPECT_LT(text.indexOf("Pressure pump"), text.indexOf("Gauge hire")) << "sale items before rental items";
@@ -341,11 +349,15 @@ TEST_F(Printing, ProformaPrintsTheTickedLinesOnly)
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF";
     tables.open("TVKDESP", {{{"CODE", "00000009"}, {"RAISEDBY", "JB"}}});
-    tables.open("TVKDDT", {
-        {{"DESPNO", "00000009"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"}, {"DESCRIP", "Ticked line"},
-         {"PROFORMA", true}},
-        {{"DESPNO", "00000009"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}, {"DESCRIP", "Unticked line"}},
-    });
+    tables.open("TVKDDT",
+                {
+                    {{"DESPNO", "00000009"},
+                     {"ITEMTYPE", "ASA"},
+                     {"ITEMNO", "001"},
+                     {"DESCRIP", "Ticked line"},
+                     {"PROFORMA", true}},
+                    {{"DESPNO", "00000009"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}, {"DESCRIP", "Unticked line"}},
+                });
     m.ACROBAT = PdfFilePrinter;
     printDocument(printSetup("PROFORMA"), "ACROBAT");
     const QString text = pdfText(acrobatFile("PROFORMA", "00000009"));

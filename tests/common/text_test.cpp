@@ -71,8 +71,7 @@ TEST(Memotrim, TidiesLines)
         {"empty lines between stay", "\r\nA\r\n   \r\nB", false, "\r\nA\r\n\r\nB\r\n"},
         {"lone CR and LF break lines", "A\rB\nC", false, "A\r\nB\r\nC\r\n"},
         {"escapes decoded first", "A%/C%%/N%  B%/c%%/n%", false, "A\r\nB\r\n"},
-        {"long word cut at the width", longWord, false,
-         QString(280, u'x') + "\r\n" + QString(20, u'x') + "\r\n"},
+        {"long word cut at the width", longWord, false, QString(280, u'x') + "\r\n" + QString(20, u'x') + "\r\n"},
         {"long line broken between words", words, true,
          QString("word ").repeated(56) + "\r\n" + QString("word ").repeated(4)},
     };

@@ -56,32 +56,46 @@ TEST_F(ChangeNumber, Cases)
 {
     const struct {
         const char* name;
-        QString folder;        // of the data set, under base
-        QString existing;      // a folder made beforehand, under base
+        QString folder;  // of the data set, under base
+        QString existing;  // a folder made beforehand, under base
         const char* otherProgram;  // the peer's command, empty for none
         QList<Answer> answers;
-        QStringList titles;    // of the boxes shown
-        QString movedTo;       // empty: the folder stays
+        QStringList titles;  // of the boxes shown
+        QString movedTo;  // empty: the folder stays
     } cases[] = {
-        {"folder named after the number", "sets/ABC", "", "", {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok},
-         {"Are You Sure", "Change Data Location", "Changed", "Quit"}, "sets/XYZ"},
-        {"folder without the number", "sets/site", "", "", {Answer::Yes, Answer::Ok},
-         {"Are You Sure", "Quit"}, ""},
-        {"number only in a folder above", "ABC/site", "", "", {Answer::Yes, Answer::Ok},
-         {"Are You Sure", "Quit"}, ""},
-        {"proposed folder exists", "sets/ABC", "sets/XYZ", "", {Answer::Yes, Answer::Ok},
-         {"Are You Sure", "Quit"}, ""},
-        {"new number already in the path", "XYZ/ABC", "", "", {Answer::Yes, Answer::Ok},
-         {"Are You Sure", "Quit"}, ""},
-        {"move declined", "sets/ABC", "", "", {Answer::Yes, Answer::No, Answer::Ok},
-         {"Are You Sure", "Change Data Location", "Quit"}, ""},
-        {"another program in the data set", "sets/ABC", "", "hold-dataset",
+        {"folder named after the number",
+         "sets/ABC",
+         "",
+         "",
          {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok},
-         {"Are You Sure", "Change Data Location", "System Problem", "Quit"}, ""},
+         {"Are You Sure", "Change Data Location", "Changed", "Quit"},
+         "sets/XYZ"},
+        {"folder without the number", "sets/site", "", "", {Answer::Yes, Answer::Ok}, {"Are You Sure", "Quit"}, ""},
+        {"number only in a folder above", "ABC/site", "", "", {Answer::Yes, Answer::Ok}, {"Are You Sure", "Quit"}, ""},
+        {"proposed folder exists", "sets/ABC", "sets/XYZ", "", {Answer::Yes, Answer::Ok}, {"Are You Sure", "Quit"}, ""},
+        {"new number already in the path", "XYZ/ABC", "", "", {Answer::Yes, Answer::Ok}, {"Are You Sure", "Quit"}, ""},
+        {"move declined",
+         "sets/ABC",
+         "",
+         "",
+         {Answer::Yes, Answer::No, Answer::Ok},
+         {"Are You Sure", "Change Data Location", "Quit"},
+         ""},
+        {"another program in the data set",
+         "sets/ABC",
+         "",
+         "hold-dataset",
+         {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok},
+         {"Are You Sure", "Change Data Location", "System Problem", "Quit"},
+         ""},
         // At the main menu a program has closed every table and holds only its user marker.
-        {"another program holding only its user marker", "sets/ABC", "", "hold-marker",
+        {"another program holding only its user marker",
+         "sets/ABC",
+         "",
+         "hold-marker",
          {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok},
-         {"Are You Sure", "Change Data Location", "System Problem", "Quit"}, ""},
+         {"Are You Sure", "Change Data Location", "System Problem", "Quit"},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,13 +18,12 @@ using datasetstest::versionOf;
 
 namespace {
 
-const QStringList BaseTables{"TVKPJ",   "TVKPM",   "TVKCUST", "TVKCONT", "TVKSUPP", "TVKEMPL", "TVKROLES",
+const QStringList BaseTables{"TVKPJ",   "TVKPM",    "TVKCUST", "TVKCONT", "TVKSUPP", "TVKEMPL", "TVKROLES",
                              "TVKCURR", "TVKRATES", "TVKPROD", "TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKJSDT",
-                             "TVKDESP", "TVKDDT",  "TVKUSER", "TVKHOL",  "TVKATTS"};
+                             "TVKDESP", "TVKDDT",   "TVKUSER", "TVKHOL",  "TVKATTS"};
 
-const QStringList LaterTables{"TVKORDR", "TVKODT",   "TVKASST", "TVKASOW", "TVKRCPT", "TVKRCDT",
-                              "TVKRETN", "TVKRTDT",  "TVKSALES", "TVKPURCH", "TVKINV", "TVKINDT",
-                              "TVKHEAD", "TVKEXPT",  "TVKCERT", "TVKRUNS"};
+const QStringList LaterTables{"TVKORDR",  "TVKODT",   "TVKASST", "TVKASOW", "TVKRCPT", "TVKRCDT", "TVKRETN", "TVKRTDT",
+                              "TVKSALES", "TVKPURCH", "TVKINV",  "TVKINDT", "TVKHEAD", "TVKEXPT", "TVKCERT", "TVKRUNS"};
 
 class Creation : public DataSetTest {
 protected:
@@ -110,7 +109,8 @@ TEST_F(Creation, TheDefaultsSeedParametersAndDaysOffAndTheFirstVersionRowReadsTh
                               {{"DESIGNATOR", "0"}, {"CODE", "-1"}, {"DESCRIP", "1.17"}},
                               {{"DESIGNATOR", "0"}, {"CODE", "SV"}, {"PARAMTEXT1", "03"}}});
     store::createTable(defaults.path(), *datasets::layoutAt("TVKHOL", "1.19"));
-    datasetstest::appendRows(defaults.path(), "TVKHOL", {{{"HDATE", QDate(2024, 12, 25)}}, {{"HDATE", QDate(2024, 12, 26)}}});
+    datasetstest::appendRows(defaults.path(), "TVKHOL",
+                             {{{"HDATE", QDate(2024, 12, 25)}}, {{"HDATE", QDate(2024, 12, 26)}}});
 
     ASSERT_EQ(make(defaults.path()), MakeResult::Done);
 
@@ -133,9 +133,9 @@ protected:
             addKeptAndDeleted(table);
         datasetstest::appendRows(folder(), "TVKUSER", {{{"NAMEREF", "KEPT"}}});
         datasetstest::deleteRows(folder(), "TVKUSER", "NAMEREF", "ADMIN");
-        datasetstest::appendRows(folder(), "TVKJOBS",
-                                 {{{"CODE", "00000002"}, {"QUOTENO", "00000009"}},
-                                  {{"CODE", "00000001"}, {"QUOTENO", "00000009"}}});
+        datasetstest::appendRows(
+            folder(), "TVKJOBS",
+            {{{"CODE", "00000002"}, {"QUOTENO", "00000009"}}, {{"CODE", "00000001"}, {"QUOTENO", "00000009"}}});
     }
 
     void addKeptAndDeleted(const QString& table)
@@ -167,7 +167,8 @@ TEST_F(Packing, RemovesDeletedRowsFromEveryTableAndLeavesTheVersion)
     EXPECT_EQ(jobs.text("CODE"), "00000001");
 
     EXPECT_TRUE(progress.messages.isEmpty());
-    EXPECT_EQ(box("TVKUSER"), QStringList({"Writing To Disc...", "Packing...", "Indexing TVKUSER...", "Done:       1 Records"}));
+    EXPECT_EQ(box("TVKUSER"),
+              QStringList({"Writing To Disc...", "Packing...", "Indexing TVKUSER...", "Done:       1 Records"}));
     EXPECT_EQ(box("TVKCUST"), QStringList({"Packing...", "Done:       1 Records"}));
     EXPECT_EQ(box("TVKATTS"), QStringList({"Packing Attachments...", "Indexing TVKATTS...", "Done:       0 Records"}));
     QStringList others;
@@ -196,8 +197,8 @@ TEST_F(Packing, ErasesBackupCopiesAndArchivesWhateverTheirCase)
 struct MissingCase {
     const char* name;
     const char* version;  // of the data set
-    const char* table;    // the table removed before the pack
-    const char* field;    // a field that shows which layout it was made in
+    const char* table;  // the table removed before the pack
+    const char* field;  // a field that shows which layout it was made in
     bool hasField;
 };
 
@@ -227,15 +228,14 @@ TEST_P(MissingBaseTable, IsMadeInTheLayoutOfTheDataSetsVersion)
     EXPECT_EQ(box(c.table).first(), datasets::baseTables()[BaseTables.indexOf(c.table)].creating);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Packing, MissingBaseTable,
-    testing::Values(MissingCase{"CustomersAtLatest", "1.19", "TVKCUST", "SALENOM", true},
-                    MissingCase{"CustomersAtFirst", "1.00", "TVKCUST", "NOMINAL", true},
-                    MissingCase{"QuotationsAt112", "1.12", "TVKQUOT", "DEAD", false},
-                    MissingCase{"QuotationsAtLatest", "1.19", "TVKQUOT", "HIDETOTALS", true},
-                    // With TVKPM the version is lost too: its new version row says "1.00".
-                    MissingCase{"ParametersAtLatest", "1.19", "TVKPM", "DESCRIP", true}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Packing, MissingBaseTable,
+                         testing::Values(MissingCase{"CustomersAtLatest", "1.19", "TVKCUST", "SALENOM", true},
+                                         MissingCase{"CustomersAtFirst", "1.00", "TVKCUST", "NOMINAL", true},
+                                         MissingCase{"QuotationsAt112", "1.12", "TVKQUOT", "DEAD", false},
+                                         MissingCase{"QuotationsAtLatest", "1.19", "TVKQUOT", "HIDETOTALS", true},
+                                         // With TVKPM the version is lost too: its new version row says "1.00".
+                                         MissingCase{"ParametersAtLatest", "1.19", "TVKPM", "DESCRIP", true}),
+                         [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Packing, AMissingUsersTableGetsItsAdminAgain)
 {

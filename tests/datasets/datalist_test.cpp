@@ -210,8 +210,11 @@ TEST_F(DataList, SaveRules)
     } cases[] = {
         {"another row's description", "BETA", "/x/", "Sorry a Database with this description Already Exists"},
         {"the marker", "<NEW DATABASE>", "/x/", "You must change the description to something more meaningful!"},
-        {"the marker and more", "<NEW DATABASE> 2", "/x/", "You must change the description to something more meaningful!"},
-        {"drive A: in lower case after a blank", "ALPHA", " a:\\DATA\\", "Tarvik will not allow a Database to be created on either an A: or B: drive\n\nThis is because it will be too slow, and very limited in size\n\nSelect another location and retry"},
+        {"the marker and more", "<NEW DATABASE> 2", "/x/",
+         "You must change the description to something more meaningful!"},
+        {"drive A: in lower case after a blank", "ALPHA", " a:\\DATA\\",
+         "Tarvik will not allow a Database to be created on either an A: or B: drive\n\nThis is because it will be too "
+         "slow, and very limited in size\n\nSelect another location and retry"},
         {"own description, new path", "ALPHA", "/new/", ""},
         {"new description", "DELTA", "/new/", ""},
         {"empty path", "ALPHA", "", ""},

@@ -120,7 +120,7 @@ TEST_F(DataSetDetails, WorkingDaysAreStoredSundayFirstAndShownAgain)
     const struct {
         const char* name;
         QString commandLine;  // FIXDAYS
-        QList<int> turned;    // toggles pressed, from the opening state
+        QList<int> turned;  // toggles pressed, from the opening state
         QString stored;
         int count;
     } cases[] = {

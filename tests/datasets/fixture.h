@@ -46,12 +46,24 @@ inline std::string describe(const store::Field& field)
 {
     QString text = field.name + ' ';
     switch (field.type) {
-    case store::FieldType::Character: text += QString("C%1").arg(field.width); break;
-    case store::FieldType::Numeric: text += QString("N%1,%2").arg(field.width).arg(field.decimals); break;
-    case store::FieldType::Date: text += 'D'; break;
-    case store::FieldType::Logical: text += 'L'; break;
-    case store::FieldType::Memo: text += 'M'; break;
-    case store::FieldType::Picture: text += 'G'; break;
+    case store::FieldType::Character:
+        text += QString("C%1").arg(field.width);
+        break;
+    case store::FieldType::Numeric:
+        text += QString("N%1,%2").arg(field.width).arg(field.decimals);
+        break;
+    case store::FieldType::Date:
+        text += 'D';
+        break;
+    case store::FieldType::Logical:
+        text += 'L';
+        break;
+    case store::FieldType::Memo:
+        text += 'M';
+        break;
+    case store::FieldType::Picture:
+        text += 'G';
+        break;
     }
     return text.toStdString();
 }

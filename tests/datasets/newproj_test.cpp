@@ -64,7 +64,7 @@ TEST_F(AddingDataSets, ANewFolderUnderTheBase)
         const char* name;
         QString description;  // typed over the marker first when not empty
         QString abbreviation;
-        QString message;      // empty: added
+        QString message;  // empty: added
         QString desc;
         QString path;
     } cases[] = {

@@ -69,15 +69,14 @@ TEST_F(Passwords, ChangeChecksTheEntriesInOrder)
     } cases[] = {
         {"typed in lower case", "oldpass", "newpass", "newpass", "Password Changed", "NEWPASS   "},
         {"wrong old password", "OLDPAS", "NEWPASS", "NEWPASS", "Old Password not Typed Correctly", "OLDPASS   "},
-        {"wrong old comes before unequal new", "WRONG", "ONE", "TWO", "Old Password not Typed Correctly",
-         "OLDPASS   "},
+        {"wrong old comes before unequal new", "WRONG", "ONE", "TWO", "Old Password not Typed Correctly", "OLDPASS   "},
         {"new entries unequal", "OLDPASS", "NEWPASS", "NEWPAS", "New Password not Typed Correctly", "OLDPASS   "},
         {"blank twice", "OLDPASS", "", "", "New Password cannot be Blank", "OLDPASS   "},
         {"blank with a confirmation", "OLDPASS", "", "NEWPASS", "New Password not Typed Correctly", "OLDPASS   "},
         {"ten blanks then letters", "OLDPASS", "          AB", "          CD", "New Password cannot be Blank",
          "OLDPASS   "},
-        {"twelve characters, differing after the tenth", "OLDPASS", "ABCDEFGHIJKL", "ABCDEFGHIJXY",
-         "Password Changed", "ABCDEFGHIJ"},
+        {"twelve characters, differing after the tenth", "OLDPASS", "ABCDEFGHIJKL", "ABCDEFGHIJXY", "Password Changed",
+         "ABCDEFGHIJ"},
         {"the same as the old one", "OLDPASS", "OLDPASS", "OLDPASS", "Password Changed", "OLDPASS   "},
     };
     for (const auto& c : cases) {
@@ -141,7 +140,7 @@ TEST_F(Passwords, SignatoryCheckTakesTheLogInPasswordOrTheMasterValueWhole)
 {
     const struct {
         const char* name;
-        QString master;     // empty: none set
+        QString master;  // empty: none set
         QString logInPassword;
         QString entry;
         bool accepted;

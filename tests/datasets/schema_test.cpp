@@ -20,12 +20,24 @@ std::string describe(const store::Field& field)
 {
     QString text = field.name + ' ';
     switch (field.type) {
-    case FieldType::Character: text += QString("C%1").arg(field.width); break;
-    case FieldType::Numeric: text += QString("N%1,%2").arg(field.width).arg(field.decimals); break;
-    case FieldType::Date: text += 'D'; break;
-    case FieldType::Logical: text += 'L'; break;
-    case FieldType::Memo: text += 'M'; break;
-    case FieldType::Picture: text += 'G'; break;
+    case FieldType::Character:
+        text += QString("C%1").arg(field.width);
+        break;
+    case FieldType::Numeric:
+        text += QString("N%1,%2").arg(field.width).arg(field.decimals);
+        break;
+    case FieldType::Date:
+        text += 'D';
+        break;
+    case FieldType::Logical:
+        text += 'L';
+        break;
+    case FieldType::Memo:
+        text += 'M';
+        break;
+    case FieldType::Picture:
+        text += 'G';
+        break;
     }
     return text.toStdString();
 }
@@ -179,9 +191,9 @@ TEST(Schema, CreationMakesTheNineteenBaseTablesWithWideEmail)
     QStringList names;
     for (const Layout& layout : datasets::creationLayouts())
         names.append(layout.table);
-    EXPECT_EQ(names, QStringList({"TVKPJ", "TVKPM", "TVKCUST", "TVKCONT", "TVKSUPP", "TVKEMPL", "TVKROLES",
-                                  "TVKCURR", "TVKRATES", "TVKPROD", "TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKJSDT",
-                                  "TVKDESP", "TVKDDT", "TVKUSER", "TVKHOL", "TVKATTS"}));
+    EXPECT_EQ(names, QStringList({"TVKPJ", "TVKPM", "TVKCUST", "TVKCONT", "TVKSUPP", "TVKEMPL", "TVKROLES", "TVKCURR",
+                                  "TVKRATES", "TVKPROD", "TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKJSDT", "TVKDESP",
+                                  "TVKDDT", "TVKUSER", "TVKHOL", "TVKATTS"}));
 
     // Creation differs from the "1.00" layouts only in EMAIL, so the step to "1.01" finds nothing to do.
     DataSet strict = layoutsAt("1.00");
@@ -283,9 +295,9 @@ TEST(Schema, TablesOfTheContainer)
 
     const QStringList latest = datasets::containerTables("1.19");
     EXPECT_EQ(latest.size(), 35);
-    EXPECT_EQ(latest.mid(19), QStringList({"TVKORDR", "TVKODT", "TVKASST", "TVKASOW", "TVKRCPT", "TVKRCDT",
-                                           "TVKRETN", "TVKRTDT", "TVKSALES", "TVKPURCH", "TVKINV", "TVKINDT",
-                                           "TVKHEAD", "TVKEXPT", "TVKCERT", "TVKRUNS"}));
+    EXPECT_EQ(latest.mid(19),
+              QStringList({"TVKORDR", "TVKODT", "TVKASST", "TVKASOW", "TVKRCPT", "TVKRCDT", "TVKRETN", "TVKRTDT",
+                           "TVKSALES", "TVKPURCH", "TVKINV", "TVKINDT", "TVKHEAD", "TVKEXPT", "TVKCERT", "TVKRUNS"}));
     EXPECT_FALSE(latest.contains("TVKBLOCK"));
 }
 
@@ -335,10 +347,10 @@ TEST(Schema, DataRulesOfTheSteps)
         if (const auto step = datasets::upgradeStep(from); step && step->dataRule != DataRule::None)
             rules.append({from, step->dataRule});
     EXPECT_EQ(rules, (QList<QPair<QString, DataRule>>{{"1.06", DataRule::AssetSwap},
-                                                       {"1.11", DataRule::NominalToSalenom},
-                                                       {"1.12", DataRule::JobItemType},
-                                                       {"1.14", DataRule::AssetQuantity},
-                                                       {"1.17", DataRule::RenumberAssetCodeOne}}));
+                                                      {"1.11", DataRule::NominalToSalenom},
+                                                      {"1.12", DataRule::JobItemType},
+                                                      {"1.14", DataRule::AssetQuantity},
+                                                      {"1.17", DataRule::RenumberAssetCodeOne}}));
     // The duplicate asset codes are settled before the certificates table is made.
     const QList<Change> changes = datasets::upgradeStep("1.17")->changes;
     ASSERT_EQ(changes.size(), 3);
@@ -392,18 +404,17 @@ TEST_P(Guard, DecidesWhetherTheChangeRuns)
 using datasets::WidthTest;
 INSTANTIATE_TEST_SUITE_P(
     Schema, Guard,
-    testing::Values(
-        GuardCase{"CreateWhenMissing", changeOfT(ChangeKind::CreateTable), std::nullopt, true},
-        GuardCase{"CreateNotWhenPresent", changeOfT(ChangeKind::CreateTable), table({}), false},
-        GuardCase{"AddWhenGuardMissing", addQuantity(), table({store::character("CODE", 8)}), true},
-        GuardCase{"AddWhenGuardHasOtherType", addQuantity(), table({store::character("QTY", 7)}), true},
-        GuardCase{"AddNotWhenGuardPresent", addQuantity(), table({store::numeric("QTY", 9, 3)}), false},
-        GuardCase{"AddNotToMissingTable", addQuantity(), std::nullopt, false},
-        GuardCase{"WidenWhileExactly30", setEmailWidth(WidthTest::Equals, 30), tableWithEmail(30), true},
-        GuardCase{"WidenNotWhen40", setEmailWidth(WidthTest::Equals, 30), tableWithEmail(40), false},
-        GuardCase{"SetWhenDiffers", setEmailWidth(WidthTest::Differs, 50), tableWithEmail(30), true},
-        GuardCase{"SetNotWhenAlready", setEmailWidth(WidthTest::Differs, 50), tableWithEmail(50), false},
-        GuardCase{"SetNotWhenFieldMissing", setEmailWidth(WidthTest::Differs, 50), table({}), false}),
+    testing::Values(GuardCase{"CreateWhenMissing", changeOfT(ChangeKind::CreateTable), std::nullopt, true},
+                    GuardCase{"CreateNotWhenPresent", changeOfT(ChangeKind::CreateTable), table({}), false},
+                    GuardCase{"AddWhenGuardMissing", addQuantity(), table({store::character("CODE", 8)}), true},
+                    GuardCase{"AddWhenGuardHasOtherType", addQuantity(), table({store::character("QTY", 7)}), true},
+                    GuardCase{"AddNotWhenGuardPresent", addQuantity(), table({store::numeric("QTY", 9, 3)}), false},
+                    GuardCase{"AddNotToMissingTable", addQuantity(), std::nullopt, false},
+                    GuardCase{"WidenWhileExactly30", setEmailWidth(WidthTest::Equals, 30), tableWithEmail(30), true},
+                    GuardCase{"WidenNotWhen40", setEmailWidth(WidthTest::Equals, 30), tableWithEmail(40), false},
+                    GuardCase{"SetWhenDiffers", setEmailWidth(WidthTest::Differs, 50), tableWithEmail(30), true},
+                    GuardCase{"SetNotWhenAlready", setEmailWidth(WidthTest::Differs, 50), tableWithEmail(50), false},
+                    GuardCase{"SetNotWhenFieldMissing", setEmailWidth(WidthTest::Differs, 50), table({}), false}),
     [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(LogIn, TypedLettersBecomeCapitalsAndTheIdStopsAtEight)
 
 TEST_F(LogIn, OffersTheLastUserCutToEightWithTheCursorInThePassword)
 {
-    for (const auto& [user, focus] : {std::pair<QString, QString>{"ADMINISTRATOR", "Password"}, {"        ", "UserId"}}) {
+    for (const auto& [user, focus] :
+         {std::pair<QString, QString>{"ADMINISTRATOR", "Password"}, {"        ", "UserId"}}) {
         m.USERNAME = user;
         datasets::SECURITY form;
         form.show();

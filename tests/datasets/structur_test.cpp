@@ -55,7 +55,7 @@ struct StructureCase {
     QString status;  // when the form opens
     QStringList shown;
     QStringList log;  // before the last press
-    bool opens;       // UPDATE_STRU's answer
+    bool opens;  // UPDATE_STRU's answer
     QString versionAfter;
     QString userId;
 };
@@ -96,27 +96,86 @@ TEST_P(StructureCheck, OffersOrRefusesAndAnswersWhetherTheDataSetOpens)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, StructureCheck,
-    testing::Values(
-        StructureCase{"NoVersionRow", "1.00", std::nullopt, {"DOIT", "Done"},
-                      "System Version: 1.19  Database Version:", {"DOIT", "DONTDOIT", "Quit"},
-                      QStringList{Offer} + stepLines(1, 19) + QStringList{"Update Completed"}, true, "1.19", "C"},
-        StructureCase{"Stored112", "1.12", "1.12", {"DOIT", "Done"}, "System Version: 1.19  Database Version:1.12",
-                      {"DOIT", "DONTDOIT", "Quit"}, QStringList{Offer} + stepLines(13, 19) + QStringList{"Update Completed"},
-                      true, "1.19", "C"},
-        StructureCase{"Declined", "1.12", "1.12", {"DONTDOIT"}, "System Version: 1.19  Database Version:1.12",
-                      {"DOIT", "DONTDOIT", "Quit"}, {Offer}, false, "1.12", "C"},
-        StructureCase{"Newer120", "1.19", "1.20", {"Done"}, "System Version: 1.19  Database Version:1.20",
-                      {"Done", "Quit"}, Refusal, false, "1.20", "U"},
-        StructureCase{"Newer200", "1.19", "2.00", {"Done"}, "System Version: 1.19  Database Version:2.00",
-                      {"Done", "Quit"}, Refusal, false, "2.00", "U"},
-        StructureCase{"NoStepStartsAt10", "1.00", "1.0", {"DOIT", "Done"}, "System Version: 1.19  Database Version:1.0",
-                      {"DOIT", "DONTDOIT", "Quit"}, {Offer, "Update Completed"}, false, "1.0", "C"},
-        StructureCase{"EqualInValueRun", "1.19", "1.190", {"DOIT", "Done"},
-                      "System Version: 1.19  Database Version:1.190", {"DOIT", "DONTDOIT", "Quit"},
-                      {Offer, "Update Completed"}, true, "1.190", "C"},
-        StructureCase{"EqualInValueDeclined", "1.19", "1.190", {"DONTDOIT"},
-                      "System Version: 1.19  Database Version:1.190", {"DOIT", "DONTDOIT", "Quit"}, {Offer}, true,
-                      "1.190", "C"}),
+    testing::Values(StructureCase{"NoVersionRow",
+                                  "1.00",
+                                  std::nullopt,
+                                  {"DOIT", "Done"},
+                                  "System Version: 1.19  Database Version:",
+                                  {"DOIT", "DONTDOIT", "Quit"},
+                                  QStringList{Offer} + stepLines(1, 19) + QStringList{"Update Completed"},
+                                  true,
+                                  "1.19",
+                                  "C"},
+                    StructureCase{"Stored112",
+                                  "1.12",
+                                  "1.12",
+                                  {"DOIT", "Done"},
+                                  "System Version: 1.19  Database Version:1.12",
+                                  {"DOIT", "DONTDOIT", "Quit"},
+                                  QStringList{Offer} + stepLines(13, 19) + QStringList{"Update Completed"},
+                                  true,
+                                  "1.19",
+                                  "C"},
+                    StructureCase{"Declined",
+                                  "1.12",
+                                  "1.12",
+                                  {"DONTDOIT"},
+                                  "System Version: 1.19  Database Version:1.12",
+                                  {"DOIT", "DONTDOIT", "Quit"},
+                                  {Offer},
+                                  false,
+                                  "1.12",
+                                  "C"},
+                    StructureCase{"Newer120",
+                                  "1.19",
+                                  "1.20",
+                                  {"Done"},
+                                  "System Version: 1.19  Database Version:1.20",
+                                  {"Done", "Quit"},
+                                  Refusal,
+                                  false,
+                                  "1.20",
+                                  "U"},
+                    StructureCase{"Newer200",
+                                  "1.19",
+                                  "2.00",
+                                  {"Done"},
+                                  "System Version: 1.19  Database Version:2.00",
+                                  {"Done", "Quit"},
+                                  Refusal,
+                                  false,
+                                  "2.00",
+                                  "U"},
+                    StructureCase{"NoStepStartsAt10",
+                                  "1.00",
+                                  "1.0",
+                                  {"DOIT", "Done"},
+                                  "System Version: 1.19  Database Version:1.0",
+                                  {"DOIT", "DONTDOIT", "Quit"},
+                                  {Offer, "Update Completed"},
+                                  false,
+                                  "1.0",
+                                  "C"},
+                    StructureCase{"EqualInValueRun",
+                                  "1.19",
+                                  "1.190",
+                                  {"DOIT", "Done"},
+                                  "System Version: 1.19  Database Version:1.190",
+                                  {"DOIT", "DONTDOIT", "Quit"},
+                                  {Offer, "Update Completed"},
+                                  true,
+                                  "1.190",
+                                  "C"},
+                    StructureCase{"EqualInValueDeclined",
+                                  "1.19",
+                                  "1.190",
+                                  {"DONTDOIT"},
+                                  "System Version: 1.19  Database Version:1.190",
+                                  {"DOIT", "DONTDOIT", "Quit"},
+                                  {Offer},
+                                  true,
+                                  "1.190",
+                                  "C"}),
     [](const testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
 
 class Structure : public DataSetTest {};
@@ -177,24 +236,26 @@ TEST_P(UpgradeRefused, ShowsItsMessageAndEndsTheProgram)
     EXPECT_FALSE(store::isHeld(lock));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Upgrade, UpgradeRefused,
-    testing::Values(
-        RefusalCase{"StaleLockFile",
-                    [](const QString& folder) {
-                        QFile stale(QDir(folder).filePath("Locked.dct"));
-                        EXPECT_TRUE(stale.open(QIODevice::WriteOnly));
-                        return std::unique_ptr<datasetstest::Peer>();
-                    },
-                    {"Error", "Unable to Lock System", platform::Icon::None}, true},
-        RefusalCase{"AnotherProgramHasTheDataSetOpen",
-                    [](const QString& folder) {
-                        auto peer = std::make_unique<datasetstest::Peer>("hold-dataset", folder);
-                        EXPECT_TRUE(peer->ready());
-                        return peer;
-                    },
-                    {"Problem", "Cannot Update - the Project is in use by another User", platform::Icon::Exclamation},
-                    true}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Upgrade, UpgradeRefused,
+                         testing::Values(RefusalCase{"StaleLockFile",
+                                                     [](const QString& folder) {
+                                                         QFile stale(QDir(folder).filePath("Locked.dct"));
+                                                         EXPECT_TRUE(stale.open(QIODevice::WriteOnly));
+                                                         return std::unique_ptr<datasetstest::Peer>();
+                                                     },
+                                                     {"Error", "Unable to Lock System", platform::Icon::None},
+                                                     true},
+                                         RefusalCase{
+                                             "AnotherProgramHasTheDataSetOpen",
+                                             [](const QString& folder) {
+                                                 auto peer =
+                                                     std::make_unique<datasetstest::Peer>("hold-dataset", folder);
+                                                 EXPECT_TRUE(peer->ready());
+                                                 return peer;
+                                             },
+                                             {"Problem", "Cannot Update - the Project is in use by another User",
+                                              platform::Icon::Exclamation},
+                                             true}),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -135,24 +135,26 @@ const QString LongProduct = "PUMP-HEAD-ASSEMBLY-LONG";
 INSTANTIATE_TEST_SUITE_P(
     Steps, DataRule,
     testing::Values(
-        RuleCase{"AssetSwapOfTheStepTo107", "1.06",
-                 [](const QString& folder) {
-                     appendRows(folder, "TVKASST",
-                                {{{"CODE", "00000001"}, {"SERIALNO", "SN-1"}, {"PRODUCTNO", LongProduct}, {"LOCATION", "Yard"}},
-                                 {{"CODE", "00000002"}, {"SERIALNO", "SN-2"}, {"PRODUCTNO", "VALVE"}},
-                                 {{"CODE", "00000003"}, {"SERIALNO", "SN-3"}, {"PRODUCTNO", "DELETED"}}});
-                     datasetstest::deleteRows(folder, "TVKASST", "CODE", "00000003");
-                 },
-                 [](const QString& folder) {
-                     EXPECT_EQ(column(folder, "TVKASST", "PRODUCTNO"), QStringList({"SN-1", "SN-2"}));
-                     EXPECT_EQ(column(folder, "TVKASST", "SERIALNO"), QStringList({LongProduct.left(15), "VALVE"}));
-                     EXPECT_EQ(column(folder, "TVKASST", "LOCATION"), QStringList({"", ""}));
-                     store::Table assets = store::Table::open(folder, "TVKASST");
-                     assets.go(3);  // a deleted row is not touched
-                     EXPECT_EQ(assets.text("PRODUCTNO").trimmed(), "DELETED");
-                     EXPECT_TRUE(assets.layout().field("SELF") == nullptr);
-                     EXPECT_TRUE(store::Table::open(folder, "TVKCUST").layout().field("SELF"));
-                 }},
+        RuleCase{
+            "AssetSwapOfTheStepTo107", "1.06",
+            [](const QString& folder) {
+                appendRows(
+                    folder, "TVKASST",
+                    {{{"CODE", "00000001"}, {"SERIALNO", "SN-1"}, {"PRODUCTNO", LongProduct}, {"LOCATION", "Yard"}},
+                     {{"CODE", "00000002"}, {"SERIALNO", "SN-2"}, {"PRODUCTNO", "VALVE"}},
+                     {{"CODE", "00000003"}, {"SERIALNO", "SN-3"}, {"PRODUCTNO", "DELETED"}}});
+                datasetstest::deleteRows(folder, "TVKASST", "CODE", "00000003");
+            },
+            [](const QString& folder) {
+                EXPECT_EQ(column(folder, "TVKASST", "PRODUCTNO"), QStringList({"SN-1", "SN-2"}));
+                EXPECT_EQ(column(folder, "TVKASST", "SERIALNO"), QStringList({LongProduct.left(15), "VALVE"}));
+                EXPECT_EQ(column(folder, "TVKASST", "LOCATION"), QStringList({"", ""}));
+                store::Table assets = store::Table::open(folder, "TVKASST");
+                assets.go(3);  // a deleted row is not touched
+                EXPECT_EQ(assets.text("PRODUCTNO").trimmed(), "DELETED");
+                EXPECT_TRUE(assets.layout().field("SELF") == nullptr);
+                EXPECT_TRUE(store::Table::open(folder, "TVKCUST").layout().field("SELF"));
+            }},
         RuleCase{"NominalBecomesSalesNominalAtTheStepTo112", "1.11",
                  [](const QString& folder) {
                      appendRows(folder, "TVKCUST", {{{"CODE", "ACME"}, {"NOMINAL", "40"}}, {{"CODE", "BETA"}}});

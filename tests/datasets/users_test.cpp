@@ -38,9 +38,17 @@ protected:
         QDir(data.path()).removeRecursively();
         datasetstest::makeDataSetAt(data.path(), "1.19");
         store::Table users = store::Table::open(data.path(), "TVKUSER");
-        users.append({{"NAMEREF", "BOB"}, {"TITLE", "Mr"}, {"FORENAME", "Bob"}, {"SURNAME", "Hale"},
-                      {"POSITION", "Rigger"}, {"TELNO", "0123"}, {"EMAIL", "bob@example.com"},
-                      {"COMMENTS", "Night shift"}, {"PASSWORD", "BOBPASS"}, {"SIGNATORY", true}, {"ACCOUNTS", true}});
+        users.append({{"NAMEREF", "BOB"},
+                      {"TITLE", "Mr"},
+                      {"FORENAME", "Bob"},
+                      {"SURNAME", "Hale"},
+                      {"POSITION", "Rigger"},
+                      {"TELNO", "0123"},
+                      {"EMAIL", "bob@example.com"},
+                      {"COMMENTS", "Night shift"},
+                      {"PASSWORD", "BOBPASS"},
+                      {"SIGNATORY", true},
+                      {"ACCOUNTS", true}});
         users.append({{"NAMEREF", "ADMIN2"}, {"FORENAME", "Second"}, {"SUPERUSER", true}});
         users.append({{"NAMEREF", "CAROL"}, {"FORENAME", "Carol"}, {"SUPERUSER", true}});
         store::tables().open(data.path(), "TVKUSER");
@@ -308,8 +316,12 @@ TEST_F(Users, DeleteRefusesAdminAndMovesToThePreviousUser)
         {"No keeps the user", "BOB", {Answer::No}, {"Delete User"}, "BOB", "-AC"},
         {"a user in the middle", "BOB", {Answer::Yes, Answer::Ok}, {"Delete User", "Done"}, "ADMIN2", "(gone)"},
         {"the last user", "CAROL", {Answer::Yes, Answer::Ok}, {"Delete User", "Done"}, "BOB", "(gone)"},
-        {"the first user, ADMIN2 first once ADMIN is gone", "ADMIN2", {Answer::Yes, Answer::Ok},
-         {"Delete User", "Done"}, "BOB", "(gone)"},
+        {"the first user, ADMIN2 first once ADMIN is gone",
+         "ADMIN2",
+         {Answer::Yes, Answer::Ok},
+         {"Delete User", "Done"},
+         "BOB",
+         "(gone)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

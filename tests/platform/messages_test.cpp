@@ -3,8 +3,8 @@
 
 #include "next_modal.h"
 
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,12 +27,17 @@ TEST(Messages, BoxShowsTheMessageAndReturnsTheAnswer)
     };
     const std::vector<Case> cases = {
         {"ok", Icon::Exclamation, Buttons::Ok, Answer::Ok, Qt::Key_Return, QMessageBox::Warning, Answer::Ok},
-        {"escape cancels", Icon::Stop, Buttons::OkCancel, Answer::Ok, Qt::Key_Escape, QMessageBox::Critical, Answer::Cancel},
-        {"yes by default", Icon::Question, Buttons::YesNo, Answer::Yes, Qt::Key_Return, QMessageBox::Question, Answer::Yes},
+        {"escape cancels", Icon::Stop, Buttons::OkCancel, Answer::Ok, Qt::Key_Escape, QMessageBox::Critical,
+         Answer::Cancel},
+        {"yes by default", Icon::Question, Buttons::YesNo, Answer::Yes, Qt::Key_Return, QMessageBox::Question,
+         Answer::Yes},
         {"default no", Icon::Question, Buttons::YesNo, Answer::No, Qt::Key_Return, QMessageBox::Question, Answer::No},
-        {"default not offered", Icon::None, Buttons::YesNo, Answer::Ok, Qt::Key_Return, QMessageBox::NoIcon, Answer::Yes},
-        {"escape says no", Icon::Information, Buttons::YesNo, Answer::Yes, Qt::Key_Escape, QMessageBox::Information, Answer::No},
-        {"escape cancels three", Icon::Question, Buttons::YesNoCancel, Answer::Yes, Qt::Key_Escape, QMessageBox::Question, Answer::Cancel},
+        {"default not offered", Icon::None, Buttons::YesNo, Answer::Ok, Qt::Key_Return, QMessageBox::NoIcon,
+         Answer::Yes},
+        {"escape says no", Icon::Information, Buttons::YesNo, Answer::Yes, Qt::Key_Escape, QMessageBox::Information,
+         Answer::No},
+        {"escape cancels three", Icon::Question, Buttons::YesNoCancel, Answer::Yes, Qt::Key_Escape,
+         QMessageBox::Question, Answer::Cancel},
     };
     platform::QtMessages messages;
     for (const Case& c : cases) {
@@ -48,8 +53,8 @@ TEST(Messages, BoxShowsTheMessageAndReturnsTheAnswer)
             icon = box->icon();
             QTest::keyClick(box, c.key);
         });
-        const Answer answer = messages.show({QStringLiteral("Problem"), QStringLiteral("Unable to load Excel"), c.icon,
-                                             c.buttons, c.defaultAnswer});
+        const Answer answer = messages.show(
+            {QStringLiteral("Problem"), QStringLiteral("Unable to load Excel"), c.icon, c.buttons, c.defaultAnswer});
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(title, QStringLiteral("Problem"));
         EXPECT_EQ(text, QStringLiteral("Unable to load Excel"));
@@ -70,12 +75,17 @@ TEST(FileDialogs, PictureDialogShowsTheCaptionsAsked)
         bool accept;
         QString fileNameLabel;  // as shown; empty: the dialog's own
         QString acceptLabel;
-        QString firstFilter;    // empty: a list of picture formats
+        QString firstFilter;  // empty: a list of picture formats
         QString chosen;
     };
     const std::vector<Case> cases = {
-        {"captions and a filter", {folder.path(), "Select Signature file", "OK", "BMP (*.bmp)"}, true,
-         "Select Signature file", "OK", "BMP (*.bmp)", picture},
+        {"captions and a filter",
+         {folder.path(), "Select Signature file", "OK", "BMP (*.bmp)"},
+         true,
+         "Select Signature file",
+         "OK",
+         "BMP (*.bmp)",
+         picture},
         {"cancelled", {folder.path(), "Select Logo file", "OK"}, false, "Select Logo file", "OK", {}, {}},
         {"the dialog's own", {folder.path()}, false, {}, {}, {}, {}},
     };
@@ -110,7 +120,8 @@ TEST(FileDialogs, PictureDialogShowsTheCaptionsAsked)
         if (!c.firstFilter.isEmpty())
             EXPECT_EQ(filters, QStringList{c.firstFilter});
         else
-            EXPECT_TRUE(filters[0].startsWith("Pictures (") && filters[0].contains("*.bmp")) << filters[0].toStdString();
+            EXPECT_TRUE(filters[0].startsWith("Pictures (") && filters[0].contains("*.bmp"))
+                << filters[0].toStdString();
     }
 }
 

@@ -113,7 +113,8 @@ TEST(SpellEngine, ReplacingOneOccurrenceKeepsTheRest)
     ASSERT_EQ(words.size(), 6);
     EXPECT_EQ(SpellEngine::replaced(text, words[4], QStringLiteral("receive")),
               QStringLiteral("We recieve it.\nThey receive more"));
-    EXPECT_EQ(SpellEngine::replaced(text, words[1], QStringLiteral("get")), QStringLiteral("We get it.\nThey recieve more"));
+    EXPECT_EQ(SpellEngine::replaced(text, words[1], QStringLiteral("get")),
+              QStringLiteral("We get it.\nThey recieve more"));
 }
 
 TEST(SpellCheckDialog, WalksThroughEveryUnknownWord)

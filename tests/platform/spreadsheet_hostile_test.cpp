@@ -63,10 +63,26 @@ QByteArray string16(const QString& text) { return u16(int(text.size())) + u8(1) 
 QByteArray cell(int row, int column, int style) { return u16(row) + u16(column) + u16(style); }
 
 enum : int {
-    BOF = 0x0809, EOFRecord = 0x000A, Window1 = 0x003D, BoundSheet = 0x0085, SST = 0x00FC, Continue = 0x003C,
-    XF = 0x00E0, Format = 0x041E, DateMode = 0x0022, FilePass = 0x002F, Dimensions = 0x0200,
-    LabelSst = 0x00FD, Label = 0x0204, Number = 0x0203, RK = 0x027E, MulRK = 0x00BD, BoolErr = 0x0205,
-    Formula = 0x0006, String = 0x0207, SharedFormula = 0x04BC,
+    BOF = 0x0809,
+    EOFRecord = 0x000A,
+    Window1 = 0x003D,
+    BoundSheet = 0x0085,
+    SST = 0x00FC,
+    Continue = 0x003C,
+    XF = 0x00E0,
+    Format = 0x041E,
+    DateMode = 0x0022,
+    FilePass = 0x002F,
+    Dimensions = 0x0200,
+    LabelSst = 0x00FD,
+    Label = 0x0204,
+    Number = 0x0203,
+    RK = 0x027E,
+    MulRK = 0x00BD,
+    BoolErr = 0x0205,
+    Formula = 0x0006,
+    String = 0x0207,
+    SharedFormula = 0x04BC,
 };
 
 QByteArray bof(int kind, int version = 0x0600) { return record(BOF, u16(version) + u16(kind) + zeros(12)); }
@@ -74,7 +90,7 @@ QByteArray bof(int kind, int version = 0x0600) { return record(BOF, u16(version)
 struct BiffSheet {
     QString name;
     QByteArray records;  // between its BOF and EOF
-    int kind = 0x0010;   // a worksheet
+    int kind = 0x0010;  // a worksheet
 };
 
 // The workbook stream: globals (BOF, the first window on the active tab, the records given, one
@@ -88,8 +104,8 @@ QByteArray workbookStream(const QByteArray& globals, const std::vector<BiffSheet
     QByteArray bounds;
     QByteArray substreams;
     for (const BiffSheet& sheet : sheets) {
-        bounds += record(BoundSheet, u32(quint32(offset + substreams.size())) + u8(0) + u8(0) +
-                                         u8(int(sheet.name.size())) + u8(1) + wide(sheet.name));
+        bounds += record(BoundSheet, u32(quint32(offset + substreams.size())) + u8(0) + u8(0)
+                                         + u8(int(sheet.name.size())) + u8(1) + wide(sheet.name));
         substreams += bof(sheet.kind) + sheet.records + record(EOFRecord, {});
     }
     return head + bounds + record(EOFRecord, {}) + substreams;
@@ -120,8 +136,8 @@ const QByteArray relationsXml =
 
 QByteArray worksheetXml(const QByteArray& rows)
 {
-    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + rows +
-           "</sheetData></worksheet>";
+    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + rows
+           + "</sheetData></worksheet>";
 }
 
 void writeXlsx(const QString& path, const QByteArray& sheet, const QByteArray& sharedStrings = "<sst/>")
@@ -155,7 +171,7 @@ constexpr rlim_t boundBytes = 256u * 1024 * 1024;
 
 struct ChildRead {
     bool finished = false;  // ended by itself, neither killed nor aborted for want of memory
-    QString outcome;        // "read <cell text>" or "refused <error>"
+    QString outcome;  // "read <cell text>" or "refused <error>"
 };
 
 ChildRead readInChild(const QString& path, int row, int column)
@@ -193,8 +209,9 @@ TEST(SpreadsheetChild, DISABLED_ReadsWithinTheBound)
         ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
     }
     const platform::SheetResult result = readActiveSheet(path);
-    const QString outcome = result.sheet ? QStringLiteral("read ") + result.sheet->text(where[0].toInt(), where[1].toInt())
-                                         : QStringLiteral("refused ") + result.error;
+    const QString outcome = result.sheet
+                                ? QStringLiteral("read ") + result.sheet->text(where[0].toInt(), where[1].toInt())
+                                : QStringLiteral("refused ") + result.error;
     std::printf("OUTCOME %s\n", outcome.toUtf8().constData());
 }
 
@@ -205,8 +222,8 @@ TEST(Spreadsheet, HostileWorkbooksStayWithinBoundedMemory)
     struct Case {
         const char* name;
         QString file;
-        int row, column;   // the cell whose text a read gives
-        QString outcome;   // what the child says, from its start
+        int row, column;  // the cell whose text a read gives
+        QString outcome;  // what the child says, from its start
     };
     std::vector<Case> cases;
 
@@ -228,8 +245,8 @@ TEST(Spreadsheet, HostileWorkbooksStayWithinBoundedMemory)
     {  // eight sheets, each declaring and reaching the last cell of a BIFF8 sheet
         std::vector<BiffSheet> sheets;
         for (int s = 0; s < 8; ++s) {
-            const QByteArray records = record(Dimensions, u32(0) + u32(65536) + u16(0) + u16(256) + u16(0)) +
-                                       record(Number, cell(65535, 255, 0) + f64(s + 1));
+            const QByteArray records = record(Dimensions, u32(0) + u32(65536) + u16(0) + u16(256) + u16(0))
+                                       + record(Number, cell(65535, 255, 0) + f64(s + 1));
             sheets.push_back({QStringLiteral("Sheet%1").arg(s + 1), records});
         }
         const QString path = temp.filePath(QStringLiteral("last-cells.xls"));
@@ -259,30 +276,29 @@ TEST(Spreadsheet, HostileWorkbooksStayWithinBoundedMemory)
 TEST(Spreadsheet, XlsRecordFormsOfOtherWriters)
 {
     const QByteArray globals =
-        record(DateMode, u16(1)) + record(Format, u16(164) + string16(QStringLiteral("yyyy\\-mm\\-dd"))) +
-        record(Format, u16(165) + string16(QStringLiteral("0.0 \"days\""))) +
-        record(XF, u16(0) + u16(0) + zeros(16)) + record(XF, u16(0) + u16(14) + zeros(16)) +
-        record(XF, u16(0) + u16(164) + zeros(16)) + record(XF, u16(0) + u16(165) + zeros(16)) +
-        record(SST, u32(4) + u32(4) + u16(2) + u8(0) + "ab" + u16(6) + u8(0) + "abc") +
-        record(Continue, u8(1) + wide(QStringLiteral("ΩΩΩ")) + u16(3) + u8(0x08) + u16(1) + "xyz" + u16(0)) +
-        record(Continue, u16(0) + u16(1) + u8(0) + "!");
+        record(DateMode, u16(1)) + record(Format, u16(164) + string16(QStringLiteral("yyyy\\-mm\\-dd")))
+        + record(Format, u16(165) + string16(QStringLiteral("0.0 \"days\""))) + record(XF, u16(0) + u16(0) + zeros(16))
+        + record(XF, u16(0) + u16(14) + zeros(16)) + record(XF, u16(0) + u16(164) + zeros(16))
+        + record(XF, u16(0) + u16(165) + zeros(16))
+        + record(SST, u32(4) + u32(4) + u16(2) + u8(0) + "ab" + u16(6) + u8(0) + "abc")
+        + record(Continue, u8(1) + wide(QStringLiteral("ΩΩΩ")) + u16(3) + u8(0x08) + u16(1) + "xyz" + u16(0))
+        + record(Continue, u16(0) + u16(1) + u8(0) + "!");
     const QByteArray cells =
-        record(LabelSst, cell(0, 0, 0) + u32(0)) + record(LabelSst, cell(0, 1, 0) + u32(1)) +
-        record(LabelSst, cell(0, 2, 0) + u32(2)) + record(LabelSst, cell(0, 3, 0) + u32(3)) +
-        record(LabelSst, cell(0, 4, 0) + u32(99)) +
-        record(RK, cell(1, 0, 0) + u32(42 << 2 | 2)) + record(RK, cell(1, 1, 0) + u32(150 << 2 | 3)) +
-        record(RK, cell(1, 2, 0) + u32(0x40040000)) +
-        record(MulRK, u16(2) + u16(0) + u16(0) + u32(1 << 2 | 2) + u16(1) + u32(1 << 2 | 2) + u16(3) +
-                          u32(2 << 2 | 2) + u16(2)) +
-        record(Number, cell(3, 0, 2) + f64(43555)) + record(BoolErr, cell(3, 1, 0) + u8(1) + u8(0)) +
-        record(BoolErr, cell(3, 2, 0) + u8(0x07) + u8(1)) +
-        record(Formula, cell(4, 0, 0) + u8(0) + zeros(5) + u16(0xFFFF) + zeros(6)) +
-        record(SharedFormula, zeros(10)) + record(String, string16(QStringLiteral("Ω formula"))) +
-        record(Formula, cell(4, 1, 0) + u8(1) + u8(0) + u8(1) + zeros(3) + u16(0xFFFF) + zeros(6)) +
-        record(Formula, cell(4, 2, 3) + f64(7.5) + zeros(6)) +
-        record(Formula, cell(4, 3, 0) + u8(3) + zeros(5) + u16(0xFFFF) + zeros(6)) +
-        record(Label, cell(5, 0, 0) + string16(QStringLiteral("label text"))) + bof(0x0020) +
-        record(Number, cell(6, 0, 0) + f64(99)) + record(EOFRecord, {}) + record(Number, cell(7, 0, 0) + f64(1));
+        record(LabelSst, cell(0, 0, 0) + u32(0)) + record(LabelSst, cell(0, 1, 0) + u32(1))
+        + record(LabelSst, cell(0, 2, 0) + u32(2)) + record(LabelSst, cell(0, 3, 0) + u32(3))
+        + record(LabelSst, cell(0, 4, 0) + u32(99)) + record(RK, cell(1, 0, 0) + u32(42 << 2 | 2))
+        + record(RK, cell(1, 1, 0) + u32(150 << 2 | 3)) + record(RK, cell(1, 2, 0) + u32(0x40040000))
+        + record(MulRK, u16(2) + u16(0) + u16(0) + u32(1 << 2 | 2) + u16(1) + u32(1 << 2 | 2) + u16(3) + u32(2 << 2 | 2)
+                            + u16(2))
+        + record(Number, cell(3, 0, 2) + f64(43555)) + record(BoolErr, cell(3, 1, 0) + u8(1) + u8(0))
+        + record(BoolErr, cell(3, 2, 0) + u8(0x07) + u8(1))
+        + record(Formula, cell(4, 0, 0) + u8(0) + zeros(5) + u16(0xFFFF) + zeros(6)) + record(SharedFormula, zeros(10))
+        + record(String, string16(QStringLiteral("Ω formula")))
+        + record(Formula, cell(4, 1, 0) + u8(1) + u8(0) + u8(1) + zeros(3) + u16(0xFFFF) + zeros(6))
+        + record(Formula, cell(4, 2, 3) + f64(7.5) + zeros(6))
+        + record(Formula, cell(4, 3, 0) + u8(3) + zeros(5) + u16(0xFFFF) + zeros(6))
+        + record(Label, cell(5, 0, 0) + string16(QStringLiteral("label text"))) + bof(0x0020)
+        + record(Number, cell(6, 0, 0) + f64(99)) + record(EOFRecord, {}) + record(Number, cell(7, 0, 0) + f64(1));
     const std::vector<BiffSheet> sheets = {
         {QStringLiteral("Other"), record(Number, cell(0, 0, 0) + f64(-1))},
         {QStringLiteral("Chart"), {}, 0x0020},
@@ -338,12 +354,13 @@ TEST(Spreadsheet, XlsAndXlsxThatAreRefused)
     const std::vector<Case> cases = {
         {"password", QStringLiteral("password.xls"), workbookStream(record(FilePass, zeros(54)), one, 0), "Workbook",
          QStringLiteral("protected by a password")},
-        {"Excel 95 stream", QStringLiteral("book.xls"), workbookStream({}, one, 0), "Book", QStringLiteral("older than Excel 97")},
+        {"Excel 95 stream", QStringLiteral("book.xls"), workbookStream({}, one, 0), "Book",
+         QStringLiteral("older than Excel 97")},
         {"Excel 95 records", QStringLiteral("old.xls"), old, "Workbook", QStringLiteral("older than Excel 97")},
         {"record past the end", QStringLiteral("truncated.xls"), truncated, "Workbook", QStringLiteral("damaged")},
         {"sheet past the end", QStringLiteral("far.xls"),
-         bof(0x0005) + record(BoundSheet, u32(1u << 30) + u16(0) + u8(1) + u8(1) + wide(QStringLiteral("S"))) +
-             record(EOFRecord, {}),
+         bof(0x0005) + record(BoundSheet, u32(1u << 30) + u16(0) + u8(1) + u8(1) + wide(QStringLiteral("S")))
+             + record(EOFRecord, {}),
          "Workbook", QStringLiteral("damaged")},
         {"no sheets", QStringLiteral("none.xls"), workbookStream({}, {}, 0), "Workbook", QStringLiteral("no sheet")},
         {"long shared string", QStringLiteral("long.xls"),

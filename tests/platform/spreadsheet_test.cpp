@@ -43,8 +43,8 @@ void expectCells(const Sheet& sheet, const std::vector<std::vector<Cell>>& expec
             if (readDate && expectedDate)
                 EXPECT_NEAR(readDate->serial, expectedDate->serial, 1e-9) << "row " << row << " column " << column;
             else
-                EXPECT_EQ(cell, expected[row][column]) << "row " << row << " column " << column << ": "
-                                                       << sheet.text(int(row), int(column)).toStdString();
+                EXPECT_EQ(cell, expected[row][column])
+                    << "row " << row << " column " << column << ": " << sheet.text(int(row), int(column)).toStdString();
         }
     }
 }
@@ -58,7 +58,8 @@ TEST(Spreadsheet, WrittenWorkbookReadsBackCellForCell)
     {
         SpreadsheetWriter writer(path);
         ASSERT_TRUE(writer.addSheet(QStringLiteral("Register")));
-        EXPECT_TRUE(writer.writeHeader(0, {QStringLiteral("SERIALNO"), QStringLiteral("QTY"), QStringLiteral("DATERECD")}));
+        EXPECT_TRUE(
+            writer.writeHeader(0, {QStringLiteral("SERIALNO"), QStringLiteral("QTY"), QStringLiteral("DATERECD")}));
         EXPECT_TRUE(writer.writeText(1, 0, QStringLiteral("SN-001")));
         EXPECT_TRUE(writer.writeNumber(1, 1, 12.5));
         EXPECT_TRUE(writer.writeDate(1, 2, QDate(2024, 3, 31)));
@@ -216,7 +217,8 @@ TEST(Spreadsheet, NumberFormatTellsADateFromANumber)
     for (size_t row = 0; row < cases.size(); ++row) {
         SCOPED_TRACE(cases[row].name);
         const Cell expected = cases[row].isDate ? date(QDate(2024, 3, 31), 0.75) : Cell(value);
-        EXPECT_EQ(result.sheet->at(static_cast<int>(row), 0), expected) << result.sheet->text(int(row), 0).toStdString();
+        EXPECT_EQ(result.sheet->at(static_cast<int>(row), 0), expected)
+            << result.sheet->text(int(row), 0).toStdString();
     }
     EXPECT_EQ(result.sheet->text(1, 0), QStringLiteral("2024-03-31 18:00:00"));
 }
@@ -272,7 +274,8 @@ TEST(Spreadsheet, FilesThatCannotBeReadGiveAnError)
         EXPECT_FALSE(result.sheet);
         EXPECT_FALSE(result.error.isEmpty());
     }
-    EXPECT_TRUE(readActiveSheet(temp.filePath(QStringLiteral("binary.xlsb"))).error.contains(QStringLiteral("cannot be read here")));
+    EXPECT_TRUE(readActiveSheet(temp.filePath(QStringLiteral("binary.xlsb")))
+                    .error.contains(QStringLiteral("cannot be read here")));
 }
 
 TEST(Spreadsheet, WriterFailuresAreReportedNotThrown)

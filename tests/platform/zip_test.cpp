@@ -55,7 +55,9 @@ std::map<QByteArray, RawEntry> rawEntries(const QByteArray& archive)
     auto word = [&](qsizetype at) {
         return static_cast<quint16>(static_cast<quint8>(archive[at]) | static_cast<quint8>(archive[at + 1]) << 8);
     };
-    auto dword = [&](qsizetype at) { return static_cast<quint32>(word(at)) | static_cast<quint32>(word(at + 2)) << 16; };
+    auto dword = [&](qsizetype at) {
+        return static_cast<quint32>(word(at)) | static_cast<quint32>(word(at + 2)) << 16;
+    };
     std::map<QByteArray, RawEntry> entries;
     qsizetype at = 0;
     while (at + 30 <= archive.size() && archive.mid(at, 4) == QByteArray("PK\x03\x04", 4)) {
@@ -139,12 +141,8 @@ TEST(Zip, EntryThatWouldLeaveTheTargetRefusesTheArchive)
         QByteArray badEntry;
     };
     const std::vector<Case> cases = {
-        {"parent", "../evil"},
-        {"parent inside", "sub/../../evil"},
-        {"absolute", "/abs"},
-        {"drive letter", "C:/evil"},
-        {"drive relative", "c:evil"},
-        {"backslash parent", "sub\\..\\..\\evil"},
+        {"parent", "../evil"},           {"parent inside", "sub/../../evil"}, {"absolute", "/abs"},
+        {"drive letter", "C:/evil"},     {"drive relative", "c:evil"},        {"backslash parent", "sub\\..\\..\\evil"},
         {"backslash absolute", "\\abs"},
     };
     for (const Case& c : cases) {

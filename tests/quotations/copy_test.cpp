@@ -26,9 +26,18 @@ protected:
         open("TVKCUST").append({{"CODE", "ABC"}, {"CURRENCY", "USD"}});
         addRate("EUR", {2023, 1, 1}, "1.100");
         addQuote(3, "ABC",
-                 {{"CONTACT", "JIM"}, {"CUSTREF", "OLD REF"}, {"CURRENCY", "USD"}, {"RATE", store::Decimal(2)},
-                  {"DATERAISED", QDate(2023, 6, 1)}, {"VALIDDAYS", 60}, {"STATUS", "LOST"}, {"WELL", "W1"},
-                  {"CFIELD", "North"}, {"APPROVED", "BOSS"}, {"DEAD", true}, {"HIDETOTALS", true},
+                 {{"CONTACT", "JIM"},
+                  {"CUSTREF", "OLD REF"},
+                  {"CURRENCY", "USD"},
+                  {"RATE", store::Decimal(2)},
+                  {"DATERAISED", QDate(2023, 6, 1)},
+                  {"VALIDDAYS", 60},
+                  {"STATUS", "LOST"},
+                  {"WELL", "W1"},
+                  {"CFIELD", "North"},
+                  {"APPROVED", "BOSS"},
+                  {"DEAD", true},
+                  {"HIDETOTALS", true},
                   {"RAISEDBY", "OTHER"}});
         const store::Values amounts{{"QTY", store::Decimal(2)},
                                     {"UNITCOST", store::Decimal::fromString(u"10.50")},

@@ -5,12 +5,12 @@
 // would write them.
 
 #include "common/globals.h"
+#include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "quotations/quotations.h"
 #include "store/decimal.h"
 #include "store/registry.h"
 #include "store/table.h"
-#include "datasets/schema.h"
 #include "support/scripted_world.h"
 
 #include <QDir>
@@ -33,9 +33,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        for (const char* name : {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR",
-                                 "TVKRATES", "TVKPROD", "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ",
-                                 "TVKPM", "TVKSALES"})
+        for (const char* name :
+             {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD",
+              "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ", "TVKPM", "TVKSALES"})
             store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
         m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
         QDir().mkpath(folder() + "/TEMP");
@@ -81,8 +81,8 @@ protected:
     }
     void addRate(const QString& currency, const QDate& start, const char* rate)
     {
-        open("TVKRATES").append(
-            {{"CURRENCY", currency}, {"STARTDT", start}, {"RATE", store::Decimal::fromString(QString(rate))}});
+        open("TVKRATES")
+            .append({{"CURRENCY", currency}, {"STARTDT", start}, {"RATE", store::Decimal::fromString(QString(rate))}});
     }
     // "TYPE ITEMNO DESCRIP" of a quotation's items in key order.
     QStringList items(int quote) const

@@ -36,7 +36,11 @@ protected:
         customers.append({{"CODE", "ABC"}, {"CURRENCY", "USD"}, {"INVADDRESS", "1 Quay\r\nAberdeen"}});
         customers.append({{"CODE", "PLAIN"}, {"INVADDRESS", "2 Dock Road"}});
         store::Table contacts = open("TVKCONT");
-        contacts.append({{"CTYPE", "CU"}, {"REFNO", "ABC"}, {"CODE", "JIM"}, {"ADDRESS", "Rig 4"}, {"TELNO", "0123"},
+        contacts.append({{"CTYPE", "CU"},
+                         {"REFNO", "ABC"},
+                         {"CODE", "JIM"},
+                         {"ADDRESS", "Rig 4"},
+                         {"TELNO", "0123"},
                          {"EMAIL", "jim@abc.example"}});
         contacts.append({{"CTYPE", "CU"}, {"REFNO", "ABC"}, {"CODE", "ANN"}, {"TELNO", "0999"}});
         addRate("USD", {2024, 1, 1}, "1.250");
@@ -62,9 +66,10 @@ TEST_F(HeaderTest, TheAddFormStartsWithTheDefaults)
     const struct {
         const char* box;
         const char* value;
-    } defaults[] = {{"Code", "00000005"},     {"DateRaised", "31/03/2024"}, {"RAISEDBY", "TESTER"},
-                    {"ValidDays", "30"},      {"ValidTo", "30/04/2024"},    {"Customer", ""},
-                    {"Contact", ""},          {"CustRef", ""}};
+    } defaults[] = {{"Code", "00000005"},      {"DateRaised", "31/03/2024"},
+                    {"RAISEDBY", "TESTER"},    {"ValidDays", "30"},
+                    {"ValidTo", "30/04/2024"}, {"Customer", ""},
+                    {"Contact", ""},           {"CustRef", ""}};
     for (const auto& d : defaults)
         EXPECT_EQ(text(&form, d.box), d.value) << d.box;
     EXPECT_EQ(support::child<QComboBox>(&form, "Status")->currentText(), "Pricing");
@@ -89,8 +94,11 @@ TEST_F(HeaderTest, TheNumberBoxTakesDigitsOnlyAndPadsThem)
         const char* typed;
         bool taken;
         const char* shown;
-    } cases[] = {{"5", true, "00000005"}, {" 42 ", true, "00000042"}, {"000", true, ""},
-                 {"5a", false, "5a"},     {"1 2", false, "1 2"}};
+    } cases[] = {{"5", true, "00000005"},
+                 {" 42 ", true, "00000042"},
+                 {"000", true, ""},
+                 {"5a", false, "5a"},
+                 {"1 2", false, "1 2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         code->setText(c.typed);
@@ -228,8 +236,8 @@ TEST_F(HeaderTest, ASavedQuotationCarriesTheRateOfItsDateRaised)
     const struct {
         const char* field;
         const char* value;
-    } stored[] = {{"CUSTOMER", "ABC     "}, {"CONTACT", "JIM     "},     {"CURRENCY", "USD"},
-                  {"STATUS", "PRIC"},       {"RAISEDBY", "TESTER  "},     {"TELNO", "0123"},
+    } stored[] = {{"CUSTOMER", "ABC     "},     {"CONTACT", "JIM     "},  {"CURRENCY", "USD"},
+                  {"STATUS", "PRIC"},           {"RAISEDBY", "TESTER  "}, {"TELNO", "0123"},
                   {"COMMENTS", "two\r\nlines"}, {"APPROVED", "        "}};
     for (const auto& s : stored)
         EXPECT_EQ(quotes.text(s.field).left(QString(s.value).size()), s.value) << s.field;
@@ -297,8 +305,13 @@ TEST_F(HeaderTest, TheEditFormWritesNothingOverAQuotationChangedOrGoneMeanwhile)
 TEST_F(HeaderTest, AnEditReadsTheRateAgainAndKeepsCodeApprovalAndDead)
 {
     addQuote(8, "ABC",
-             {{"CONTACT", "JIM"}, {"CUSTREF", "R1"}, {"CURRENCY", "USD"}, {"DATERAISED", QDate(2024, 3, 5)},
-              {"RATE", store::Decimal(1)}, {"APPROVED", "BOSS"}, {"DEAD", true}});
+             {{"CONTACT", "JIM"},
+              {"CUSTREF", "R1"},
+              {"CURRENCY", "USD"},
+              {"DATERAISED", QDate(2024, 3, 5)},
+              {"RATE", store::Decimal(1)},
+              {"APPROVED", "BOSS"},
+              {"DEAD", true}});
     QUOTATIONS list;
     support::ModalDriver driver;
     driver.expect<QDialog>("EDITQUOTE", [](QDialog* dialog) {

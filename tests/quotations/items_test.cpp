@@ -34,8 +34,12 @@ protected:
     {
         QuotationsTest::SetUp();
         store::Table products = open("TVKPROD");
-        products.append({{"CODE", "GAUGE"}, {"DESCRIP", "Pressure gauge\r\n0-10000 psi"}, {"SELLPRICE", money("310.00")},
-                         {"RENTPRICE", money("45.00")}, {"MOBCOST", money("80.00")}, {"MOBNOTES", "Delivery to rig"}});
+        products.append({{"CODE", "GAUGE"},
+                         {"DESCRIP", "Pressure gauge\r\n0-10000 psi"},
+                         {"SELLPRICE", money("310.00")},
+                         {"RENTPRICE", money("45.00")},
+                         {"MOBCOST", money("80.00")},
+                         {"MOBNOTES", "Delivery to rig"}});
         products.append({{"CODE", "GAUGE HOUSING"}, {"DESCRIP", "Housing"}, {"SELLPRICE", money("12.00")}});
     }
 
@@ -139,11 +143,17 @@ TEST_F(ItemsTest, AStoredTotalThatDisagreesIsShownRecomputedAndOnlySaveStoresIt)
 {
     addQuote(1, "ABC", {{"RATE", money("2.000")}});
     addItem(1, "ASA", "001", "Pump",
-            {{"UNITCOST", money("250.00")}, {"QTY", money("4")}, {"TOTALCOST", money("999.00")},
-             {"CURRENCY", "EUR"}, {"RATE", money("1.500")}});
+            {{"UNITCOST", money("250.00")},
+             {"QTY", money("4")},
+             {"TOTALCOST", money("999.00")},
+             {"CURRENCY", "EUR"},
+             {"RATE", money("1.500")}});
     addItem(1, "BRE", "001", "Hire",
-            {{"UNITCOST", money("150.00")}, {"QTY", money("4")}, {"TOTALCOST", money("1.00")},
-             {"RATE", money("1.500")}, {"MOBCOST", money("40.00")}});
+            {{"UNITCOST", money("150.00")},
+             {"QTY", money("4")},
+             {"TOTALCOST", money("1.00")},
+             {"RATE", money("1.500")},
+             {"MOBCOST", money("40.00")}});
     QUOTATIONS list;
     for (const char* type : {"ASA", "BRE"}) {
         const bool sale = QString(type) == "ASA";
@@ -213,9 +223,8 @@ TEST_F(ItemsTest, ItemNumbersOfEachTypeByThemselves)
         memo(form.get(), "Descrip")->setPlainText("taken");
         ASSERT_TRUE(support::clickButton(form.get(), "Continue"));
         EXPECT_EQ(text(form.get(), "ITEMNO"), "007");
-        EXPECT_EQ(stored(quote, type),
-                  (QStringList{"001 " + type + "001", "002 " + type + "002", "003 third", "005 " + type + "005",
-                               "006 taken"}));
+        EXPECT_EQ(stored(quote, type), (QStringList{"001 " + type + "001", "002 " + type + "002", "003 third",
+                                                    "005 " + type + "005", "006 taken"}));
         EXPECT_TRUE(world.messages.shown().empty());
     }
 }
@@ -331,11 +340,15 @@ TEST_F(ItemsTest, NotesButtonsAndTheCutToThirtyCharacters)
         QString notes;
         QString stored;
     } cases[] = {
-        {"two clicks in front of notes", {"PerDay", "PerDay"}, "Mobilisation and demob",
+        {"two clicks in front of notes",
+         {"PerDay", "PerDay"},
+         "Mobilisation and demob",
          "'Per Day'\r\n'Per Day'\r\nMobilisa"},
         {"first day", {"FirstDay"}, "Crew", "First Day\r\nCrew"},
         {"a cut between CR and LF drops the CR too", {"PerDay"}, eighteen + "\nX", "'Per Day'\r\n" + eighteen},
-        {"full notes lose their last 11 characters", {"PerDay"}, "123456789012345678901234567890",
+        {"full notes lose their last 11 characters",
+         {"PerDay"},
+         "123456789012345678901234567890",
          "'Per Day'\r\n1234567890123456789"},
     };
     addQuote(1);
@@ -475,7 +488,8 @@ TEST_F(ItemsTest, SpellCheckOfDescriptionsAndNotes)
         ASSERT_TRUE(support::clickButton(&form, c.button)) << c.button;
         EXPECT_EQ(memo(&form, c.box)->toPlainText(), "Hydraulic pump") << c.box;
         support::clickButton(&form, c.button);
-        EXPECT_EQ(memo(&form, c.box)->toPlainText(), "Hydraulic pump") << c.box << ": a cancelled check changes nothing";
+        EXPECT_EQ(memo(&form, c.box)->toPlainText(), "Hydraulic pump")
+            << c.box << ": a cancelled check changes nothing";
         EXPECT_EQ(world.spell.requests().back().caption, c.caption);
     }
 }
@@ -487,8 +501,8 @@ namespace {
 TEST_F(ItemsTest, NoItemIsWrittenWithoutACurrentQuotation)
 {
     QUOTATIONS list;
-    for (const char* button : {"AddSale", "EditSale", "AddRental", "EditRental", "ApproveQuote", "PreviewQuote",
-                               "PrintQuote"})
+    for (const char* button :
+         {"AddSale", "EditSale", "AddRental", "EditRental", "ApproveQuote", "PreviewQuote", "PrintQuote"})
         EXPECT_FALSE(support::child<QWidget>(&list, button)->isEnabled()) << button;
     ADDQUOTERENTITEM form(&list);
     EXPECT_EQ(text(&form, "ITEMNO"), "");

@@ -75,26 +75,41 @@ protected:
         m.ACROBAT = PdfFilePrinter;
         makePrinterCurrent({});
 
-        open("TVKPJ").append({{"PROJECTNO", "RIG7"}, {"PROJTITLE", "North Sea Well Services Ltd"},
+        open("TVKPJ").append({{"PROJECTNO", "RIG7"},
+                              {"PROJTITLE", "North Sea Well Services Ltd"},
                               {"ADDRESS", "Unit 4, Harbour Road\r\nAberdeen AB11 5QN\r\nTel 01224 000000"},
                               {"LOGO", picture("NSWS", {240, 80}, QColor(31, 59, 92))}});
         store::Table users = open("TVKUSER");
-        users.append({{"NAMEREF", "JB"}, {"PASSWORD", "SECRET"}, {"FORENAME", "Jane"}, {"SURNAME", "Bloggs"},
-                      {"POSITION", "Sales Engineer"}, {"SIGNATURE", picture("J Bloggs", {200, 60}, Qt::darkBlue)}});
-        users.append({{"NAMEREF", "AS"}, {"FORENAME", "Alan"}, {"SURNAME", "Signer"}, {"POSITION", "Operations Manager"},
-                       {"SIGNATURE", picture("A Signer", {200, 60}, Qt::darkGreen)}});
+        users.append({{"NAMEREF", "JB"},
+                      {"PASSWORD", "SECRET"},
+                      {"FORENAME", "Jane"},
+                      {"SURNAME", "Bloggs"},
+                      {"POSITION", "Sales Engineer"},
+                      {"SIGNATURE", picture("J Bloggs", {200, 60}, Qt::darkBlue)}});
+        users.append({{"NAMEREF", "AS"},
+                      {"FORENAME", "Alan"},
+                      {"SURNAME", "Signer"},
+                      {"POSITION", "Operations Manager"},
+                      {"SIGNATURE", picture("A Signer", {200, 60}, Qt::darkGreen)}});
         open("TVKCUST").append({{"CODE", "ABC"}, {"CUSTNAME", "<b>&\""}});
         open("TVKCONT").append({{"CTYPE", "CU"}, {"REFNO", "ABC"}, {"CODE", "JIM"}, {"CONTACT", "Jim Reid"}});
 
         addQuote(1, "ABC",
-                 {{"CONTACT", "JIM"}, {"CUSTREF", "PO 4471"}, {"ADDRESS", "1 Quay\r\nMontrose"}, {"WELL", "NS-14"},
-                  {"CFIELD", "Forties"}, {"RAISEDBY", "JB"}, {"DATERAISED", QDate(2024, 3, 1)},
-                  {"VALIDDAYS", Decimal(30)}, {"VALIDTO", QDate(2024, 3, 31)}, {"CURRENCY", "USD"},
-                  {"RATE", money("1.500")}, {"COMMENTS", "Prices exclude VAT"}});
+                 {{"CONTACT", "JIM"},
+                  {"CUSTREF", "PO 4471"},
+                  {"ADDRESS", "1 Quay\r\nMontrose"},
+                  {"WELL", "NS-14"},
+                  {"CFIELD", "Forties"},
+                  {"RAISEDBY", "JB"},
+                  {"DATERAISED", QDate(2024, 3, 1)},
+                  {"VALIDDAYS", Decimal(30)},
+                  {"VALIDTO", QDate(2024, 3, 31)},
+                  {"CURRENCY", "USD"},
+                  {"RATE", money("1.500")},
+                  {"COMMENTS", "Prices exclude VAT"}});
         // Written out of order: the print takes them in item order, sale items first.
-        item(1, "BRE", "001", "Pressure gauge hire", "150.00", "4", false, {{"MOBCOST", money("40.00")},
-                                                                           {"MOBNOTES", "'Per Day'\r\nDelivery"},
-                                                                           {"RENTNOTES", "Minimum 3 days"}});
+        item(1, "BRE", "001", "Pressure gauge hire", "150.00", "4", false,
+             {{"MOBCOST", money("40.00")}, {"MOBNOTES", "'Per Day'\r\nDelivery"}, {"RENTNOTES", "Minimum 3 days"}});
         item(1, "ASA", "002", "Calibration report", "100.00", "1", true);
         item(1, "ASA", "001", "Hydraulic pump\r\n10 000 psi", "250.00", "4", false);
         addQuote(2, "ABC");
@@ -110,9 +125,14 @@ protected:
               const char* quantity, bool totalPrice, store::Values more = {})
     {
         const Decimal unit = money(unitCost), qty = money(quantity);
-        more.insert({{"UNITCOST", unit}, {"QTY", qty}, {"FIXEDPRICE", totalPrice},
-                     {"TOTALCOST", totalPrice ? unit : unit * qty}, {"CURRENCY", "USD"}, {"RATE", money("1.500")},
-                     {"PRODUCTNO", type == "ASA" ? "PUMP-" + itemNo : "GAUGE-" + itemNo}, {"DELIVERY", "12 WEEKS"}});
+        more.insert({{"UNITCOST", unit},
+                     {"QTY", qty},
+                     {"FIXEDPRICE", totalPrice},
+                     {"TOTALCOST", totalPrice ? unit : unit * qty},
+                     {"CURRENCY", "USD"},
+                     {"RATE", money("1.500")},
+                     {"PRODUCTNO", type == "ASA" ? "PUMP-" + itemNo : "GAUGE-" + itemNo},
+                     {"DELIVERY", "12 WEEKS"}});
         addItem(quote, type, itemNo, description, more);
     }
     void approve(const QString& user)
@@ -138,13 +158,41 @@ protected:
 TEST_F(PrintTest, ThePdfHoldsTheQuotationSaleItemsFirst)
 {
     const QString text = printed();
-    for (const char* expected :
-         {"North Sea Well Services Ltd", "Harbour Road", "QUOTATION", "00000001", "<b>&\"", "Jim Reid", "Montrose",
-          "PO 4471", "NS-14", "Forties", "01/03/2024", "US Dollar (USD)", "Hydraulic pump", "10 000 psi",
-          "375.00", "1500.00", "Calibration report", "150.00", "Pressure gauge hire", "Minimum 3 days",
-          "225.00", "900.00", "60.00", "'Per Day'", "Total of sale items", "USD 1650.00", "Rental per day",
-          "USD 900.00", "Other charges", "USD 60.00", "valid for 30 days, until 31/03/2024", "Prices exclude VAT",
-          "Jane Bloggs", "Sales Engineer", "Page 1 of 1"})
+    for (const char* expected : {"North Sea Well Services Ltd",
+                                 "Harbour Road",
+                                 "QUOTATION",
+                                 "00000001",
+                                 "<b>&\"",
+                                 "Jim Reid",
+                                 "Montrose",
+                                 "PO 4471",
+                                 "NS-14",
+                                 "Forties",
+                                 "01/03/2024",
+                                 "US Dollar (USD)",
+                                 "Hydraulic pump",
+                                 "10 000 psi",
+                                 "375.00",
+                                 "1500.00",
+                                 "Calibration report",
+                                 "150.00",
+                                 "Pressure gauge hire",
+                                 "Minimum 3 days",
+                                 "225.00",
+                                 "900.00",
+                                 "60.00",
+                                 "'Per Day'",
+                                 "Total of sale items",
+                                 "USD 1650.00",
+                                 "Rental per day",
+                                 "USD 900.00",
+                                 "Other charges",
+                                 "USD 60.00",
+                                 "valid for 30 days, until 31/03/2024",
+                                 "Prices exclude VAT",
+                                 "Jane Bloggs",
+                                 "Sales Engineer",
+                                 "Page 1 of 1"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in:\n" << text.toStdString();
     EXPECT_LT(text.indexOf("Hydraulic pump"), text.indexOf("Calibration report"));
     EXPECT_LT(text.indexOf("Calibration report"), text.indexOf("Pressure gauge hire"))

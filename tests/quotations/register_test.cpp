@@ -264,8 +264,8 @@ TEST_F(RegisterTest, WithoutQuotationsOnlyAddAndFindWork)
     store::Table::open(folder(), "TVKQUOT", store::Access::Exclusive).zap();
     QUOTATIONS list;
     EXPECT_FALSE(list.hasDocument());
-    for (const char* name : {"EditQuote", "DeleteQuote", "renumber", "QuotationJobs", "Attachments", "DeleteSale",
-                             "DeleteRental"})
+    for (const char* name :
+         {"EditQuote", "DeleteQuote", "renumber", "QuotationJobs", "Attachments", "DeleteSale", "DeleteRental"})
         EXPECT_FALSE(button(&list, name)->isEnabled()) << name;
     for (const char* name : {"AddQuote", "FindQuote"})
         EXPECT_TRUE(button(&list, name)->isEnabled()) << name;

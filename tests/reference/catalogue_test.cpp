@@ -87,7 +87,7 @@ TEST_F(ProductsTest, QuickFindTriesCodesThenDescriptionsElseStaysPut)
     struct Case {
         const char* name;
         QString startOn;  // "" for the first product
-        QString typed;    // typed key by key
+        QString typed;  // typed key by key
         QString expected;
     };
     const std::vector<Case> cases{
@@ -249,7 +249,8 @@ TEST_F(ImportTest, ExampleCountsAndKeepsWhatItDoesNotImport)
     EXPECT_EQ(world.files.requests()[0].title, "Select a Spreadsheet");
     EXPECT_EQ(world.files.requests()[0].filter, "XLS (*.xls);;XLSB (*.xlsb);;XLSX (*.xlsx)");
     ASSERT_EQ(world.messages.shown().size(), 2u);
-    EXPECT_EQ(world.messages.shown()[0].text, "Import Product Descriptions from :\r\n" + QDir::toNativeSeparators(path));
+    EXPECT_EQ(world.messages.shown()[0].text,
+              "Import Product Descriptions from :\r\n" + QDir::toNativeSeparators(path));
     EXPECT_EQ(world.messages.shown()[0].title, "Are You Sure");
     EXPECT_EQ(world.messages.shown()[1].title, "Done");
     EXPECT_EQ(world.messages.shown()[1].text, "       2 Added\r\n       2 Updated");
@@ -339,7 +340,10 @@ TEST_F(ImportTest, RowsAreStagedAsTheRulesSay)
         {"B and D only give two lines", {{"TWO", "first", {}, "third"}}, 1, 0, {{"TWO", "FIRST\r\nTHIRD\r\n"}}},
         {"C alone", {{"ONEC", {}, "middle"}}, 1, 0, {{"ONEC", "MIDDLE\r\n"}}},
         {"empty lines after the last are dropped", {{"TRIM", "top", "   "}}, 1, 0, {{"TRIM", "TOP\r\n"}}},
-        {"a heading row is a product", {{"Code", "Description"}, {"PA1", "new"}}, 1, 1,
+        {"a heading row is a product",
+         {{"Code", "Description"}, {"PA1", "new"}},
+         1,
+         1,
          {{"CODE", "DESCRIPTION\r\n"}, {"PA1", "NEW\r\n"}}},
         {"blanks in A end the reading", {{"   ", "text"}, {"AFTER", "text"}}, 0, 0, {}},
         {"the number 0 ends the reading", {{0.0, "text"}, {"AFTER", "text"}}, 0, 0, {}},
@@ -372,16 +376,17 @@ TEST_F(ImportTest, NothingChangesWhenTheImportCannotGoAhead)
 {
     struct Case {
         const char* name;
-        QString file;                     // written as given when `content` is set
-        QByteArray content;               // empty: an example workbook, unless `cancel` or `gone`
-        bool cancel = false;              // the file dialog is cancelled
-        bool gone = false;                // the chosen file is not there
+        QString file;  // written as given when `content` is set
+        QByteArray content;  // empty: an example workbook, unless `cancel` or `gone`
+        bool cancel = false;  // the file dialog is cancelled
+        bool gone = false;  // the chosen file is not there
         platform::Answer answer = platform::Answer::Yes;
-        QString problem = {};             // a part of the "Problem" text; empty: no problem shown
-        QString clash = {};               // a second catalogue code
+        QString problem = {};  // a part of the "Problem" text; empty: no problem shown
+        QString clash = {};  // a second catalogue code
     };
     const std::vector<Case> cases{
-        {"an .xlsb workbook", "products.xlsb", "PK\x03\x04 binary", false, false, platform::Answer::Yes, "cannot be read here"},
+        {"an .xlsb workbook", "products.xlsb", "PK\x03\x04 binary", false, false, platform::Answer::Yes,
+         "cannot be read here"},
         {"a damaged .xlsx", "products.xlsx", "not a zip at all", false, false, platform::Answer::Yes, "products.xlsx"},
         {"codes that clash in capitals", "products.xlsx", {}, false, false, platform::Answer::Yes, "PA1 = Pa1", "Pa1"},
         {"the question answered No", "products.xlsx", {}, false, false, platform::Answer::No, {}},

@@ -31,8 +31,11 @@ protected:
     {
         store::Table table = open("TVKPM");
         for (const Code& c : codes)
-            table.append({{"DESIGNATOR", c.designator}, {"CODE", c.code}, {"DESCRIP", c.descrip},
-                          {"DEFAULT", c.isDefault}, {"PARAMCURR1", store::Decimal::fromString(c.rate)},
+            table.append({{"DESIGNATOR", c.designator},
+                          {"CODE", c.code},
+                          {"DESCRIP", c.descrip},
+                          {"DEFAULT", c.isDefault},
+                          {"PARAMCURR1", store::Decimal::fromString(c.rate)},
                           {"PARAMTEXT1", c.account}});
     }
     void clearCodes() { store::Table::open(folder(), "TVKPM", store::Access::Exclusive).zap(); }
@@ -60,8 +63,9 @@ protected:
     static QString current(CodeList& list) { return list.table().eof() ? "EOF" : list.table().text("CODE"); }
 
     const std::vector<Code> standard{
-        {"V", "S ", "Standard", true, "20.00"}, {"V", "Z ", "Zero", false, "0"}, {"V", "R ", "Reduced", false, "5"},
-        {"N", "01", "Sales", true, "0", "4000"}, {"N", "02", "Rental", false, "0", "4100123"},
+        {"V", "S ", "Standard", true, "20.00"},       {"V", "Z ", "Zero", false, "0"},
+        {"V", "R ", "Reduced", false, "5"},           {"N", "01", "Sales", true, "0", "4000"},
+        {"N", "02", "Rental", false, "0", "4100123"},
     };
 };
 
@@ -269,7 +273,8 @@ TEST_F(CodesTest, PrintShowsThePreviewOfTheDesignatorsRows)
     EXPECT_EQ(QDir::current(), QDir(folder()));
     EXPECT_EQ(current(vat), "R ");
 
-    const QString html = report::html({"VCODES", {{"TITLE", "VAT Rates"}}, {{{"CODE", "S "}, {"PARAMCURR1", "20.00"}}}});
+    const QString html =
+        report::html({"VCODES", {{"TITLE", "VAT Rates"}}, {{{"CODE", "S "}, {"PARAMCURR1", "20.00"}}}});
     EXPECT_TRUE(html.contains("20.00"));
 }
 

@@ -3,8 +3,8 @@
 // folder, scripted services, and the program-wide variables put back after each test.
 
 #include "common/globals.h"
-#include "fixture.h"
 #include "datasets/schema.h"
+#include "fixture.h"
 #include "store/registry.h"
 #include "store/table.h"
 #include "support/scripted_world.h"
@@ -39,9 +39,8 @@ protected:
     void addCompany(const QString& table, const QString& code, const QString& name = {},
                     const QString& address = "1 High Street")
     {
-        open(table).append({{"CODE", code},
-                            {table == "TVKCUST" ? "CUSTNAME" : "SUPPNAME", name},
-                            {"INVADDRESS", address}});
+        open(table).append(
+            {{"CODE", code}, {table == "TVKCUST" ? "CUSTNAME" : "SUPPNAME", name}, {"INVADDRESS", address}});
     }
     void addContact(const QString& type, const QString& company, const QString& code, const QString& name = {})
     {
@@ -59,7 +58,6 @@ protected:
         });
         return keys;
     }
-
 };
 
 }  // namespace companiestest

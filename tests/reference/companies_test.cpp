@@ -2,9 +2,9 @@
 
 #include "companies_fixture.h"
 
+#include "common/handover.h"
 #include "reference/codebox.h"
 #include "reference/companies.h"
-#include "common/handover.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -132,8 +132,8 @@ TEST_F(CompanyListTest, PickerHandsBackWhatWasChosen)
         CompanyKind kind;
         QString handedIn;
         const char* action;  // "Quit", "SelectCompany", "SelectContact", or a double-click on a grid
-        QString client;      // m.CLIENT or m.SUPPLIER afterwards
-        QString contact;     // m.CONTACT afterwards; "AS WAS" stays as handed in
+        QString client;  // m.CLIENT or m.SUPPLIER afterwards
+        QString contact;  // m.CONTACT afterwards; "AS WAS" stays as handed in
         bool picker;
     } cases[] = {
         {"marker, quit", CompanyKind::Customer, NothingChosenMarker, "Quit", blanks, "AS WAS", true},
@@ -163,7 +163,7 @@ TEST_F(CompanyListTest, PickerHandsBackWhatWasChosen)
         EXPECT_EQ(shownOn(list.get(), "SelectContact"), c.picker);
         if (c.handedIn == NothingChosenMarker) {
             EXPECT_EQ(list->table().text("CODE"), "AB001   ");  // the first company
-            EXPECT_EQ(m.CLIENT, blanks);                     // at once
+            EXPECT_EQ(m.CLIENT, blanks);  // at once
             support::grabPng(list.get(), Pictures, "CUSTOMERS-picker");
         }
         list->show();
@@ -185,7 +185,7 @@ TEST_F(CompanyListTest, PickerHandsBackWhatWasChosen)
 TEST_F(CompanyListTest, APickerLeavesTheCallersTablesOpenWhereTheyWere)
 {
     store::Table& customers = store::tables().open(folder(), "TVKCUST");  // record order, as a caller might
-    customers.go(1);                                                     // B1
+    customers.go(1);  // B1
     store::tables().open(folder(), "TVKCONT");
     m.CLIENT = "ABC";
     {
@@ -216,11 +216,9 @@ TEST_F(CompanyListTest, FindMakesTheFirstCompanyBeginningWithTheTextCurrent)
         const char* typed;
         const char* current;
     } cases[] = {
-        {"ab", "AB001"},   // AB001 before ABC: digits before letters
-        {"abc", "ABC"},
-        {"b", "B1"},
-        {"", "AB001"},     // an empty box finds the first company
-        {"zz", "ABC"},     // nothing matches: the company that was current stays
+        {"ab", "AB001"},  // AB001 before ABC: digits before letters
+        {"abc", "ABC"},  {"b", "B1"}, {"", "AB001"},  // an empty box finds the first company
+        {"zz", "ABC"},  // nothing matches: the company that was current stays
         {"abcd", "ABC"},
     };
     CUSTOMERS list;
@@ -266,8 +264,12 @@ TEST_F(CompanyListTest, DeleteIsRefusedWhileContactsExist)
         const char* current;
     } cases[] = {
         {"answered No", 0, platform::Answer::No, nullptr, {"AB001", "ABC", "B1"}, "AB001"},
-        {"with contacts", 1, platform::Answer::Yes, "Problem: Unable to delete because Contacts exist",
-         {"AB001", "ABC", "B1"}, "ABC"},
+        {"with contacts",
+         1,
+         platform::Answer::Yes,
+         "Problem: Unable to delete because Contacts exist",
+         {"AB001", "ABC", "B1"},
+         "ABC"},
         {"the last: the one before becomes current", 2, platform::Answer::Yes, nullptr, {"AB001", "ABC"}, "ABC"},
         {"the first: the new first becomes current", 0, platform::Answer::Yes, nullptr, {"ABC"}, "ABC"},
     };
@@ -483,7 +485,7 @@ TEST_F(CompanyFormTest, SaveAndContinueKeepsTheValuesAndSetsNAMEREF)
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(m.NAMEREF, "NEW1    ");
         EXPECT_EQ(support::child<QLineEdit>(form, "CUSTNAME")->text(), "NEW COMPANY");  // the boxes keep their values
-        EXPECT_EQ(list.grid()->gridModel()->rowCount(), 4);                          // the list shows it at once
+        EXPECT_EQ(list.grid()->gridModel()->rowCount(), 4);  // the list shows it at once
         EXPECT_EQ(list.table().text("CODE"), "NEW1    ");
         support::clickButton(form, "CONTINUE");  // the same code again
         support::clickButton(form, "Save");

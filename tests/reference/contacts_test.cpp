@@ -128,10 +128,10 @@ TEST_F(ContactsTest, AddFormStartsAsACopyAndTestsTheKey)
     } steps[] = {
         {nullptr, "CONTINUE", "Error: Contact Ref. Already Exists"},  // the copy of AMY as it came
         {"", "CONTINUE", "Error: Contact Ref. Must Be Entered"},
-        {"sam", "CONTINUE", nullptr},    // a supplier contact's code
+        {"sam", "CONTINUE", nullptr},  // a supplier contact's code
         {nullptr, "CONTINUE", "Error: Contact Ref. Already Exists"},  // pressed twice
         {"other", "CONTINUE", nullptr},  // another company's contact's code
-        {"old", "Save", nullptr},        // the code of a deleted contact
+        {"old", "Save", nullptr},  // the code of a deleted contact
     };
     CUSTOMERS list;
     list.contacts()->setCurrentIndex(list.contacts()->gridModel()->index(0, 0));
@@ -166,7 +166,7 @@ TEST_F(ContactsTest, EditFormWritesTheContactOrSaysWhyNot)
 {
     const struct {
         const char* name;
-        int company;     // row in the customer grid
+        int company;  // row in the customer grid
         bool deletedMeanwhile;
         const char* message;  // nullptr: saved
     } cases[] = {
@@ -176,8 +176,12 @@ TEST_F(ContactsTest, EditFormWritesTheContactOrSaysWhyNot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        open("TVKCONT").append({{"CTYPE", "CU"}, {"REFNO", "AB"}, {"CODE", "EDIT"}, {"CONTACT", "BEFORE"},
-                                {"COMMENTS", "kept"}, {"FLAG", true}});
+        open("TVKCONT").append({{"CTYPE", "CU"},
+                                {"REFNO", "AB"},
+                                {"CODE", "EDIT"},
+                                {"CONTACT", "BEFORE"},
+                                {"COMMENTS", "kept"},
+                                {"FLAG", true}});
         CUSTOMERS list;
         select(list.grid(), c.company);
         select(list.contacts(), 1);  // EDIT, after AMY
@@ -208,8 +212,7 @@ TEST_F(ContactsTest, EditFormWritesTheContactOrSaysWhyNot)
             }
         });
         support::clickButton(&list, "EditContact");
-        EXPECT_EQ(messages().mid(int(before)),
-                  c.message ? (QStringList{c.message, c.message}) : QStringList{});
+        EXPECT_EQ(messages().mid(int(before)), c.message ? (QStringList{c.message, c.message}) : QStringList{});
         if (!c.message) {
             const store::Values row = storedContact("CUAB      EDIT");
             EXPECT_EQ(row["CONTACT"].text().trimmed(), "AFTER");
@@ -230,11 +233,8 @@ TEST_F(ContactsTest, PickerStartsOnTheContactHandedIn)
         const char* handedIn;
         const char* listed;
     } cases[] = {
-        {"", "[AMY] ZED"},
-        {"ZED", "AMY [ZED]"},
-        {"ZED     ", "AMY [ZED]"},
-        {"NOBODY", "[AMY] ZED"},
-        {"        ", "[AMY] ZED"},
+        {"", "[AMY] ZED"},       {"ZED", "AMY [ZED]"},      {"ZED     ", "AMY [ZED]"},
+        {"NOBODY", "[AMY] ZED"}, {"        ", "[AMY] ZED"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handedIn);

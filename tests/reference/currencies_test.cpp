@@ -32,7 +32,8 @@ protected:
     {
         store::Table table = open("TVKRATES");
         for (const auto& [start, rate] : rates)
-            table.append({{"CURRENCY", currency}, {"STARTDT", start}, {"RATE", store::Decimal::fromString(QString(rate))}});
+            table.append(
+                {{"CURRENCY", currency}, {"STARTDT", start}, {"RATE", store::Decimal::fromString(QString(rate))}});
     }
     // "start-end=rate" of the currency's stored rates in start order.
     QStringList stored(const QString& currency) const
@@ -42,8 +43,8 @@ protected:
         table.setOrder("TVKRATES1");
         table.forEach([&](const store::Row& row) {
             if (row.text("CURRENCY") == currency)
-                found << row.date("STARTDT").toString("dd/MM/yyyy") + "-" + row.date("ENDDT").toString("dd/MM/yyyy") +
-                             "=" + row.number("RATE").toString(3);
+                found << row.date("STARTDT").toString("dd/MM/yyyy") + "-" + row.date("ENDDT").toString("dd/MM/yyyy")
+                             + "=" + row.number("RATE").toString(3);
             return true;
         });
         return found;
@@ -85,8 +86,8 @@ TEST_F(CurrenciesTest, HistoryDerivesEndDatesAndGivesTheRateOfEachDay)
     addRates("GBP", {{{2024, 1, 1}, "9.000"}});
     CURRENCIES list;
     select(list, 1);
-    EXPECT_EQ(stored("USD"), (QStringList{"01/01/2024-01/01/2024=1.250", "02/01/2024-29/02/2024=1.300",
-                                          "01/03/2024-=1.400"}));
+    EXPECT_EQ(stored("USD"),
+              (QStringList{"01/01/2024-01/01/2024=1.250", "02/01/2024-29/02/2024=1.300", "01/03/2024-=1.400"}));
     EXPECT_EQ(stored("GBP"), QStringList{"01/01/2024-=9.000"});
     ASSERT_EQ(list.history()->gridModel()->rowCount(), 3);
     EXPECT_EQ(list.history()->currentIndex().row(), 2);  // the latest
@@ -97,7 +98,8 @@ TEST_F(CurrenciesTest, HistoryDerivesEndDatesAndGivesTheRateOfEachDay)
         const char* rate;
     } days[] = {{{2023, 12, 31}, "1"}, {{2024, 1, 1}, "1.250"}, {{2024, 2, 29}, "1.300"}, {{2024, 3, 1}, "1.400"}};
     for (const auto& d : days)
-        EXPECT_EQ(GETCURRRATE("USD", d.date), store::Decimal::fromString(QString(d.rate))) << d.date.toString().toStdString();
+        EXPECT_EQ(GETCURRRATE("USD", d.date), store::Decimal::fromString(QString(d.rate)))
+            << d.date.toString().toStdString();
 }
 
 TEST_F(CurrenciesTest, DeletingAMiddleRateRederivesThePeriods)

@@ -42,8 +42,8 @@ protected:
         table.setOrder("TVKROLES1");
         table.forEach([&](const store::Row& row) {
             if (row.text("EMPLNO").trimmed() == employee)
-                found << row.date("STARTDT").toString("dd/MM/yyyy") + "-" + row.date("ENDDT").toString("dd/MM/yyyy") +
-                             " " + row.text("ROLE").trimmed();
+                found << row.date("STARTDT").toString("dd/MM/yyyy") + "-" + row.date("ENDDT").toString("dd/MM/yyyy")
+                             + " " + row.text("ROLE").trimmed();
             return true;
         });
         return found;
@@ -61,8 +61,8 @@ TEST_F(EmployeesTest, RoleHistoryDerivesEndDates)
     EXPECT_EQ(list.windowTitle(), "Employees");
     ASSERT_EQ(list.grid()->gridModel()->rowCount(), 2);
     select(list, 1);  // AB, after A in initials order
-    EXPECT_EQ(stored("AB"), (QStringList{"01/03/2023-31/05/2023 TRAINEE", "01/06/2023-31/12/2023 FITTER",
-                                         "01/01/2024- MANAGER"}));
+    EXPECT_EQ(stored("AB"),
+              (QStringList{"01/03/2023-31/05/2023 TRAINEE", "01/06/2023-31/12/2023 FITTER", "01/01/2024- MANAGER"}));
     EXPECT_EQ(stored("A"), QStringList{"01/03/2023- FITTER"});
     ASSERT_EQ(list.history()->gridModel()->rowCount(), 3);
     EXPECT_EQ(list.history()->currentIndex().row(), 2);

@@ -18,7 +18,6 @@
 #include <ostream>
 #include <utility>
 
-
 namespace referencetest {
 
 class ReferenceTest : public testing::Test {

@@ -18,9 +18,8 @@ TEST_F(ReferenceTest, GridFollowsTheTableAndColoursItsRows)
     employees.seek("BB");
 
     Grid grid(employees, {{"CODE", "Inits", 60}, {"EMPLNAME", "Name", 200, true}});
-    grid.gridModel()->setRowColour([](const store::Row& row) {
-        return row.text("CODE") == "CC  " ? QColor(192, 192, 192) : QColor(Qt::white);
-    });
+    grid.gridModel()->setRowColour(
+        [](const store::Row& row) { return row.text("CODE") == "CC  " ? QColor(192, 192, 192) : QColor(Qt::white); });
     GridModel* model = grid.gridModel();
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(grid.currentIndex().row(), 1);  // BB, in tag order

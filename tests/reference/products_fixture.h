@@ -3,8 +3,8 @@
 // folder, with scripted services; the program-wide variables are put back after each test.
 
 #include "common/globals.h"
-#include "fixture.h"
 #include "datasets/schema.h"
+#include "fixture.h"
 #include "reference/catalogue.h"
 #include "store/registry.h"
 #include "store/table.h"
@@ -57,8 +57,12 @@ protected:
         table.setOrder("TVKPROD1");
         table.forEach([&](const store::Row& row) {
             const QString code = row.text("CODE").trimmed();
-            rows[code] = {row.text("CODE"),          row.text("DESCRIP"),         row.number("BUYPRICE").toString(2),
-                          row.number("SELLPRICE").toString(2), row.logical("WITHDRAWN"), row.logical("SENDABLE"),
+            rows[code] = {row.text("CODE"),
+                          row.text("DESCRIP"),
+                          row.number("BUYPRICE").toString(2),
+                          row.number("SELLPRICE").toString(2),
+                          row.logical("WITHDRAWN"),
+                          row.logical("SENDABLE"),
                           row.text("MOBNOTES")};
             return true;
         });
@@ -72,7 +76,6 @@ protected:
                      {"QQ", "drill", "20", "25", true, true},
                      {"ZZ9", "Pump unit", "100", "150", false, false}});
     }
-
 };
 
 }  // namespace productstest

@@ -54,7 +54,7 @@ TEST_F(ProductsTest, AddFormStartsAsACopyAndRefusesItsCode)
         support::clickButton(form, "SaveMore");
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(list.grid()->gridModel()->rowCount(), 4);  // the list shows each save
-        EXPECT_EQ(textOf(form, "Code"), "NB1");                // kept for the next one
+        EXPECT_EQ(textOf(form, "Code"), "NB1");  // kept for the next one
 
         support::clickButton(form, "SaveMore");  // NB1 again
         support::typeInto(form, "Code", "NB2");
@@ -115,11 +115,23 @@ TEST_F(ProductsTest, SpellCheckButtonsPutBackAChangedText)
         QString expected;
     };
     const std::vector<Case> cases{
-        {"description, a longer last word", "SpellCheckComments", "Descrip", "Checking Spelling in 'Description'",
-         {true, "hammer extraordinary"}, "hammer extraordinary"},
-        {"notes", "SpellCheckMobCosts", "MobNotes", "Checking Spelling in 'Details of Other Charges (Rental Only)'",
-         {true, "Delivery charge"}, "Delivery charge"},
-        {"cancelled", "SpellCheckComments", "Descrip", "Checking Spelling in 'Description'", {false, "changed"},
+        {"description, a longer last word",
+         "SpellCheckComments",
+         "Descrip",
+         "Checking Spelling in 'Description'",
+         {true, "hammer extraordinary"},
+         "hammer extraordinary"},
+        {"notes",
+         "SpellCheckMobCosts",
+         "MobNotes",
+         "Checking Spelling in 'Details of Other Charges (Rental Only)'",
+         {true, "Delivery charge"},
+         "Delivery charge"},
+        {"cancelled",
+         "SpellCheckComments",
+         "Descrip",
+         "Checking Spelling in 'Description'",
+         {false, "changed"},
          "hammer"},
     };
     for (const Case& c : cases) {
@@ -147,24 +159,29 @@ TEST_F(ProductsTest, EditCarriesANewDescriptionToAssetsThatStillHaveTheOldOne)
     const std::vector<Asset> assets{
         {"A1", "P1", "Claw Hammer\r\nSteel"},
         {"A2", "P1", "CLAW HAMMER\r\nSTEEL\r\n\r\n"},  // letter case and empty lines after
-        {"A3", "P1", "  claw hammer\r\n   steel"},     // leading blanks
-        {"A4", "P1", "Claw Hammer\r\nSteel, red"},     // its own
-        {"B1", "P2", "Claw Hammer\r\nSteel"},          // another product's
+        {"A3", "P1", "  claw hammer\r\n   steel"},  // leading blanks
+        {"A4", "P1", "Claw Hammer\r\nSteel, red"},  // its own
+        {"B1", "P2", "Claw Hammer\r\nSteel"},  // another product's
     };
     struct Case {
         const char* name;
-        QString typed;     // the new description; empty: unchanged
+        QString typed;  // the new description; empty: unchanged
         QString buyPrice;  // typed into Buy Price
         bool asked;
         platform::Answer answer;
-        QString stored;            // the product's description after
-        QStringList carriedTo;     // the assets given the new description
+        QString stored;  // the product's description after
+        QStringList carriedTo;  // the assets given the new description
     };
     const QString same = "Claw Hammer\nSteel";
     const std::vector<Case> cases{
         {"a price only", "", "99", false, {}, "Claw Hammer\r\nSteel", {}},
         {"letter case and blanks only", "CLAW hammer\n  STEEL\n\n", "10", false, {}, "CLAW hammer\r\nSTEEL", {}},
-        {"the first line only, carried", "Claw hammer", "10", true, platform::Answer::Yes, "Claw hammer",
+        {"the first line only, carried",
+         "Claw hammer",
+         "10",
+         true,
+         platform::Answer::Yes,
+         "Claw hammer",
          {"A1", "A2", "A3"}},
         {"the first line only, not carried", "Claw hammer", "10", true, platform::Answer::No, "Claw hammer", {}},
     };
@@ -172,7 +189,8 @@ TEST_F(ProductsTest, EditCarriesANewDescriptionToAssetsThatStillHaveTheOldOne)
         SCOPED_TRACE(c.name);
         store::Table::open(folder(), "TVKPROD", store::Access::Exclusive).zap();
         store::Table::open(folder(), "TVKASST", store::Access::Exclusive).zap();
-        addProducts({{"P1", "  Claw Hammer\r\nSteel\r\n\r\n", "10", "20", false, true}, {"P2", "Claw Hammer\r\nSteel"}});
+        addProducts(
+            {{"P1", "  Claw Hammer\r\nSteel\r\n\r\n", "10", "20", false, true}, {"P2", "Claw Hammer\r\nSteel"}});
         for (const Asset& a : assets)
             open("TVKASST").append({{"CODE", a.code}, {"PRODUCTNO", a.product}, {"DESCRIP", a.descrip}});
 
@@ -210,7 +228,8 @@ TEST_F(ProductsTest, EditCarriesANewDescriptionToAssetsThatStillHaveTheOldOne)
         for (const Asset& a : assets) {
             stored.setOrder("TVKASST1");
             ASSERT_TRUE(stored.seek(a.code));
-            EXPECT_EQ(stored.text("DESCRIP"), c.carriedTo.contains(a.code) ? c.stored : a.descrip) << a.code.toStdString();
+            EXPECT_EQ(stored.text("DESCRIP"), c.carriedTo.contains(a.code) ? c.stored : a.descrip)
+                << a.code.toStdString();
         }
     }
 }

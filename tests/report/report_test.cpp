@@ -55,8 +55,8 @@ TEST_F(Report, PdfHoldsTheHeaderAndEveryLine)
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
         // Without the PDF reader, look at the page text the PDF was painted from.
         const QString html = report::html(note);
-        for (const char* expected : {"DN004211", "Smith &amp; Sons &lt;North&gt;", "Level staff 5m", "1,250.00",
-                                     "Paid in full"})
+        for (const char* expected :
+             {"DN004211", "Smith &amp; Sons &lt;North&gt;", "Level staff 5m", "1,250.00", "Paid in full"})
             EXPECT_TRUE(html.contains(expected)) << expected;
         return;
     }
@@ -101,16 +101,17 @@ TEST_P(ReportFailure, RaisesAFailureTheGeneralPolicyTellsApart)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportFailure,
-    testing::Values(
-        FailureCase{"MissingLayout", [](const report::Document& d) { report::toPdf(d, QDir::tempPath() + "/x.pdf"); },
-                    "NOSUCHLAYOUT", "File '", tarvik::errors::FileNotFound},
-        FailureCase{"BrokenLayout", [](const report::Document& d) { report::html(d); }, "BROKEN", "Layout 'BROKEN'",
-                    tarvik::errors::FileNotFound},
-        FailureCase{"AbsentPrinter", [](const report::Document& d) { report::toPrinter(d, "No Such Printer 7"); },
-                    "TESTNOTE", "Error accessing printer", tarvik::errors::PrinterFailure},
-        FailureCase{"PdfThatCannotBeWritten",
-                    [](const report::Document& d) { report::toPdf(d, "/nonexistent-folder/TESTNOTE.pdf"); },
-                    "TESTNOTE", "Error accessing printer", tarvik::errors::PrinterFailure}),
+    testing::Values(FailureCase{"MissingLayout",
+                                [](const report::Document& d) { report::toPdf(d, QDir::tempPath() + "/x.pdf"); },
+                                "NOSUCHLAYOUT", "File '", tarvik::errors::FileNotFound},
+                    FailureCase{"BrokenLayout", [](const report::Document& d) { report::html(d); }, "BROKEN",
+                                "Layout 'BROKEN'", tarvik::errors::FileNotFound},
+                    FailureCase{"AbsentPrinter",
+                                [](const report::Document& d) { report::toPrinter(d, "No Such Printer 7"); },
+                                "TESTNOTE", "Error accessing printer", tarvik::errors::PrinterFailure},
+                    FailureCase{"PdfThatCannotBeWritten",
+                                [](const report::Document& d) { report::toPdf(d, "/nonexistent-folder/TESTNOTE.pdf"); },
+                                "TESTNOTE", "Error accessing printer", tarvik::errors::PrinterFailure}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The text of each page of a PDF, through the PDF reader.
@@ -126,7 +127,8 @@ report::Document longNote(int lines)
 {
     report::Document note{"LONGNOTE", {{"CODE", "DN000001"}}, {}, {}};
     for (int i = 1; i <= lines; ++i)
-        note.lines.append({{"ITEMNO", QString::number(i).rightJustified(3, u'0')}, {"DESCRIPT", "Line " + QString::number(i)}});
+        note.lines.append(
+            {{"ITEMNO", QString::number(i).rightJustified(3, u'0')}, {"DESCRIPT", "Line " + QString::number(i)}});
     QImage logo(60, 30, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
     QByteArray png;

@@ -57,7 +57,9 @@ protected:
 
     void addProjectRecord(const QString& number, const QString& title)
     {
-        withTable("TVKPJ", [&](store::Table& project) { project.append({{"PROJECTNO", number}, {"PROJTITLE", title}}); });
+        withTable("TVKPJ", [&](store::Table& project) {
+            project.append({{"PROJECTNO", number}, {"PROJTITLE", title}});
+        });
     }
 
     // Writes the parameter row's DESCRIP, and PARAMTEXT1 and FLAG when given.

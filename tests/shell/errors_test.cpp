@@ -101,45 +101,44 @@ TEST_P(ErrorBox, ShowsTheExactTextAndEndsOnlyOnGeneralFailures)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ErrorBox,
-    testing::Values(
-        BoxCase{"WithProcedureAndLine", openJobsTable, "Error",
-                "Sorry! An Error Has Occurred: \r\n"
-                "Error No.: 1\r\n"
-                "Nature: File 'TVKJOBS.DBF' does not exist.\r\n"
-                "Details:USE TVKJOBS\r\n"
-                "Procedure:%1\r\n"
-                "Line No.:%2" +
-                    ErrorTail,
-                true},
-        BoxCase{"EmptyDetail", readMissingField, "Error",
-                "Sorry! An Error Has Occurred: \r\n"
-                "Error No.: 47\r\n"
-                "Nature: Variable 'NETCOST' is not found.\r\n"
-                "Details:\r\n"
-                "Procedure:%1\r\n"
-                "Line No.:%2" +
-                    ErrorTail,
-                true},
-        BoxCase{"NotOursHasNoProcedureOrLine", [] { throw std::runtime_error("vector too long"); }, "Error",
-                "Sorry! An Error Has Occurred: \r\n"
-                "Error No.: 0\r\n"
-                "Nature: vector too long\r\n"
-                "Details:" +
-                    ErrorTail,
-                true},
-        BoxCase{"PrinterFailureIsSurvived", printOnAbsentPrinter, "Problem", PrinterBox, false},
-        BoxCase{"PrinterInMixedCase", [] { throw std::runtime_error("eRRor ACCESSING printer spooler"); }, "Problem",
-                PrinterBox, false},
-        BoxCase{"LoadingPrinter", [] { throw std::runtime_error("Error loading printer driver"); }, "Problem",
-                PrinterBox, false},
-        BoxCase{"PrinterNamedLaterIsGeneral", [] { throw std::runtime_error("Cannot open: error accessing printer"); },
-                "Error",
-                "Sorry! An Error Has Occurred: \r\n"
-                "Error No.: 0\r\n"
-                "Nature: Cannot open: error accessing printer\r\n"
-                "Details:" +
-                    ErrorTail,
-                true}),
+    testing::Values(BoxCase{"WithProcedureAndLine", openJobsTable, "Error",
+                            "Sorry! An Error Has Occurred: \r\n"
+                            "Error No.: 1\r\n"
+                            "Nature: File 'TVKJOBS.DBF' does not exist.\r\n"
+                            "Details:USE TVKJOBS\r\n"
+                            "Procedure:%1\r\n"
+                            "Line No.:%2"
+                                + ErrorTail,
+                            true},
+                    BoxCase{"EmptyDetail", readMissingField, "Error",
+                            "Sorry! An Error Has Occurred: \r\n"
+                            "Error No.: 47\r\n"
+                            "Nature: Variable 'NETCOST' is not found.\r\n"
+                            "Details:\r\n"
+                            "Procedure:%1\r\n"
+                            "Line No.:%2"
+                                + ErrorTail,
+                            true},
+                    BoxCase{"NotOursHasNoProcedureOrLine", [] { throw std::runtime_error("vector too long"); }, "Error",
+                            "Sorry! An Error Has Occurred: \r\n"
+                            "Error No.: 0\r\n"
+                            "Nature: vector too long\r\n"
+                            "Details:"
+                                + ErrorTail,
+                            true},
+                    BoxCase{"PrinterFailureIsSurvived", printOnAbsentPrinter, "Problem", PrinterBox, false},
+                    BoxCase{"PrinterInMixedCase", [] { throw std::runtime_error("eRRor ACCESSING printer spooler"); },
+                            "Problem", PrinterBox, false},
+                    BoxCase{"LoadingPrinter", [] { throw std::runtime_error("Error loading printer driver"); },
+                            "Problem", PrinterBox, false},
+                    BoxCase{"PrinterNamedLaterIsGeneral",
+                            [] { throw std::runtime_error("Cannot open: error accessing printer"); }, "Error",
+                            "Sorry! An Error Has Occurred: \r\n"
+                            "Error No.: 0\r\n"
+                            "Nature: Cannot open: error accessing printer\r\n"
+                            "Details:"
+                                + ErrorTail,
+                            true}),
     [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
 // A form whose button runs the given handler, shown as the user would see it.
@@ -224,18 +223,14 @@ TEST_P(GuardedStep, ReportsAsItsPolicySaysAndCarriesOn)
     }
 }
 
-void failingStep()
-{
-    throw tarvik::Failure(tarvik::errors::FileInUse, "File is in use.");
-}
+void failingStep() { throw tarvik::Failure(tarvik::errors::FileInUse, "File is in use."); }
 
 INSTANTIATE_TEST_SUITE_P(
     Policies, GuardedStep,
     testing::Values(
         GuardCase{"IgnoredFailure", [] { FILEERR(failingStep); }, {}},
         GuardCase{"IgnoredStdFailure", [] { FILEERR([] { throw std::runtime_error("no such file"); }); }, {}},
-        GuardCase{"CopyFailure",
-                  [] { COPYERR("/data/Attachments/A.PDF", "/home/me/$Incoming/A.PDF", failingStep); },
+        GuardCase{"CopyFailure", [] { COPYERR("/data/Attachments/A.PDF", "/home/me/$Incoming/A.PDF", failingStep); },
                   "Problem Copying File - It may be In Use, or the Destination Path may be invalid:\r\n"
                   "SOURCE [/data/Attachments/A.PDF]\r\n"
                   "DESTINATION [/home/me/$Incoming/A.PDF]"},

@@ -103,8 +103,8 @@ struct BarCase {
     const char* name;
     QString caption;
     QKeySequence key;
-    QString text;       // the field's text afterwards
-    QString selected;   // its selection afterwards
+    QString text;  // the field's text afterwards
+    QString selected;  // its selection afterwards
     QString clipboard;  // afterwards
 };
 

@@ -22,7 +22,7 @@ using shelltest::ShellTest;
 // The scripted answers of the loop's forms for one test.
 struct Script {
     QStringList choices;  // the data-set list's choices in order: "SET", "EMPTY" or "" (leave)
-    QString logInAs;      // empty: Quit on the log-in form
+    QString logInAs;  // empty: Quit on the log-in form
     bool structureOk = true;
     bool acceptCreation = false;
     std::function<void()> atStructureCheck = [] {};

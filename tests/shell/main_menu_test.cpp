@@ -20,8 +20,8 @@ using shelltest::DataSetTest;
 using Hook = ListFormHook ShellForms::*;
 
 const QList<Hook> ListForms = {
-    &ShellForms::CUSTOMERS,     &ShellForms::SUPPLIERS, &ShellForms::QUOTATIONS,    &ShellForms::JOBLIST,
-    &ShellForms::DESPATCHES,    &ShellForms::ORDERS,    &ShellForms::ASSETREGISTER, &ShellForms::RECEIPTS,
+    &ShellForms::CUSTOMERS,     &ShellForms::SUPPLIERS,   &ShellForms::QUOTATIONS,    &ShellForms::JOBLIST,
+    &ShellForms::DESPATCHES,    &ShellForms::ORDERS,      &ShellForms::ASSETREGISTER, &ShellForms::RECEIPTS,
     &ShellForms::RENTALRETURNS, &ShellForms::INVOICELIST, &ShellForms::OTHUTILS,
 };
 
@@ -170,8 +170,10 @@ TEST_P(MenuButtons, BuildExactlyTheirWorkTablesAndCloseEveryTableAfterwards)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuButtons,
     testing::Values(
-        ButtonCase{"Customers", "Customers", "Customers", &ShellForms::CUSTOMERS, &ProgramVariables::CLIENT, {Contacts}},
-        ButtonCase{"Suppliers", "Suppliers", "Suppliers", &ShellForms::SUPPLIERS, &ProgramVariables::SUPPLIER, {Contacts}},
+        ButtonCase{
+            "Customers", "Customers", "Customers", &ShellForms::CUSTOMERS, &ProgramVariables::CLIENT, {Contacts}},
+        ButtonCase{
+            "Suppliers", "Suppliers", "Suppliers", &ShellForms::SUPPLIERS, &ProgramVariables::SUPPLIER, {Contacts}},
         ButtonCase{"Quotations", "Quotations", "Quotations", &ShellForms::QUOTATIONS, nullptr, quotationTables()},
         ButtonCase{"Jobs", "Jobs", "Job/Work Orders", &ShellForms::JOBLIST, nullptr, JobTables},
         ButtonCase{"Despatches",

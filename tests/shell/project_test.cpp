@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         DataSetTest::SetUp();
-        shellForms().WARNBACK = [this] {
-            warnings.push_back(store::tables().find("TVKPM") != nullptr);
-        };
+        shellForms().WARNBACK = [this] { warnings.push_back(store::tables().find("TVKPM") != nullptr); };
     }
 
     void TearDown() override
@@ -67,17 +65,17 @@ TEST_P(BackUpWarning, ShowsForABackUpMoreThanSevenDaysOldOrNone)
     EXPECT_TRUE(store::tables().aliases().isEmpty()) << "it closes what it opened";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BackUpWarning,
-    testing::Values(BackUpCase{"EightDaysAgo", {2024, 3, 31}, "UK", "23/03/2024", true, true},
-                    BackUpCase{"SevenDaysAgo", {2024, 3, 31}, "UK", "24/03/2024", true, false},
-                    BackUpCase{"NoDate", {2024, 3, 31}, "UK", "", true, true},
-                    BackUpCase{"Unreadable", {2024, 3, 31}, "UK", "last week", true, true},
-                    BackUpCase{"WarningOff", {2024, 3, 31}, "UK", "", false, false},
-                    // 12/01/2026 is 12 January day first, 1 December month first.
-                    BackUpCase{"DayFirstReading", {2026, 6, 15}, "UK", "12/01/2026", true, true},
-                    BackUpCase{"MonthFirstReading", {2026, 6, 15}, "US", "12/01/2026", true, false}),
-    [](const testing::TestParamInfo<BackUpCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, BackUpWarning,
+                         testing::Values(BackUpCase{"EightDaysAgo", {2024, 3, 31}, "UK", "23/03/2024", true, true},
+                                         BackUpCase{"SevenDaysAgo", {2024, 3, 31}, "UK", "24/03/2024", true, false},
+                                         BackUpCase{"NoDate", {2024, 3, 31}, "UK", "", true, true},
+                                         BackUpCase{"Unreadable", {2024, 3, 31}, "UK", "last week", true, true},
+                                         BackUpCase{"WarningOff", {2024, 3, 31}, "UK", "", false, false},
+                                         // 12/01/2026 is 12 January day first, 1 December month first.
+                                         BackUpCase{"DayFirstReading", {2026, 6, 15}, "UK", "12/01/2026", true, true},
+                                         BackUpCase{
+                                             "MonthFirstReading", {2026, 6, 15}, "US", "12/01/2026", true, false}),
+                         [](const testing::TestParamInfo<BackUpCase>& info) { return info.param.name; });
 
 struct YearEndCase {
     const char* name;
@@ -104,16 +102,16 @@ TEST_P(DataSetYearEnd, IsDayThirtyOfTheMonthInThisOrLastYear)
     EXPECT_EQ(m.YEAREND, c.yearEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DataSetYearEnd,
-    testing::Values(YearEndCase{"AfterTheMonth", "03", {2026, 5, 15}, "UK", {2026, 3, 30}},
-                    YearEndCase{"InTheMonth", "03", {2026, 3, 15}, "UK", {2025, 3, 30}},
-                    YearEndCase{"BeforeTheMonth", "03", {2026, 2, 27}, "UK", {2025, 3, 30}},
-                    YearEndCase{"MonthFirstOrder", "03", {2026, 5, 15}, "US", {2026, 3, 30}},
-                    YearEndCase{"NoMonthIsSeptember", "", {2026, 10, 1}, "UK", {2026, 9, 30}},
-                    YearEndCase{"FebruaryEndsOnItsLastDay", "02", {2026, 5, 15}, "UK", {2026, 2, 28}},
-                    YearEndCase{"NotAMonth", "13", {2026, 5, 15}, "UK", {}}),
-    [](const testing::TestParamInfo<YearEndCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DataSetYearEnd,
+                         testing::Values(YearEndCase{"AfterTheMonth", "03", {2026, 5, 15}, "UK", {2026, 3, 30}},
+                                         YearEndCase{"InTheMonth", "03", {2026, 3, 15}, "UK", {2025, 3, 30}},
+                                         YearEndCase{"BeforeTheMonth", "03", {2026, 2, 27}, "UK", {2025, 3, 30}},
+                                         YearEndCase{"MonthFirstOrder", "03", {2026, 5, 15}, "US", {2026, 3, 30}},
+                                         YearEndCase{"NoMonthIsSeptember", "", {2026, 10, 1}, "UK", {2026, 9, 30}},
+                                         YearEndCase{
+                                             "FebruaryEndsOnItsLastDay", "02", {2026, 5, 15}, "UK", {2026, 2, 28}},
+                                         YearEndCase{"NotAMonth", "13", {2026, 5, 15}, "UK", {}}),
+                         [](const testing::TestParamInfo<YearEndCase>& info) { return info.param.name; });
 
 struct DateOrderCase {
     const char* name;
@@ -255,7 +253,8 @@ protected:
         withTable("TVKPM", [&](store::Table& parameters) {
             parameters.setOrder("TVKPM");
             parameters.seek(key);
-            for (; !parameters.eof() && parameters.text("DESIGNATOR") + parameters.text("CODE") == key; parameters.skip())
+            for (; !parameters.eof() && parameters.text("DESIGNATOR") + parameters.text("CODE") == key;
+                 parameters.skip())
                 ++rows;
         });
         return rows;
@@ -405,13 +404,12 @@ TEST_P(QuitProject, AsksAndTakesOnlyNumberTitleDaysAndDateOrder)
     EXPECT_TRUE(store::tables().aliases().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QuitProject,
-    testing::Values(QuitCase{"NoRecordYes", false, platform::Answer::Yes, ""},
-                    QuitCase{"NoRecordNo", false, platform::Answer::No, ""},
-                    QuitCase{"SavedNo", true, platform::Answer::No, "RIG_7     "},
-                    QuitCase{"SavedYes", true, platform::Answer::Yes, "RIG_7     "}),
-    [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, QuitProject,
+                         testing::Values(QuitCase{"NoRecordYes", false, platform::Answer::Yes, ""},
+                                         QuitCase{"NoRecordNo", false, platform::Answer::No, ""},
+                                         QuitCase{"SavedNo", true, platform::Answer::No, "RIG_7     "},
+                                         QuitCase{"SavedYes", true, platform::Answer::Yes, "RIG_7     "}),
+                         [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
 
 struct EditCase {
     const char* name;

@@ -302,9 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MoveCase {
     const char* name;
-    QString windowsName;               // the file left in the Windows folder; empty: none
+    QString windowsName;  // the file left in the Windows folder; empty: none
     std::optional<QByteArray> beside;  // the program folder's file before
-    QByteArray after;                  // the program folder's file after; empty: none
+    QByteArray after;  // the program folder's file after; empty: none
     bool windirSet = true;
 };
 

@@ -4,7 +4,7 @@
 
 // The general policy is reached through the application object's notify, so these tests run under
 // the program's own.
-static const bool usesTarvikApplication = support::useApplication(
-    [](int& argc, char** argv) -> QApplication* { return new TarvikApplication(argc, argv); });
+static const bool usesTarvikApplication =
+    support::useApplication([](int& argc, char** argv) -> QApplication* { return new TarvikApplication(argc, argv); });
 
 static testing::Environment* const unrecordedEnds = testing::AddGlobalTestEnvironment(new support::UnrecordedEndFails);

@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
+#include "common/files.h"
 #include "common/globals.h"
 #include "shell/support_files.h"
-#include "common/files.h"
 #include "store/failure.h"
 #include "support/program_ended.h"
 #include "updater/handover.h"
@@ -92,7 +92,7 @@ struct UpdateCase {
     std::function<void(const QString& updates)> arrange;
     bool handsOver;
     QStringList notes;  // the notes shown, in order
-    bool copies;        // the update lands in TEMP
+    bool copies;  // the update lands in TEMP
 };
 
 void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.name; }

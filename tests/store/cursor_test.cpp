@@ -36,8 +36,8 @@ protected:
         const struct {
             const char* code;
             QDate start;
-        } rows[] = {{"Ab", {2024, 1, 5}}, {"AB", {}}, {"a", {2023, 12, 31}}, {"AB", {2024, 2, 1}}, {"AB", {}},
-                    {"B1", {2024, 3, 1}}};
+        } rows[] = {{"Ab", {2024, 1, 5}}, {"AB", {}}, {"a", {2023, 12, 31}},
+                    {"AB", {2024, 2, 1}}, {"AB", {}}, {"B1", {2024, 3, 1}}};
         int n = 0;
         for (const auto& row : rows)
             table->append({{"CODE", row.code}, {"START", row.start}, {"NOTE", QStringLiteral("r%1").arg(++n)}});
@@ -50,7 +50,7 @@ struct MoveCase {
     const char* name;
     const char* order;
     std::function<std::optional<bool>(Table&)> move;  // answers what a seek found
-    std::int64_t recno;                               // 7 is end of file
+    std::int64_t recno;  // 7 is end of file
     bool bof = false;
     std::optional<bool> found = std::nullopt;
 };
@@ -68,8 +68,14 @@ TEST_P(Move, LandsWhereTheOrderSays)
     EXPECT_EQ(found, c.found);
 }
 
-auto seek(QString key) { return [key](Table& t) -> std::optional<bool> { return t.seek(key); }; }
-auto seekNear(QString key) { return [key](Table& t) -> std::optional<bool> { return t.seekNear(key); }; }
+auto seek(QString key)
+{
+    return [key](Table& t) -> std::optional<bool> { return t.seek(key); };
+}
+auto seekNear(QString key)
+{
+    return [key](Table& t) -> std::optional<bool> { return t.seekNear(key); };
+}
 auto moves(std::function<void(Table&)> steps)
 {
     return [steps](Table& t) -> std::optional<bool> {
@@ -80,39 +86,86 @@ auto moves(std::function<void(Table&)> steps)
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, Move,
-    ::testing::Values(
-        MoveCase{"WholeKeyWithEmptyDate", "KEY", seek("AB  " + noDate), 2, false, true},
-        MoveCase{"PrefixFindsEmptyDateFirst", "KEY", seek("AB"), 2, false, true},
-        MoveCase{"PrefixWithPartOfTheDate", "KEY", seek("AB  2024"), 4, false, true},
-        MoveCase{"UpperCaseBeforeLower", "KEY", seek("Ab"), 1, false, true},
-        MoveCase{"LowerCaseSortsAfterEveryUpper", "KEY", seek("a"), 3, false, true},
-        MoveCase{"MissIsEndOfFile", "KEY", seek("ab"), 7, false, false},
-        MoveCase{"NearSeekStopsAtTheNextKey", "KEY", seekNear("AC"), 1, false, false},
-        MoveCase{"NearSeekPastTheEndIsEndOfFile", "KEY", seekNear("b"), 7, false, false},
-        MoveCase{"NearSeekThatMatches", "KEY", seekNear("B1"), 6, false, true},
-        MoveCase{"TopIsTheEmptyDate", "KEY", moves([](Table& t) { t.top(); }), 2},
-        MoveCase{"EqualKeysInRecordOrder", "KEY", moves([](Table& t) { t.top(); t.skip(1); }), 5},
-        MoveCase{"SkipTwo", "KEY", moves([](Table& t) { t.top(); t.skip(2); }), 4},
-        MoveCase{"SkipBackAcrossEqualKeys", "KEY", moves([](Table& t) { t.seek("AB  2"); t.skip(-1); }), 5},
-        MoveCase{"BackFromTheFirstStaysWithBof", "KEY", moves([](Table& t) { t.top(); t.skip(-1); }), 2, true},
-        MoveCase{"FarBackStaysOnTheFirst", "KEY", moves([](Table& t) { t.seek("B1"); t.skip(-10); }), 2, true},
-        MoveCase{"BackFromEndOfFileLandsOnTheLast", "KEY",
-                 moves([](Table& t) { t.bottom(); t.skip(1); t.skip(-1); }), 3},
-        MoveCase{"PastTheEndIsEndOfFile", "KEY", moves([](Table& t) { t.top(); t.skip(6); }), 7},
-        MoveCase{"BottomIsLowerCase", "KEY", moves([](Table& t) { t.bottom(); }), 3},
-        MoveCase{"DescendingTopIsTheHighestKey", "NEWEST", moves([](Table& t) { t.top(); }), 3},
-        MoveCase{"DescendingSeekFindsTheFirstInItsOrder", "NEWEST", seek("AB"), 4, false, true},
-        MoveCase{"DescendingSeekOfEqualKeysFindsTheFirstAdded", "NEWEST", seek("AB  " + noDate), 2, false, true},
-        MoveCase{"DescendingEqualKeysInRecordOrder", "NEWEST",
-                 moves([](Table& t) { t.seek("AB  " + noDate); t.skip(1); }), 5},
-        MoveCase{"DescendingNearSeekGoesToTheNextLowerKey", "NEWEST", seekNear("AC"), 4, false, false},
-        MoveCase{"DescendingNearSeekPastTheEnd", "NEWEST", seekNear("A "), 7, false, false},
-        MoveCase{"DescendingBackFromEndOfFile", "NEWEST", moves([](Table& t) { t.bottom(); t.skip(1); t.skip(-1); }),
-                 5},
-        MoveCase{"DescendingBackFromTheFirst", "NEWEST", moves([](Table& t) { t.top(); t.skip(-1); }), 3, true},
-        MoveCase{"RecordOrder", "", moves([](Table& t) { t.top(); t.skip(2); }), 3},
-        MoveCase{"ChangingOrderKeepsTheRecord", "KEY",
-                 moves([](Table& t) { t.go(4); t.setOrder("NEWEST"); t.skip(1); }), 2}),
+    ::testing::Values(MoveCase{"WholeKeyWithEmptyDate", "KEY", seek("AB  " + noDate), 2, false, true},
+                      MoveCase{"PrefixFindsEmptyDateFirst", "KEY", seek("AB"), 2, false, true},
+                      MoveCase{"PrefixWithPartOfTheDate", "KEY", seek("AB  2024"), 4, false, true},
+                      MoveCase{"UpperCaseBeforeLower", "KEY", seek("Ab"), 1, false, true},
+                      MoveCase{"LowerCaseSortsAfterEveryUpper", "KEY", seek("a"), 3, false, true},
+                      MoveCase{"MissIsEndOfFile", "KEY", seek("ab"), 7, false, false},
+                      MoveCase{"NearSeekStopsAtTheNextKey", "KEY", seekNear("AC"), 1, false, false},
+                      MoveCase{"NearSeekPastTheEndIsEndOfFile", "KEY", seekNear("b"), 7, false, false},
+                      MoveCase{"NearSeekThatMatches", "KEY", seekNear("B1"), 6, false, true},
+                      MoveCase{"TopIsTheEmptyDate", "KEY", moves([](Table& t) { t.top(); }), 2},
+                      MoveCase{"EqualKeysInRecordOrder", "KEY", moves([](Table& t) {
+                                   t.top();
+                                   t.skip(1);
+                               }),
+                               5},
+                      MoveCase{"SkipTwo", "KEY", moves([](Table& t) {
+                                   t.top();
+                                   t.skip(2);
+                               }),
+                               4},
+                      MoveCase{"SkipBackAcrossEqualKeys", "KEY", moves([](Table& t) {
+                                   t.seek("AB  2");
+                                   t.skip(-1);
+                               }),
+                               5},
+                      MoveCase{"BackFromTheFirstStaysWithBof", "KEY", moves([](Table& t) {
+                                   t.top();
+                                   t.skip(-1);
+                               }),
+                               2, true},
+                      MoveCase{"FarBackStaysOnTheFirst", "KEY", moves([](Table& t) {
+                                   t.seek("B1");
+                                   t.skip(-10);
+                               }),
+                               2, true},
+                      MoveCase{"BackFromEndOfFileLandsOnTheLast", "KEY", moves([](Table& t) {
+                                   t.bottom();
+                                   t.skip(1);
+                                   t.skip(-1);
+                               }),
+                               3},
+                      MoveCase{"PastTheEndIsEndOfFile", "KEY", moves([](Table& t) {
+                                   t.top();
+                                   t.skip(6);
+                               }),
+                               7},
+                      MoveCase{"BottomIsLowerCase", "KEY", moves([](Table& t) { t.bottom(); }), 3},
+                      MoveCase{"DescendingTopIsTheHighestKey", "NEWEST", moves([](Table& t) { t.top(); }), 3},
+                      MoveCase{"DescendingSeekFindsTheFirstInItsOrder", "NEWEST", seek("AB"), 4, false, true},
+                      MoveCase{"DescendingSeekOfEqualKeysFindsTheFirstAdded", "NEWEST", seek("AB  " + noDate), 2, false,
+                               true},
+                      MoveCase{"DescendingEqualKeysInRecordOrder", "NEWEST", moves([](Table& t) {
+                                   t.seek("AB  " + noDate);
+                                   t.skip(1);
+                               }),
+                               5},
+                      MoveCase{"DescendingNearSeekGoesToTheNextLowerKey", "NEWEST", seekNear("AC"), 4, false, false},
+                      MoveCase{"DescendingNearSeekPastTheEnd", "NEWEST", seekNear("A "), 7, false, false},
+                      MoveCase{"DescendingBackFromEndOfFile", "NEWEST", moves([](Table& t) {
+                                   t.bottom();
+                                   t.skip(1);
+                                   t.skip(-1);
+                               }),
+                               5},
+                      MoveCase{"DescendingBackFromTheFirst", "NEWEST", moves([](Table& t) {
+                                   t.top();
+                                   t.skip(-1);
+                               }),
+                               3, true},
+                      MoveCase{"RecordOrder", "", moves([](Table& t) {
+                                   t.top();
+                                   t.skip(2);
+                               }),
+                               3},
+                      MoveCase{"ChangingOrderKeepsTheRecord", "KEY", moves([](Table& t) {
+                                   t.go(4);
+                                   t.setOrder("NEWEST");
+                                   t.skip(1);
+                               }),
+                               2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cursor, SeekNeedsATagAndOrdersMustExist)
@@ -125,7 +178,8 @@ TEST_F(Cursor, SeekNeedsATagAndOrdersMustExist)
 
 TEST_F(Cursor, FilterHidesRowsFromEveryMoveAndCount)
 {
-    table->setFilter([](const Row& row) { return row.text("NOTE").trimmed() != "r4" && row.text("NOTE").trimmed() != "r5"; });
+    table->setFilter(
+        [](const Row& row) { return row.text("NOTE").trimmed() != "r4" && row.text("NOTE").trimmed() != "r5"; });
     EXPECT_EQ(walk(*table, "NOTE"), QStringList({"r2", "r1", "r6", "r3"}));
     EXPECT_EQ(table->count(), 4);
     EXPECT_EQ(table->recordCount(), 6);
@@ -146,7 +200,8 @@ TEST_F(Cursor, FilterHidesRowsFromEveryMoveAndCount)
 TEST_F(Cursor, AFailedStepBackStaysOnTheFirstVisibleRow)
 {
     // r2 and r5 come first in KEY order; hidden, r4 is the first row the view shows.
-    table->setFilter([](const Row& row) { return row.text("NOTE").trimmed() != "r2" && row.text("NOTE").trimmed() != "r5"; });
+    table->setFilter(
+        [](const Row& row) { return row.text("NOTE").trimmed() != "r2" && row.text("NOTE").trimmed() != "r5"; });
     table->top();
     ASSERT_EQ(table->recno(), 4);
     table->skip(-1);
@@ -221,14 +276,16 @@ TEST_F(Cursor, MarkedRowsAreInvisibleUntilPackRenumbers)
     EXPECT_TRUE(table->seek("B1"));
     EXPECT_EQ(table->recno(), 7);
 
-    EXPECT_EQ([&] {
-        try {
-            table->pack();
-        } catch (const tarvik::Failure& failure) {
-            return failure.number();
-        }
-        return 0;
-    }(), tarvik::errors::ExclusiveRequired);
+    EXPECT_EQ(
+        [&] {
+            try {
+                table->pack();
+            } catch (const tarvik::Failure& failure) {
+                return failure.number();
+            }
+            return 0;
+        }(),
+        tarvik::errors::ExclusiveRequired);
 
     table.reset();
     Table exclusive = Table::open(folder(), "RATES", Access::Exclusive);

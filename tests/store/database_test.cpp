@@ -41,7 +41,8 @@ Layout fileLayout(const QString& folder, const QString& table)
 TEST_F(StoreTest, ContainerListsTablesInStoredOrderWithTheirLayouts)
 {
     Database db = Database::create(folder());
-    const Layout params{"TVKPM", {character("DESIGNATOR", 1), character("CODE", 2)}, {{"TVKPM", {"DESIGNATOR", "CODE"}, false}}};
+    const Layout params{
+        "TVKPM", {character("DESIGNATOR", 1), character("CODE", 2)}, {{"TVKPM", {"DESIGNATOR", "CODE"}, false}}};
     db.addTable(customers());
     db.addTable(params);
     EXPECT_EQ(db.tables(), QStringList({"TVKCUST", "TVKPM"}));
@@ -59,7 +60,8 @@ TEST_F(StoreTest, ContainerListsTablesInStoredOrderWithTheirLayouts)
     sqlite3* raw = nullptr;
     sqlite3_open(QDir(folder()).filePath("TVKPM.DBF").toUtf8().constData(), &raw);
     EXPECT_EQ(detail::queryInt(raw, "SELECT count(*) FROM TVKPM WHERE DESIGNATOR = '0' AND CODE = '-1'"), 1);
-    EXPECT_EQ(detail::queryInt(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = 'TVKPM_TAG'"), 1);
+    EXPECT_EQ(detail::queryInt(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = 'TVKPM_TAG'"),
+              1);
     sqlite3_close(raw);
 
     db.removeTable("TVKCUST");
@@ -97,7 +99,8 @@ TEST_F(StoreTest, AFolderHoldsAContainerOfAnotherName)
     EXPECT_EQ(files.tables(), QStringList({"TVKFiles"}));
     EXPECT_EQ(dataSet.tables(), QStringList({"TVKCUST"}));
     EXPECT_EQ(Database::open(folder(), Access::Shared, "TVKFiles").layout("TVKFiles"), list);
-    EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Shared, "TVKNONE"); }), tarvik::errors::FileNotFound);
+    EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Shared, "TVKNONE"); }),
+              tarvik::errors::FileNotFound);
 
     // Opened by folder and name alone, alongside its open container, the table changes that
     // container's copy of its layout.
@@ -179,10 +182,10 @@ TEST_F(StoreTest, NumericFieldsAreNoWiderThanTheirValuesSurviveExactly)
 struct LayoutChange {
     const char* name;
     std::function<void(Table&)> change;
-    Field field;        // the changed field as it ends up
-    int position;       // its place in the layout; -1: removed
-    Value firstRow;     // its value in the first row
-    const char* code;   // the visible row's CODE afterwards
+    Field field;  // the changed field as it ends up
+    int position;  // its place in the layout; -1: removed
+    Value firstRow;  // its value in the first row
+    const char* code;  // the visible row's CODE afterwards
 };
 
 class ChangeLayout : public StoreTest, public ::testing::WithParamInterface<LayoutChange> {};
@@ -195,8 +198,12 @@ TEST_P(ChangeLayout, KeepsEveryRowAndBothCopiesOfTheLayout)
     Values before;
     {
         Table t = Table::open(folder(), "TVKCUST");
-        t.append({{"CODE", "BBB"}, {"CUSTNAME", "Second Ltd"}, {"CURRENCY", "GB"}, {"NOMINAL", "40"},
-                  {"LIMIT", Decimal::fromString(u"1234.50")}, {"COMMENTS", "kept"}});
+        t.append({{"CODE", "BBB"},
+                  {"CUSTNAME", "Second Ltd"},
+                  {"CURRENCY", "GB"},
+                  {"NOMINAL", "40"},
+                  {"LIMIT", Decimal::fromString(u"1234.50")},
+                  {"COMMENTS", "kept"}});
         before = t.scatter();
         t.append({{"CODE", "AAA"}, {"CUSTNAME", "First plc"}});
         t.remove();  // marks travel with their rows
@@ -228,17 +235,18 @@ TEST_P(ChangeLayout, KeepsEveryRowAndBothCopiesOfTheLayout)
 INSTANTIATE_TEST_SUITE_P(
     Steps, ChangeLayout,
     ::testing::Values(
-        LayoutChange{"WidenCharacter", [](Table& t) { t.resizeField("CURRENCY", 3); }, character("CURRENCY", 3), 2, "GB ",
-                     "BBB"},
+        LayoutChange{"WidenCharacter", [](Table& t) { t.resizeField("CURRENCY", 3); }, character("CURRENCY", 3), 2,
+                     "GB ", "BBB"},
         LayoutChange{"NarrowCharacterCuts", [](Table& t) { t.resizeField("CUSTNAME", 6); }, character("CUSTNAME", 6), 1,
                      "Second", "BBB"},
-        LayoutChange{"NarrowKeyFieldRebuildsTheTag", [](Table& t) { t.resizeField("CODE", 2); }, character("CODE", 2), 0,
-                     "BB", "BB"},
+        LayoutChange{"NarrowKeyFieldRebuildsTheTag", [](Table& t) { t.resizeField("CODE", 2); }, character("CODE", 2),
+                     0, "BB", "BB"},
         LayoutChange{"WidenNumber", [](Table& t) { t.resizeField("LIMIT", 12); }, numeric("LIMIT", 12, 2), 4,
                      Decimal::fromString(u"1234.50"), "BBB"},
         LayoutChange{"AddFieldAfterTheLastStartsBlank", [](Table& t) { t.addField(character("SALENOM", 2)); },
                      character("SALENOM", 2), 6, "  ", "BBB"},
-        LayoutChange{"RemoveField", [](Table& t) { t.removeField("NOMINAL"); }, character("NOMINAL", 2), -1, {}, "BBB"}),
+        LayoutChange{
+            "RemoveField", [](Table& t) { t.removeField("NOMINAL"); }, character("NOMINAL", 2), -1, {}, "BBB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, NarrowingANumberThatNoLongerFitsChangesNothing)
@@ -301,7 +309,8 @@ TEST_F(StoreTest, ZapEmptiesTheTableAndNumbersStartAgain)
 TEST_F(StoreTest, WorkTablesAreMadeEmptyReplacingTheOldOne)
 {
     const QString temp = QDir(folder()).filePath("TEMP");
-    const Layout work{"TMPCONT", {character("CTYPE", 2), character("REFNO", 8)}, {{"TMPCONT", {"CTYPE", "REFNO"}, false}}};
+    const Layout work{
+        "TMPCONT", {character("CTYPE", 2), character("REFNO", 8)}, {{"TMPCONT", {"CTYPE", "REFNO"}, false}}};
     createWorkTable(temp, work);
     {
         Table t = Table::open(temp, "TMPCONT", Access::Exclusive);

@@ -99,27 +99,25 @@ TEST_P(PutValue, IsStoredAsTheFieldTypeWants)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, PutValue,
-    ::testing::Values(PutCase{"CharacterPadded", "CODE", "AB", "AB  ", "AB  "},
-                      PutCase{"CharacterCut", "CODE", "ABCDEF", "ABCD", "ABCD"},
-                      PutCase{"WidthCountsCharacters", "CODE", QStringLiteral("Ä€"), QStringLiteral("Ä€  "), "Ä€  "},
-                      // A character beyond the basic plane is one character, two UTF-16 units.
-                      PutCase{"WidthCountsCharactersBeyondTheBasicPlane", "CODE", QStringLiteral("\U0001F600A"),
-                              QStringLiteral("\U0001F600A  "), "\U0001F600A  "},
-                      PutCase{"CutNeverSplitsASurrogatePair", "CODE", QStringLiteral("ABC\U0001F600\U0001F600"),
-                              QStringLiteral("ABC\U0001F600"), "ABC\U0001F600"},
-                      PutCase{"NumberRoundedHalfUp", "PRICE", Decimal::fromString(u"1.15") * Decimal::fromString(u"0.50"),
-                              Decimal::fromString(u"0.58"), "0.58"},
-                      PutCase{"NegativeRoundedAway", "PRICE", Decimal::fromString(u"-2.345"),
-                              Decimal::fromString(u"-2.35"), ""},
-                      PutCase{"WidestNumber", "PRICE", Decimal::fromString(u"9999.99"), Decimal::fromString(u"9999.99"), ""},
-                      PutCase{"WidestNegative", "PRICE", Decimal::fromString(u"-999.99"),
-                              Decimal::fromString(u"-999.99"), ""},
-                      PutCase{"WholeNumber", "QTY", 99999, 99999, ""},
-                      PutCase{"Date", "WHEN", QDate(2024, 3, 31), QDate(2024, 3, 31), "20240331"},
-                      PutCase{"EmptyDate", "WHEN", QDate(), QDate(), "        "},
-                      PutCase{"Logical", "DONE", true, true, "1"},
-                      PutCase{"Memo", "DESCRIP", "a long\nmemo", "a long\nmemo", ""},
-                      PutCase{"Picture", "PIC", QByteArray("\x89PNG\0\1", 6), QByteArray("\x89PNG\0\1", 6), ""}),
+    ::testing::Values(
+        PutCase{"CharacterPadded", "CODE", "AB", "AB  ", "AB  "},
+        PutCase{"CharacterCut", "CODE", "ABCDEF", "ABCD", "ABCD"},
+        PutCase{"WidthCountsCharacters", "CODE", QStringLiteral("Ä€"), QStringLiteral("Ä€  "), "Ä€  "},
+        // A character beyond the basic plane is one character, two UTF-16 units.
+        PutCase{"WidthCountsCharactersBeyondTheBasicPlane", "CODE", QStringLiteral("\U0001F600A"),
+                QStringLiteral("\U0001F600A  "), "\U0001F600A  "},
+        PutCase{"CutNeverSplitsASurrogatePair", "CODE", QStringLiteral("ABC\U0001F600\U0001F600"),
+                QStringLiteral("ABC\U0001F600"), "ABC\U0001F600"},
+        PutCase{"NumberRoundedHalfUp", "PRICE", Decimal::fromString(u"1.15") * Decimal::fromString(u"0.50"),
+                Decimal::fromString(u"0.58"), "0.58"},
+        PutCase{"NegativeRoundedAway", "PRICE", Decimal::fromString(u"-2.345"), Decimal::fromString(u"-2.35"), ""},
+        PutCase{"WidestNumber", "PRICE", Decimal::fromString(u"9999.99"), Decimal::fromString(u"9999.99"), ""},
+        PutCase{"WidestNegative", "PRICE", Decimal::fromString(u"-999.99"), Decimal::fromString(u"-999.99"), ""},
+        PutCase{"WholeNumber", "QTY", 99999, 99999, ""},
+        PutCase{"Date", "WHEN", QDate(2024, 3, 31), QDate(2024, 3, 31), "20240331"},
+        PutCase{"EmptyDate", "WHEN", QDate(), QDate(), "        "}, PutCase{"Logical", "DONE", true, true, "1"},
+        PutCase{"Memo", "DESCRIP", "a long\nmemo", "a long\nmemo", ""},
+        PutCase{"Picture", "PIC", QByteArray("\x89PNG\0\1", 6), QByteArray("\x89PNG\0\1", 6), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OverflowCase {
@@ -137,10 +135,12 @@ TEST_P(Overflow, IsRefusedWithTheRowUnchanged)
     table->put("QTY", 7);
     const Values before = table->scatter();
 
-    EXPECT_EQ(failureNumber([&] { table->put(GetParam().field, Decimal::fromString(QString::fromLatin1(GetParam().value))); }),
+    EXPECT_EQ(failureNumber(
+                  [&] { table->put(GetParam().field, Decimal::fromString(QString::fromLatin1(GetParam().value))); }),
               tarvik::errors::NumericOverflow);
     EXPECT_EQ(failureNumber([&] {
-                  table->gather({{"CODE", "NEW"}, {GetParam().field, Decimal::fromString(QString::fromLatin1(GetParam().value))}});
+                  table->gather({{"CODE", "NEW"},
+                                 {GetParam().field, Decimal::fromString(QString::fromLatin1(GetParam().value))}});
               }),
               tarvik::errors::NumericOverflow);
     EXPECT_EQ(table->scatter(), before);

@@ -51,10 +51,9 @@ TEST_F(Position, CountsAndMovesMatchTheWalkInEveryOrderWithAndWithoutAFilter)
         for (bool filtered : {false, true}) {
             SCOPED_TRACE(std::string(tag) + (filtered ? " filtered" : ""));
             table->setOrder(tag);
-            table->setFilter(filtered ? std::function<bool(const Row&)>([](const Row& row) {
-                return row.text("CODE") != "a   ";
-            })
-                                      : std::function<bool(const Row&)>());
+            table->setFilter(
+                filtered ? std::function<bool(const Row&)>([](const Row& row) { return row.text("CODE") != "a   "; })
+                         : std::function<bool(const Row&)>());
             EXPECT_EQ(table->hasFilter(), filtered);
             const std::vector<std::int64_t> recnos = order();
             const auto n = std::int64_t(recnos.size());

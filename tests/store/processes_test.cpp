@@ -105,7 +105,8 @@ TEST_F(TwoPrograms, AProgramReturningWithTablesOpenEndsCleanly)
 
 TEST_F(TwoPrograms, ExclusiveUseIsRefusedWhileTheOtherHasTheDataSetOpen)
 {
-    for (const QStringList& hold : {QStringList{"hold-dataset", folder()}, QStringList{"hold-table", folder(), "TVKJOBS"}}) {
+    for (const QStringList& hold :
+         {QStringList{"hold-dataset", folder()}, QStringList{"hold-table", folder(), "TVKJOBS"}}) {
         Holder peer(hold);
         ASSERT_TRUE(peer.ready());
         EXPECT_EQ(failureNumber([&] { Database::open(folder(), Access::Exclusive); }),
@@ -162,7 +163,10 @@ TEST_F(TwoPrograms, ATableHeldByTheOtherHoldsTheContainerItBelongsTo)
              Database::create(in, Access::Shared, "TVKFiles").adoptTable("TVKFiles");
          },
          "TVKFiles", "TVKFiles"},
-        {"lying alone beside the data set", [](const QString& in) { createTable(in, {"TVKBLOCK", {character("CODE", 8)}, {}}); },
+        {"lying alone beside the data set",
+         [](const QString& in) {
+             createTable(in, {"TVKBLOCK", {character("CODE", 8)}, {}});
+         },
          "TVKBLOCK", "Tarvik"},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,8 @@ const QMap<QString, Keyboard>& keyboards()
 {
     static const QMap<QString, Keyboard> table = {
         {"ABOUTTARVIK", {"Quit", "Quit"}},
-        {"ADDUSER", {"Title,Forename,Surname,NameRef,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
+        {"ADDUSER",
+         {"Title,Forename,Surname,NameRef,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"APPROVALSIGNATORY", {"Password,Ok,Quit", "Password"}},
         {"ATTACHMENTS", {"Grid,Comments,ViewAttachment,DeleteAttachment,AddAttachment,Quit", "Grid"}},
         {"ATTACHMENTSADD", {"Path,FilePicker,LookIn,FileName,FileType,Save,SaveContinue,Quit", "FilePicker"}},
@@ -28,7 +29,10 @@ const QMap<QString, Keyboard>& keyboards()
         {"MENUMAIN", {"Quit", "Quit"}},
         {"MENUPROJ", {"ProjectNo,ProjTitle,Add,Quit", "ProjectNo"}},
         {"NEWPROJ", {"Way1,Way2,Way3,SubDir,Desc,Select,Quit", "SubDir"}},
-        {"OTHUTILS", {"qt_tabwidget_tabbar,SelectDefaultPrinter,PackAndReindex,ChangePassword,SelectPdfPrinter,CatalogueProducts,Quit", "qt_tabwidget_tabbar"}},
+        {"OTHUTILS",
+         {"qt_tabwidget_tabbar,SelectDefaultPrinter,PackAndReindex,ChangePassword,SelectPdfPrinter,CatalogueProducts,"
+          "Quit",
+          "qt_tabwidget_tabbar"}},
         {"PASSWORD", {"OldPassword,NewPassword,ConfirmPassword,ChangePassword,Quit", "OldPassword"}},
         {"PICKDATA", {"List,Select,Add,Edit,Delete,Find,SystemUpdates,Quit", "List"}},
         {"SECURITY", {"UserId,Password,EnterSystem,Quit", "UserId"}},
@@ -56,7 +60,8 @@ void expectKeyboard(QWidget* form)
     const QString chain = tabChain(form).join(',');
     const QString focus = focusName(form);
     // A form whose buttons come and go with its state lists each chain, "|" between them.
-    EXPECT_TRUE(expected.chain.split('|').contains(chain)) << form->objectName().toStdString() << ": " << chain.toStdString();
+    EXPECT_TRUE(expected.chain.split('|').contains(chain))
+        << form->objectName().toStdString() << ": " << chain.toStdString();
     EXPECT_EQ(focus, expected.focus) << form->objectName().toStdString();
     if (!expected.chain.split('|').contains(chain) || focus != expected.focus)
         std::cout << "KEYBOARD {\"" << form->objectName().toStdString() << "\", {\"" << chain.toStdString() << "\", \""

@@ -83,8 +83,8 @@ void ModalDriver::poll()
         return;
     }
     const bool timedOut = waiting_.elapsed() > timeoutMs_;
-    if (!expected_.empty() && open && expected_.front().fits(open) &&
-        open->objectName() == expected_.front().objectName) {
+    if (!expected_.empty() && open && expected_.front().fits(open)
+        && open->objectName() == expected_.front().objectName) {
         Expectation next = std::move(expected_.front());
         expected_.pop_front();
         acted_.append(open);
@@ -97,8 +97,7 @@ void ModalDriver::poll()
             ADD_FAILURE() << "Unexpected modal " << describe(open);
         else
             ADD_FAILURE() << "Expected modal " << expected_.front().className.toStdString() << " \""
-                          << expected_.front().objectName.toStdString() << "\" but " << describe(open)
-                          << " appeared";
+                          << expected_.front().objectName.toStdString() << "\" but " << describe(open) << " appeared";
         giveUp(open);
         return;
     }

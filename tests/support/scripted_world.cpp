@@ -8,8 +8,7 @@ platform::Answer ScriptedMessages::show(const platform::Message& message)
 {
     shown_.push_back(message);
     if (answers_.empty()) {
-        ADD_FAILURE() << "Unexpected message \"" << message.title.toStdString() << "\": "
-                      << message.text.toStdString();
+        ADD_FAILURE() << "Unexpected message \"" << message.title.toStdString() << "\": " << message.text.toStdString();
         return message.defaultAnswer;
     }
     const platform::Answer answer = answers_.front();
@@ -22,8 +21,7 @@ QString ScriptedFileDialogs::next(Request request)
     requests_.push_back(request);
     if (answers_.empty()) {
         ADD_FAILURE() << "Unexpected " << request.kind.toStdString() << " dialog \""
-                      << (request.title.isEmpty() ? request.fileNameLabel : request.title).toStdString()
-                      << "\"";
+                      << (request.title.isEmpty() ? request.fileNameLabel : request.title).toStdString() << "\"";
         return {};
     }
     const QString path = answers_.front();

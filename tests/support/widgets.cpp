@@ -54,9 +54,11 @@ namespace {
 QString nameOf(const QWidget* widget)
 {
     // The editor inside a drop-down list or spin box stands for its box.
-    if (auto* box = widget->parentWidget(); box && (qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box)))
+    if (auto* box = widget->parentWidget();
+        box && (qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box)))
         widget = box;
-    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
 }
 
 bool tabStop(const QWidget* widget, const QWidget* form)

@@ -17,8 +17,7 @@ T* child(const QObject* parent, const QString& objectName)
 {
     T* found = parent->findChild<T*>(objectName);
     if (!found)
-        ADD_FAILURE() << "No " << T::staticMetaObject.className() << " named \"" << objectName.toStdString()
-                      << "\"";
+        ADD_FAILURE() << "No " << T::staticMetaObject.className() << " named \"" << objectName.toStdString() << "\"";
     return found;
 }
 

@@ -176,7 +176,7 @@ TEST_F(BackUpTest, AFailedBackUpLeavesTheOldArchive)
     write(dataFolder() + "/TVKBROKEN.DBF", "not a table at all, not even its header");
     world.messages.answer(Answer::Yes);  // BACKWARN is answered below
     world.messages.answer(Answer::Yes);  // "Confirm"
-    world.messages.answer(Answer::Ok);   // the failure
+    world.messages.answer(Answer::Ok);  // the failure
     const QString message = runForm([](support::ModalDriver& driver) {
         driver.expect<QDialog>("BACKWARN", [](QDialog* d) { support::clickButton(d, "Continue"); });
     });

@@ -7,8 +7,8 @@
 #include "common/printing.h"
 #include "store/registry.h"
 #include "store/table.h"
-#include "support/printing.h"
 #include "support/datasets.h"
+#include "support/printing.h"
 #include "support/scripted_world.h"
 #include "utilities/othutils.h"
 
@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 
 namespace utilitiestest {
 

@@ -114,8 +114,8 @@ TEST_F(OtherUtilitiesTest, EachButtonOpensItsForm)
     const struct {
         QString button;
         QString form;
-        QString workTable;   // built empty before the form opens
-        QString heading;     // of a code list
+        QString workTable;  // built empty before the form opens
+        QString heading;  // of a code list
         QString designator;  // handed over in m.DESIGNATOR
     } cases[] = {
         {"PackAndReindex", "MAKETABL", "", "", ""},
@@ -248,9 +248,9 @@ TEST_F(OtherUtilitiesTest, SelectPdfPrinter)
 {
     const struct {
         const char* name;
-        QString acrobat;               // before
+        QString acrobat;  // before
         std::optional<Answer> answer;  // to "Clear Selection"; none: not asked
-        std::optional<QString> chosen; // in the printer dialog; none: no dialog, empty: cancelled
+        std::optional<QString> chosen;  // in the printer dialog; none: no dialog, empty: cancelled
         QString expected;
         int rewrites;
     } cases[] = {
@@ -334,9 +334,14 @@ QStringList rows(const QString& folder, const QString& table, const QStringList&
         for (const QString& field : fields) {
             const store::Value value = row.value(field);
             switch (value.kind()) {
-            case store::Value::Kind::Date: values << store::dateKey(value.date()); break;
-            case store::Value::Kind::Logical: values << (value.logical() ? "T" : "F"); break;
-            default: values << value.text().trimmed();
+            case store::Value::Kind::Date:
+                values << store::dateKey(value.date());
+                break;
+            case store::Value::Kind::Logical:
+                values << (value.logical() ? "T" : "F");
+                break;
+            default:
+                values << value.text().trimmed();
             }
         }
         found << values.join('|');

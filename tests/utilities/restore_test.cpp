@@ -121,7 +121,9 @@ TEST_F(RestoreTest, ArchivesThatAreNotSoundBackUpsAreRefusedWhole)
         {"another folder", {{"Tarvik.DBC", dbc}, {"Users/anne", ""}}, RestoreOutcome::Refused},
         {"twice", {{"Tarvik.DBC", dbc}, {"TVKPM.DBF", "x"}, {"tvkpm.dbf", "x"}}, RestoreOutcome::Refused},
         {"no container", {{"TVKPM.DBF", "x"}}, RestoreOutcome::Refused},
-        {"unsound table", {{"Tarvik.DBC", dbc}, {"TVKPM.DBF", "SQLite format 3, or so it says"}}, RestoreOutcome::Refused},
+        {"unsound table",
+         {{"Tarvik.DBC", dbc}, {"TVKPM.DBF", "SQLite format 3, or so it says"}},
+         RestoreOutcome::Refused},
     };
     changeDataSet();
     const QMap<QString, QByteArray> before = filesUnder(dataFolder());
@@ -293,7 +295,7 @@ TEST_F(RestoreFormTest, ARestoreStartsTheProgramAgain)
     world.user.name = "anne";
     ASSERT_TRUE(holdUserMarker(m.DATALOCATION));
     world.messages.answer(Answer::Yes);  // "Are You Sure"
-    world.messages.answer(Answer::Ok);   // the program file is not in this test's program folder
+    world.messages.answer(Answer::Ok);  // the program file is not in this test's program folder
     support::ProgramEnds ends;
     const QString message = runForm([](support::ModalDriver& driver) {
         driver.expect<QDialog>("WARNREST", [](QDialog* warning) { support::clickButton(warning, "Continue"); });

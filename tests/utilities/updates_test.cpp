@@ -139,7 +139,8 @@ protected:
     {
         QFile settings(programFolder() + "/" + Installation::fileName());
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("[Installation]\nMakerWebAddress=" + server.address().toUtf8() + "\nUpdatePublicKey=" + key + "\n");
+        settings.write("[Installation]\nMakerWebAddress=" + server.address().toUtf8() + "\nUpdatePublicKey=" + key
+                       + "\n");
     }
 
     void check()
@@ -151,8 +152,8 @@ protected:
     QStringList tempFiles() const { return QDir(m.TEMPDIR).entryList(QDir::Files); }
 
     // The real HTTP client, against the server above.
-    platform::ServicesOverride realHttp{{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                         platform::qtServices().http, nullptr}};
+    platform::ServicesOverride realHttp{
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, platform::qtServices().http, nullptr}};
     LocalServer server;
     KeyPair maker;
     QByteArray program;
@@ -162,7 +163,7 @@ protected:
 TEST_F(OnlineUpdateTest, ASignedUpdateIsUnpackedAndHandedToTheUpdater)
 {
     world.messages.answer(Answer::Yes);  // "Download Update"
-    world.messages.answer(Answer::Ok);   // the updater is not in this test's program folder
+    world.messages.answer(Answer::Ok);  // the updater is not in this test's program folder
     support::ProgramEnds ends;
     check();
     ASSERT_GE(world.messages.shown().size(), 1u);
@@ -227,7 +228,8 @@ TEST_F(OnlineUpdateTest, WithoutAKeyNothingIsAskedOrDownloaded)
         configure(key);
         world.messages.answer(Answer::Ok);
         check();
-        EXPECT_TRUE(world.messages.shown().back().text.startsWith("On-line updates are not set up on this installation"));
+        EXPECT_TRUE(
+            world.messages.shown().back().text.startsWith("On-line updates are not set up on this installation"));
     }
     EXPECT_TRUE(server.requested.isEmpty());
 }

@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using utilitiestest::UtilitiesTest;
 using utilities::WARNBACK;
+using utilitiestest::UtilitiesTest;
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(WarnBackTest, OkClearsTheWarningOnlyWhenTicked)
         bool row;
         bool tick;
         std::optional<bool> flag;  // afterwards
-        bool backUpWarning;        // afterwards
+        bool backUpWarning;  // afterwards
     } cases[] = {
         {"ticked", true, true, false, false},
         {"not ticked", true, false, true, true},
