@@ -2,7 +2,7 @@
 # Installs the Debian packages Tarvik needs to build, run and test; only the missing ones.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config clang-format
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libzip-dev zlib1g-dev libsodium-dev
