@@ -28,8 +28,8 @@ TEST_F(KeyboardTest, TabFollowsTheLayoutAndEndsOnQuit)
         const char* focus;
     } cases[] = {
         {"JOBLIST", [] { return std::make_unique<jobs::JOBLIST>(); },
-         "Grid1,Grid2,DeleteSale,Grid3,DeleteRental,FirstJob,QuickJob,LastJob,DeleteJob,FindJob,Renumber,"
-         "Attachments,PreviewJob,PrintJob,Quit",
+         "Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,FirstJob,QuickJob,"
+         "LastJob,AddJob,EditJob,DeleteJob,FindJob,Renumber,Attachments,PreviewJob,PrintJob,Quit",
          "Grid1"},
         {"FINDJOB", [&list] { return std::make_unique<jobs::FINDJOB>(&list); },
          "Code,Customer,Customers,DateRaised,SCalendar,DateRaisedTo,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"},
