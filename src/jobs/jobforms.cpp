@@ -1,5 +1,9 @@
 #include "jobs/jobforms.h"
 
+#include "jobs/copyquote.h"
+#include "quotations/selquotation.h"
+#include "store/keepplace.h"
+
 #include "common/datebox.h"
 #include "common/documentrules.h"
 #include "common/globals.h"
@@ -13,8 +17,11 @@
 #include "store/transaction.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolButton>
 
 namespace jobs {
 
@@ -22,8 +29,28 @@ namespace {
 
 store::Table& jobTable() { return store::tables().get("TVKJOBS"); }
 
+QString caption(JobFormKind kind)
+{
+    switch (kind) {
+    case JobFormKind::Add:
+        return "Add Job / Work Order";
+    case JobFormKind::Edit:
+        return "Edit Job / Work Order";
+    case JobFormKind::Copy:
+        return "Copy Quotation to New Job";
+    }
+    return {};
+}
+
+QString formName(JobFormKind kind)
+{
+    return kind == JobFormKind::Add ? "ADDJOB" : kind == JobFormKind::Edit ? "EDITJOB" : "COPYQUOTETOJOB";
+}
+
 const QString Renumbered = "Sorry - someone else has already raised a Job/Work Order with that number\r\n\r\n"
                            "This one will be given the next available number";
+
+constexpr int maxItemNumber = 999;
 
 void problem(const QString& text) { platform::tell("Problem", text, platform::Icon::Exclamation); }
 
@@ -58,14 +85,30 @@ CompanyPickers jobPickers()
 }
 
 JobForm::JobForm(JobFormKind kind, QWidget* parent)
-    : EditForm(kind == JobFormKind::Edit ? FormMode::Editing : FormMode::Adding,
-               kind == JobFormKind::Add ? "ADDJOB" : "EDITJOB",
-               kind == JobFormKind::Add ? "Add Job / Work Order" : "Edit Job / Work Order",
-               kind == JobFormKind::Add ? "Add Job / Work Order" : "Edit Job / Work Order", "\\<Save", parent),
+    : EditForm(kind == JobFormKind::Edit ? FormMode::Editing : FormMode::Adding, formName(kind), caption(kind),
+               caption(kind), "\\<Save", parent),
       kind_(kind)
 {
+    const bool copying = kind == JobFormKind::Copy;
     header_ = new DocumentHeader(this, jobPickers());
-    code_ = header_->addNumber("Code", "Job No.");
+    if (copying) {
+        auto* row = new QWidget(this);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        code_ = new DocumentNumberBox("Code", "Copy From", row);
+        auto* search = new QToolButton(row);
+        search->setObjectName("Quotations");
+        search->setToolTip("Select Quotation");
+        search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        connect(search, &QToolButton::clicked, this, [this] { pickSource(); });
+        layout->addWidget(code_);
+        layout->addWidget(search);
+        layout->addStretch();
+        addRow("Copy From", row);
+        whenLeft(code_, [this] { copyFromLeft(); });
+    } else {
+        code_ = header_->addNumber("Code", "Job No.");
+    }
     header_->addCompanyBoxes();
     bind("WELL", addText("WELL", "Well No.", 30));
     bind("CFIELD", addText("CFIELD", "Field/Region", 30));
@@ -106,7 +149,8 @@ JobForm::JobForm(JobFormKind kind, QWidget* parent)
         record_ = table.eof() ? 0 : table.recno();
         opened_ = table.scatter();
     } else {
-        code_->setText(GETNEXTJOB());
+        code_->setText(copying ? QString() : GETNEXTJOB());
+        quoteNo_->setEnabled(!copying);
         dateRaised_->setDate(platform::services().clock->today());
         raisedBy->setText(withoutTrailingBlanks(m.USERNAME));
         status_->setCurrentIndex(0);
@@ -128,8 +172,9 @@ bool JobForm::eventFilter(QObject* watched, QEvent* event)
 bool JobForm::checked()
 {
     const QString what = kind_ == JobFormKind::Edit ? "for the Job/Work Order" : "for the new Job/Work Order";
-    if (!required(code_, "You Must Complete the 'Job No.' " + what)
-        || !required(header_->customer(), "You Must Complete the 'Customer' " + what)
+    if (kind_ != JobFormKind::Copy && !required(code_, "You Must Complete the 'Job No.' " + what))
+        return false;
+    if (!required(header_->customer(), "You Must Complete the 'Customer' " + what)
         || !required(header_->contact(), "You Must Complete the 'Contact' " + what)
         || !required(custRef_, "You Must Complete the 'Customer Ref.' " + what))
         return false;
@@ -150,11 +195,108 @@ store::Values JobForm::headerValues() const
 
 bool JobForm::save()
 {
-    if (kind_ == JobFormKind::Add && !code_->tidy())
+    if (kind_ != JobFormKind::Edit && !code_->tidy())
         return false;
+    if (kind_ == JobFormKind::Copy)
+        return saveCopy();
     if (!quoteNo_->tidy())
         return false;
     return checked() && (kind_ == JobFormKind::Add ? saveNew() : saveEdit());
+}
+
+void JobForm::copyFromLeft()
+{
+    if (!code_->tidy())
+        return;
+    store::Table& quotes = store::tables().get("TVKQUOT");
+    store::KeepPlace place(quotes);
+    quotes.setOrder("TVKQUOT1");
+    const bool found = !code_->text().isEmpty() && quotes.seek(code_->text());
+    // The quotation's boxes; all emptied when it names none.
+    for (const char* field : {"CUSTOMER", "CONTACT", "TELNO", "MOBNO", "EMAIL", "WELL", "CFIELD", "CUSTREF"}) {
+        const QString name = field;
+        QLineEdit* box = name == "CUSTOMER"  ? header_->customer()
+                         : name == "CONTACT" ? header_->contact()
+                         : name == "TELNO"   ? header_->telNo()
+                         : name == "MOBNO"   ? header_->mobNo()
+                         : name == "EMAIL"   ? header_->email()
+                         : name == "CUSTREF" ? custRef_
+                                             : findChild<QLineEdit*>(name);
+        box->setText(found ? withoutTrailingBlanks(quotes.text(name)) : QString());
+    }
+    header_->address()->setPlainText(found ? withLineFeeds(withoutTrailingBlanks(quotes.text("ADDRESS"))) : QString());
+    for (const char* field : {"COMMENTS", "OUTCOME"})
+        findChild<QPlainTextEdit*>(QString(field).at(0) + QString(field).mid(1).toLower())
+            ->setPlainText(found ? withLineFeeds(withoutTrailingBlanks(quotes.text(field))) : QString());
+    dateRaised_->setDate(found ? quotes.date("DATERAISED") : QDate());
+    findChild<DateBox*>("Datereqd")->setDate(QDate());
+    header_->setCurrency(found ? quotes.text("CURRENCY") : QString());
+    quoteNo_->setText(found ? code_->text() : QString());
+    header_->customer()->setFocus();
+}
+
+void JobForm::pickSource()
+{
+    quotations::SELQUOTATION picker(code_->text().isEmpty() ? NothingChosenMarker : code_->text(), this);
+    picker.exec();
+    if (picker.chosen().isEmpty())
+        return;
+    code_->setText(picker.chosen());
+    code_->setFocus();
+}
+
+bool JobForm::saveCopy()
+{
+    const QString source = code_->text();
+    if (!checked())
+        return false;
+    store::Values header = headerValues();
+    header.insert("QUOTENO", source);
+    const std::optional<NumberedDocument> saved = appendNumberedDocument(jobTable(), "TVKJOBS1", GETNEXTJOB(), header);
+    if (!saved) {
+        problem("No more Job/Work Order numbers are left - nothing was saved");
+        return false;
+    }
+    if (saved->renumbered)
+        problem(Renumbered);
+    number_ = saved->number;
+    // The header stands whatever the offers bring: each offer's lines go in by themselves.
+    if (!source.isEmpty())
+        for (const QString type : {QStringLiteral("ASA"), QStringLiteral("BRE")})
+            copyItems(source, type);
+    return true;
+}
+
+void JobForm::copyItems(const QString& source, const QString& itemType)
+{
+    QList<store::Values> taken;
+    {
+        SELQUOTEITEMS offer(source, itemType, this);
+        if (!offer.hasRow())
+            return;
+        offer.exec();
+        taken = offer.taken();
+    }
+    if (taken.isEmpty())
+        return;
+    if (taken.size() > maxItemNumber) {
+        problem("More than 999 items cannot be taken - no " + QString(itemType == "ASA" ? "sale" : "rental")
+                + " line was written");
+        return;
+    }
+    const store::Table& job = jobTable();
+    store::Table& lines = store::tables().get("TVKJSDT");
+    store::Transaction write(lines);
+    int itemNo = 0;
+    for (store::Values line : std::as_const(taken)) {
+        line.insert("JOBNO", number_);
+        line.insert("ITEMNO", QString::number(++itemNo).rightJustified(itemNumberWidth, u'0'));
+        line.insert("CURRENCY", job.text("CURRENCY"));
+        line.insert("RATE", job.number("RATE"));
+        line.insert("DATEREQD", job.date("DATEREQD"));
+        lines.append(line);
+    }
+    write.commit();
 }
 
 bool JobForm::saveNew()

@@ -23,7 +23,7 @@ const QList<JobStatus>& jobStatuses();
 // The customer and contact pickers of the job forms.
 CompanyPickers jobPickers();
 
-enum class JobFormKind { Add, Edit };
+enum class JobFormKind { Add, Edit, Copy };
 
 class JobForm : public EditForm {
 public:
@@ -31,6 +31,11 @@ public:
 
     QString number() const { return number_; }
     DocumentHeader& header() const { return *header_; }
+
+    // What leaving Copy From does: the quotation's header into the boxes.
+    void copyFromLeft();
+    // The quotation picker beside Copy From.
+    void pickSource();
 
 protected:
     bool save() override;
@@ -40,12 +45,16 @@ private:
     bool checked();
     bool saveNew();
     bool saveEdit();
+    bool saveCopy();
+    // Offers the quotation's items of the type and writes those taken under the job, in one
+    // transaction.
+    void copyItems(const QString& source, const QString& itemType);
     store::Values headerValues() const;
 
     JobFormKind kind_;
     QString number_;
     DocumentHeader* header_;
-    DocumentNumberBox* code_;
+    DocumentNumberBox* code_;  // Copy From on the copy form
     DocumentNumberBox* quoteNo_;
     DateBox* dateRaised_;
     QComboBox* status_;

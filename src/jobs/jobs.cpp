@@ -6,6 +6,7 @@
 #include "common/opentables.h"
 #include "common/printing.h"
 #include "common/text.h"
+#include "jobs/copyquote.h"
 #include "jobs/findjob.h"
 #include "jobs/jobforms.h"
 #include "jobs/jobitems.h"
@@ -392,6 +393,11 @@ void JOBLIST::followJob()
 void JOBLIST::addJob()
 {
     if (platform::askYesNo("Copy Existing", "Do you want to copy an existing Quotation", platform::Icon::Exclamation)) {
+        openDocumentForm([this] {
+            COPYQUOTETOJOB form(this);
+            form.exec();
+            return form.number();
+        });
         return;
     }
     QString saved;
