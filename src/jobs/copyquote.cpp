@@ -47,7 +47,7 @@ OfferedItemsTable::~OfferedItemsTable() { store::tables().close(OfferedItems); }
 
 SELQUOTEITEMS::SELQUOTEITEMS(const QString& quoteNo, const QString& itemType, QWidget* parent)
     : ListForm("SELQUOTEITEMS", offerCaption(itemType), offerCaption(itemType), offered(),
-               {{"ITEMNO", "Sales Item", 70},
+               {{"ITEMNO", "Sales Item", 80},
                 {"PRODUCTNO", "Product No.", 140},
                 {"DESCRIP", "Description", 280, false,
                  [](const store::Row& row) { return withLineFeeds(withoutTrailingBlanks(row.text("DESCRIP"))); }},

@@ -8,10 +8,12 @@ namespace jobs {
 LineKind jobItemKind(const QString& itemType, FormMode mode)
 {
     const bool rental = itemType == "BRE";
-    const QString verb = mode == FormMode::Adding ? "Add" : "Edit";
+    const bool adding = mode == FormMode::Adding;
     LineKind kind{
-        .form = verb.toUpper() + (rental ? "JOBRENTITEM" : "JOBSALEITEM"),
-        .caption = verb + (rental ? " Job/Work Order Rent Item" : " Job/Work Order Sale Item"),
+        .form =
+            rental ? (adding ? "ADDJOBRENTITEM" : "EDITJOBRENTITEM") : (adding ? "ADDJOBSALEITEM" : "EDITJOBSALEITEM"),
+        .caption = rental ? (adding ? "Add Job/Work Order Rent Item" : "Edit Job/Work Order Rent Item")
+                          : (adding ? "Add Job/Work Order Sale Item" : "Edit Job/Work Order Sale Item"),
         .headers = "TVKJOBS",
         .numberLabel = "Job No.",
         .numberBox = "JobNo",
