@@ -101,12 +101,16 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
     selectOnEntry(quantity_, true);
     bind("QTY", quantity_, {.decimals = 2});
     DateBox* requiredBy = nullptr;
-    if (kind_.requiredBy) {
+    // The Required By date follows the costs.
+    const auto addRequiredBy = [this, &requiredBy] {
+        if (!kind_.requiredBy)
+            return;
         requiredBy = addDate("Datereqd", "Required By");
         if (auto* calendar = requiredBy->parentWidget()->findChild<QToolButton*>(QStringLiteral("SCalendar")))
             calendar->setObjectName("RCalendar");
         bind("DATEREQD", requiredBy);
-    } else {
+    };
+    if (!kind_.requiredBy) {
         delivery_ = addText("Delivery", "Delivery", 15, true);
         selectOnEntry(delivery_, true);
         bind("DELIVERY", delivery_, {.upperCase = true});
@@ -141,12 +145,15 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
         currencyMobCost_ = addFixed("CurrMobCost", "Currency Cost");
         currencyMobCost_->setMaximumWidth(mobCost_->maximumWidth());
         currencyMobCost_->setAlignment(Qt::AlignRight);
+        addRequiredBy();
         auto* perDay = formButton(this, "PerDay", "'\\<Per Day'", [this] { addNote(PerDayNote); });
         auto* firstDay = formButton(this, "FirstDay", "'\\<First Day'", [this] { addNote(FirstDayNote); });
         mobNotes_ = memoBox("MobNotes", "Details of Other Charges", "MOBNOTES", "Details of Other Charges",
                             besideEachOther(this, {perDay, firstDay}));
         rentNotes_ = memoBox("RentNotes", "Rent Notes", "RENTNOTES", "Rent Notes");
     }
+    if (!kind_.rental())
+        addRequiredBy();
     memoBox("Comments", "Comment", "COMMENTS", "Comment");
 
     for (QLineEdit* box : {quantity_, unitCost_, delivery_})

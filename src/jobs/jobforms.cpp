@@ -6,6 +6,7 @@
 
 #include "common/datebox.h"
 #include "common/documentrules.h"
+#include "common/forms.h"
 #include "common/globals.h"
 #include "common/handover.h"
 #include "common/numbering.h"
@@ -110,6 +111,8 @@ JobForm::JobForm(JobFormKind kind, QWidget* parent)
         code_ = header_->addNumber("Code", "Job No.");
     }
     header_->addCompanyBoxes();
+    if (copying)
+        forceCapitals(header_->email());
     bind("WELL", addText("WELL", "Well No.", 30));
     bind("CFIELD", addText("CFIELD", "Field/Region", 30));
     dateRaised_ = header_->addDate("DateRaised", "Date Raised", "SCalendar");
