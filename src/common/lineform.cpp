@@ -1,5 +1,6 @@
 #include "common/lineform.h"
 
+#include "common/datebox.h"
 #include "common/documentheader.h"
 #include "common/documentrules.h"
 #include "common/globals.h"
@@ -67,9 +68,10 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
       kind_(std::move(kind))
 {
     store::Table& header = store::tables().get(kind_.headers);
-    for (const auto& [name, label, field] : {std::tuple{"QuoteNo", kind_.numberLabel, "CODE"},
-                                             std::tuple{"Customer", QStringLiteral("Customer"), "CUSTOMER"},
-                                             std::tuple{"Contact", QStringLiteral("Contact"), "CONTACT"}}) {
+    for (const auto& [name, label, field] :
+         {std::tuple{kind_.numberBox, kind_.numberLabel, "CODE"},
+          std::tuple{QStringLiteral("Customer"), QStringLiteral("Customer"), "CUSTOMER"},
+          std::tuple{QStringLiteral("Contact"), QStringLiteral("Contact"), "CONTACT"}}) {
         QLineEdit* box = addFixed(name, label);
         box->setText(withoutTrailingBlanks(header.text(field)));
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMM")) + 16);
@@ -98,9 +100,21 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
     quantity_ = addMasked("Qty", "Quantity", "\\d{0,4}(\\.\\d{0,2})?");
     selectOnEntry(quantity_, true);
     bind("QTY", quantity_, {.decimals = 2});
-    delivery_ = addText("Delivery", "Delivery", 15, true);
-    selectOnEntry(delivery_, true);
-    bind("DELIVERY", delivery_, {.upperCase = true});
+    DateBox* requiredBy = nullptr;
+    // The Required By date follows the costs.
+    const auto addRequiredBy = [this, &requiredBy] {
+        if (!kind_.requiredBy)
+            return;
+        requiredBy = addDate("Datereqd", "Required By");
+        if (auto* calendar = requiredBy->parentWidget()->findChild<QToolButton*>(QStringLiteral("SCalendar")))
+            calendar->setObjectName("RCalendar");
+        bind("DATEREQD", requiredBy);
+    };
+    if (!kind_.requiredBy) {
+        delivery_ = addText("Delivery", "Delivery", 15, true);
+        selectOnEntry(delivery_, true);
+        bind("DELIVERY", delivery_, {.upperCase = true});
+    }
     description_ = memoBox("Descrip", "Description", "DESCRIP", "Description");
 
     unitCost_ = moneyBox("UnitCost", kind_.unitCaption, MoneyPattern);
@@ -122,7 +136,8 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
     for (QLineEdit* box : {totalCost_, rate_, currencyCost_})
         box->setAlignment(Qt::AlignRight);
     itemNo_->setMaximumWidth(quantity_->maximumWidth());
-    delivery_->setMaximumWidth(delivery_->fontMetrics().horizontalAdvance(QString(15, u'M')) + 16);
+    if (delivery_)
+        delivery_->setMaximumWidth(delivery_->fontMetrics().horizontalAdvance(QString(15, u'M')) + 16);
 
     if (kind_.rental()) {
         mobCost_ = moneyBox("MobCost", "Other Charges", MoneyPattern);
@@ -130,16 +145,20 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
         currencyMobCost_ = addFixed("CurrMobCost", "Currency Cost");
         currencyMobCost_->setMaximumWidth(mobCost_->maximumWidth());
         currencyMobCost_->setAlignment(Qt::AlignRight);
+        addRequiredBy();
         auto* perDay = formButton(this, "PerDay", "'\\<Per Day'", [this] { addNote(PerDayNote); });
         auto* firstDay = formButton(this, "FirstDay", "'\\<First Day'", [this] { addNote(FirstDayNote); });
         mobNotes_ = memoBox("MobNotes", "Details of Other Charges", "MOBNOTES", "Details of Other Charges",
                             besideEachOther(this, {perDay, firstDay}));
         rentNotes_ = memoBox("RentNotes", "Rent Notes", "RENTNOTES", "Rent Notes");
     }
+    if (!kind_.rental())
+        addRequiredBy();
     memoBox("Comments", "Comment", "COMMENTS", "Comment");
 
     for (QLineEdit* box : {quantity_, unitCost_, delivery_})
-        whenLeft(box, [this] { recalculate(); });
+        if (box)
+            whenLeft(box, [this] { recalculate(); });
     if (mobCost_)
         whenLeft(mobCost_, [this] { recalculate(); });
 
@@ -149,7 +168,10 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
         }));
         itemNo_->setText(header.eof() ? QString() : kind_.nextItemNumber(documentNo(), kind_.itemType));
         quantity_->setText("1.00");
-        delivery_->setText(kind_.delivery);
+        if (delivery_)
+            delivery_->setText(kind_.delivery);
+        if (requiredBy)
+            requiredBy->setDate(header.eof() ? QDate() : header.date("DATEREQD"));
         unitCost_->setText("0.00");
         if (mobCost_)
             mobCost_->setText("0.00");
@@ -280,6 +302,25 @@ void LineForm::pickProduct()
 
 void LineForm::addNote(const QString& note) { mobNotes_->setPlainText(note + u'\n' + mobNotes_->toPlainText()); }
 
+store::Values LineForm::owned(store::Values row) const
+{
+    for (const QString& counter : kind_.counters)
+        row.remove(counter);
+    return row;
+}
+
+std::optional<QString> LineForm::counterAbove(const store::Row& stored) const
+{
+    const store::Decimal quantity = number(quantity_);
+    for (const QString& counter : kind_.counters) {
+        const store::Decimal done = stored.number(counter);
+        if (quantity < done)
+            return "The Quantity cannot be less than the " + done.toString(2) + " already " + counter.toLower()
+                   + " - nothing was saved";
+    }
+    return std::nullopt;
+}
+
 store::Values LineForm::lineValues() const
 {
     store::Values row = values();
@@ -341,8 +382,10 @@ bool LineForm::saveEdit()
             if (lines.isDeleted() || lines.text(kind_.documentField) != opened_.value(kind_.documentField).text()
                 || lines.text("ITEMTYPE") != kind_.itemType || lines.text("ITEMNO") != itemNo_->text())
                 problem = "This item has been deleted at another workstation - nothing was saved";
-            else if (lines.scatter() != opened_)
+            else if (owned(lines.scatter()) != owned(opened_))
                 problem = "This item has been changed at another workstation - nothing was saved";
+            else if (const std::optional<QString> floor = counterAbove(lines))
+                problem = *floor;
         }
         if (problem.isEmpty()) {
             lines.gather(lineValues());
@@ -352,6 +395,8 @@ bool LineForm::saveEdit()
     }
     if (!problem.isEmpty()) {
         refuse(problem);
+        if (problem.startsWith("The Quantity"))
+            quantity_->setFocus();
         return false;
     }
     if (store::Table* work = store::tables().find(kind_.work); work && !work->eof())

@@ -17,6 +17,7 @@
 #include "store/value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@ struct LineKind {
     QString caption;  // Add Quotation Rent Item
     QString headers;  // TVKQUOT: its current row is the document
     QString numberLabel;  // Quote No.
+    QString numberBox = QStringLiteral("QuoteNo");  // the read-only document-number box
     QString lines;  // TVKQSDT
     QString lineTag;  // TVKQSDT1, on documentField + ITEMTYPE + ITEMNO
     QString documentField;  // QUOTENO
@@ -39,6 +41,11 @@ struct LineKind {
     QString unitCaption = QStringLiteral("Unit Cost");  // "Per Day" on rental lines
     QString priceField = QStringLiteral("SELLPRICE");  // the product's price the unit cost takes
     QString delivery = QStringLiteral("12 WEEKS");  // a new line's delivery
+    // A Required By date (DATEREQD, a new line taking the header's) in place of the delivery.
+    bool requiredBy = false;
+    // Counters other documents keep on the line (DELIVERED, RETURNED, INVOICED): an edit keeps
+    // them as stored, whatever they became meanwhile, and the quantity may not go below them.
+    QStringList counters;
     QString saveCaption;  // the edit form's save button
     QString saveName = QStringLiteral("Save");
     // The next item number of the document and type; empty once none is left.
@@ -84,6 +91,10 @@ private:
     QLineEdit* moneyBox(const QString& name, const QString& label, const QString& pattern);
     store::Decimal number(const QLineEdit* box) const;
     QString documentNo() const;
+    // The row without the fields the form leaves to other documents.
+    store::Values owned(store::Values row) const;
+    // What refuses the boxes' quantity below a counter of the stored row; nothing when none does.
+    std::optional<QString> counterAbove(const store::Row& stored) const;
     // The boxes' line, its notes cut to their width and its total computed.
     store::Values lineValues() const;
     bool saveNew();
@@ -93,7 +104,7 @@ private:
     QLineEdit* itemNo_;
     QLineEdit* product_;
     QLineEdit* quantity_;
-    QLineEdit* delivery_;
+    QLineEdit* delivery_ = nullptr;
     QPlainTextEdit* description_;
     QLineEdit* unitCost_;
     QCheckBox* fixedPrice_;

@@ -6,7 +6,10 @@
 #include "common/opentables.h"
 #include "common/printing.h"
 #include "common/text.h"
+#include "jobs/copyquote.h"
 #include "jobs/findjob.h"
+#include "jobs/jobforms.h"
+#include "jobs/jobitems.h"
 #include "jobs/workorder.h"
 #include "platform/services.h"
 #include "store/keepplace.h"
@@ -129,6 +132,15 @@ bool namedBy(const QString& table, const QString& typeField, const store::Row& l
             return !named;
         });
     return named;
+}
+
+// A line form over its grid: each line it saves shows there at once, without a refill.
+template <class ItemForm>
+void openItemForm(QWidget* parent, LineGrid* lines)
+{
+    ItemForm form(parent);
+    form.whenChanged([lines] { lines->reread(); });
+    form.exec();
 }
 
 }  // namespace
@@ -297,9 +309,8 @@ JOBLIST::JOBLIST(QWidget* parent) : DocumentRegister(jobKind(), parent)
     grid()->setItemDelegateForColumn(headerColumns().size() - 1, new DespatchCell(grid()));
     saleLines()->grid()->setItemDelegateForColumn(0, new DespatchCell(saleLines()->grid()));
 
-    // The header forms and the copy of a quotation into a job come with the job header work.
-    addButton("AddJob", "Add Job/Work Order", [] {})->setEnabled(false);
-    addButton("EditJob", "Edit Job/Work Order", [] {})->setEnabled(false);
+    addButton("AddJob", "Add Job/Work Order", [this] { addJob(); });
+    needsRow(addButton("EditJob", "Edit Job/Work Order", [this] { editJob(); }));
     addDeleteButton("DeleteJob", "Delete Job/Work Order");
     addButton("FindJob", "Find...", [this] { findJob(); });
     renumber_ = addButton("Renumber", "Renumber All Items", [this] { renumberItems(); });
@@ -328,13 +339,19 @@ JOBLIST::JOBLIST(QWidget* parent) : DocumentRegister(jobKind(), parent)
     }
     pdf_->setVisible(!m.ACROBAT.isEmpty());
 
-    // The line forms come with the job line work.
+    needsRow(saleLines()->addButton(
+        "AddSale", "Add Sale Item", [this] { addSaleItem(); }, LinesAfter::Reread));
+    saleLines()->needsRow(saleLines()->addButton(
+        "EditSale", "Edit Sale Item", [this] { openItemForm<EDITJOBSALEITEM>(this, saleLines()); },
+        LinesAfter::Reread));
+    needsRow(rentalLines()->addButton(
+        "AddRental", "Add Rental Item", [this] { openItemForm<ADDJOBRENTITEM>(this, rentalLines()); },
+        LinesAfter::Reread));
+    rentalLines()->needsRow(rentalLines()->addButton(
+        "EditRental", "Edit Rental Item", [this] { openItemForm<EDITJOBRENTITEM>(this, rentalLines()); },
+        LinesAfter::Reread));
     for (LineGrid* lines : {saleLines(), rentalLines()}) {
         const bool sale = lines == saleLines();
-        lines->addButton(sale ? "AddSale" : "AddRental", sale ? "Add Sale Item" : "Add Rental Item", [] {})
-            ->setEnabled(false);
-        lines->addButton(sale ? "EditSale" : "EditRental", sale ? "Edit Sale Item" : "Edit Rental Item", [] {})
-            ->setEnabled(false);
         lines->needsRow(lines->addButton(
             sale ? "DeleteSale" : "DeleteRental", sale ? "Delete Sale Item" : "Delete Rental Item",
             [this, sale] { deleteItem(sale ? SaleItems : RentalItems); }, LinesAfter::Reread));
@@ -371,6 +388,45 @@ void JOBLIST::followJob()
         button->setEnabled(hasDocument() && bool(jobDocumentLists().*kind.list));
     }
     renumber_->setEnabled(hasDocument() && !anyDocument);
+}
+
+void JOBLIST::addJob()
+{
+    if (platform::askYesNo("Copy Existing", "Do you want to copy an existing Quotation", platform::Icon::Exclamation)) {
+        openDocumentForm([this] {
+            COPYQUOTETOJOB form(this);
+            form.exec();
+            return form.number();
+        });
+        return;
+    }
+    QString saved;
+    openDocumentForm([this, &saved] {
+        ADDJOB form(this);
+        form.exec();
+        saved = form.number();
+        return saved;
+    });
+    // Straight on to the new job's first sale line.
+    if (!saved.isEmpty() && hasDocument() && currentNumber() == saved)
+        addSaleItem();
+}
+
+void JOBLIST::editJob()
+{
+    openDocumentForm([this] {
+        EDITJOB form(this);
+        form.exec();
+        return form.number();
+    });
+}
+
+void JOBLIST::addSaleItem()
+{
+    if (!hasDocument())
+        return;
+    openItemForm<ADDJOBSALEITEM>(this, saleLines());
+    saleLines()->grid()->setFocus();
 }
 
 void JOBLIST::findJob()

@@ -68,6 +68,9 @@ public:
 
     static datasets::WorkTables workTables() { return datasets::registers::Jobs; }
 
+    void addJob();
+    void editJob();
+    void addSaleItem();
     void findJob();
     // PrintProcess: "PREVIEW", "ACROBAT" or "PRINTER".
     void printProcess(const QString& mode);

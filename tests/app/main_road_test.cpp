@@ -13,6 +13,8 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "jobs/copyquote.h"
+#include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "quotations/quoteforms.h"
 #include "reference/companies.h"
@@ -77,6 +79,7 @@ protected:
         forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
         forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
         forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
+        forms.JOBLIST = {stopping([] { jobs::JOBLIST().exec(); }), jobs::JOBLIST::workTables()};
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
@@ -381,6 +384,36 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(quotes.text("CUSTOMER").trimmed(), "ACME");
     EXPECT_EQ(quotes.text("CURRENCY"), "GBP");
     EXPECT_EQ(quotes.text("RAISEDBY").trimmed(), "ADMIN");
+    EXPECT_EQ(world.messages.unused(), 0u);
+
+    // Seventh start: the quotation copied into a job from the Jobs button, its item taken.
+    world.messages.answer(platform::Answer::Yes);  // copy a quotation
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString job;
+    std::vector<Visit> seventh = logIn();
+    seventh.insert(seventh.end(), {mainMenu([](QDialog* menu) { support::clickButton(menu, "Jobs"); }),
+                                   {"JOBLIST",
+                                    [&](QDialog* list) {
+                                        support::clickButton(list, "AddJob");
+                                        job = static_cast<jobs::JOBLIST*>(list)->currentNumber();
+                                        support::clickButton(list, "Quit");
+                                    }},
+                                   {"COPYQUOTETOJOB",
+                                    [](QDialog* copy) {
+                                        support::typeInto(copy, "Code", "1");
+                                        static_cast<jobs::COPYQUOTETOJOB*>(copy)->copyFromLeft();
+                                        support::clickButton(copy, "Save");
+                                    }},
+                                   {"SELQUOTEITEMS", [](QDialog* offer) { support::clickButton(offer, "Continue"); }}});
+    EXPECT_EQ(start(seventh), 0);
+    EXPECT_EQ(job, "00000001");
+    store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
+    jobLines.top();
+    ASSERT_FALSE(jobLines.eof());
+    EXPECT_EQ(jobLines.text("JOBNO"), "00000001");
+    EXPECT_EQ(jobLines.text("ITEMTYPE") + jobLines.text("ITEMNO"), "ASA001");
+    EXPECT_EQ(jobLines.text("DESCRIP"), "Pressure gauge");
+    EXPECT_EQ(jobLines.number("TOTALCOST"), store::Decimal(120));
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 

@@ -4,7 +4,9 @@
 #include "fixture.h"
 
 #include "common/handover.h"
+#include "jobs/copyquote.h"
 #include "jobs/findjob.h"
+#include "jobs/jobitems.h"
 #include "jobs/seljob.h"
 
 #include <memory>
@@ -28,9 +30,21 @@ TEST_F(KeyboardTest, TabFollowsTheLayoutAndEndsOnQuit)
         const char* focus;
     } cases[] = {
         {"JOBLIST", [] { return std::make_unique<jobs::JOBLIST>(); },
-         "Grid1,Grid2,DeleteSale,Grid3,DeleteRental,FirstJob,QuickJob,LastJob,DeleteJob,FindJob,Renumber,"
-         "Attachments,PreviewJob,PrintJob,Quit",
+         "Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,FirstJob,QuickJob,"
+         "LastJob,AddJob,EditJob,DeleteJob,FindJob,Renumber,Attachments,PreviewJob,PrintJob,Quit",
          "Grid1"},
+        {"ADDJOB", [&list] { return std::make_unique<jobs::ADDJOB>(&list); },
+         "Code,Customer,Customers,Contact,Contacts,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,SCalendar,RAISEDBY,"
+         "Datereqd,RCalendar,QuoteNo,Status,CustRef,Currency,Comments,Outcome,Save,Quit",
+         "Customer"},
+        {"COPYQUOTETOJOB", [&list] { return std::make_unique<jobs::COPYQUOTETOJOB>(&list); },
+         "Code,Quotations,Customer,Customers,Contact,Contacts,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,"
+         "SCalendar,RAISEDBY,Datereqd,RCalendar,Status,CustRef,Currency,Comments,Outcome,Save,Quit",
+         "Customer"},
+        {"ADDJOBRENTITEM", [&list] { return std::make_unique<jobs::ADDJOBRENTITEM>(&list); },
+         "ITEMNO,PRODUCTNO,Products,Qty,Descrip,UnitCost,FixedPrice,MobCost,Datereqd,RCalendar,PerDay,FirstDay,"
+         "MobNotes,RentNotes,Comments,Continue,Save,Quit",
+         "PRODUCTNO"},
         {"FINDJOB", [&list] { return std::make_unique<jobs::FINDJOB>(&list); },
          "Code,Customer,Customers,DateRaised,SCalendar,DateRaisedTo,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"},
         {"SELJOB", [] { return std::make_unique<jobs::SELJOB>(NothingChosenMarker, ""); }, "Grid1,Select,Quit",

@@ -50,8 +50,10 @@ TEST_F(RegisterTest, OpensOnTheHighestJobWithItsLinesAndCaptions)
     EXPECT_FALSE(button(&list, "Invoices")->font().bold());
     EXPECT_FALSE(button(&list, "Renumber")->isEnabled());
     // No list is handed in yet: the buttons only show what the job has.
-    for (const char* name : {"PurchaseOrders", "DespatchNotes", "RentalReturnNotes", "Invoices", "AddJob", "EditJob"})
+    for (const char* name : {"PurchaseOrders", "DespatchNotes", "RentalReturnNotes", "Invoices"})
         EXPECT_FALSE(button(&list, name)->isEnabled()) << name;
+    for (const char* name : {"AddJob", "EditJob", "AddSale", "EditSale", "AddRental", "EditRental"})
+        EXPECT_TRUE(button(&list, name)->isEnabled()) << name;
     EXPECT_FALSE(support::child<QToolButton>(&list, "PDFJob")->isVisibleTo(&list));
     list.resize(1400, 900);
     support::grabPng(&list, Pictures, "JOBLIST");

@@ -1,0 +1,289 @@
+// The job header forms ADDJOB and EDITJOB: defaults and the sale-line form after a new job, the
+// number boxes (the Quote No. padded too), the five checks, a number taken meanwhile (by another
+// process too), and an edit of a job changed or deleted meanwhile.
+
+#include "fixture.h"
+
+#include "common/datebox.h"
+#include "jobs/jobforms.h"
+#include "support/child_role.h"
+#include "support/modal_driver.h"
+#include "support/widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+using namespace jobstest;
+using jobs::ADDJOB;
+using jobs::EDITJOB;
+using jobs::JOBLIST;
+
+namespace {
+
+QString text(const QWidget* form, const QString& box) { return support::child<QLineEdit>(form, box)->text(); }
+
+class HeaderTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        store::Table currencies = open("TVKCURR");
+        currencies.append({{"CODE", "GBP"}, {"DESCRIP", "Pound"}});
+        currencies.append({{"CODE", "USD"}, {"DESCRIP", "US Dollar"}});
+        open("TVKCUST").append({{"CODE", "ABC"}, {"CURRENCY", "USD"}, {"INVADDRESS", "1 Quay"}});
+        open("TVKCONT").append({{"CTYPE", "CU"}, {"REFNO", "ABC"}, {"CODE", "JIM"}, {"TELNO", "0123"}});
+        open("TVKRATES")
+            .append(
+                {{"CURRENCY", "USD"}, {"STARTDT", QDate(2024, 1, 1)}, {"RATE", store::Decimal::fromString(u"1.250")}});
+    }
+    static void complete(jobs::JobForm* form)
+    {
+        support::typeInto(form, "Customer", "ABC");
+        form->header().customerLeft();
+        support::typeInto(form, "Contact", "JIM");
+        form->header().contactLeft();
+        support::typeInto(form, "CustRef", "PO 77");
+    }
+};
+
+TEST_F(HeaderTest, ANewJobStartsWithTheDefaultsAndGoesOnToItsFirstSaleLine)
+{
+    addJob(4);
+    JOBLIST list;
+    support::ModalDriver driver;
+    world.messages.answer(platform::Answer::No);  // not copying a quotation
+    driver.expect<QDialog>("ADDJOB", [this](QDialog* dialog) {
+        auto* form = static_cast<jobs::JobForm*>(dialog);
+        EXPECT_EQ(form->windowTitle(), "Add Job / Work Order");
+        const struct {
+            const char* box;
+            const char* value;
+        } defaults[] = {
+            {"Code", "00000005"}, {"RAISEDBY", "TESTER"}, {"QuoteNo", ""}, {"Customer", ""}, {"CustRef", ""}};
+        for (const auto& d : defaults)
+            EXPECT_EQ(text(form, d.box), d.value) << d.box;
+        EXPECT_TRUE(support::child<DateBox>(form, "Datereqd")->date().isNull());
+        EXPECT_EQ(support::child<QComboBox>(form, "Status")->currentText(), "Initiated");
+        EXPECT_EQ(QApplication::focusWidget(), support::child<QWidget>(form, "Customer"));
+        support::grabPng(form, Pictures, "ADDJOB");
+        complete(form);
+        support::child<DateBox>(form, "Datereqd")->setDate(QDate(2024, 5, 1));
+        EXPECT_TRUE(support::clickButton(form, "Save"));
+    });
+    driver.expect<QDialog>("ADDJOBSALEITEM", [](QDialog* dialog) {
+        EXPECT_EQ(text(dialog, "JobNo"), jobNo(5));
+        EXPECT_EQ(text(dialog, "ITEMNO"), "001");
+        EXPECT_EQ(text(dialog, "Currency"), "USD");
+        EXPECT_EQ(support::child<DateBox>(dialog, "Datereqd")->date(), QDate(2024, 5, 1));
+        support::grabPng(dialog, Pictures, "ADDJOBSALEITEM");
+        support::typeInto(dialog, "Qty", "3");
+        EXPECT_TRUE(support::clickButton(dialog, "Save"));
+    });
+    EXPECT_TRUE(support::clickButton(&list, "AddJob"));
+    EXPECT_EQ(lastMessage(), "Copy Existing: Do you want to copy an existing Quotation");
+    EXPECT_EQ(list.currentNumber(), jobNo(5));
+    store::Table jobs = open("TVKJOBS");
+    jobs.setOrder("TVKJOBS1");
+    ASSERT_TRUE(jobs.seek(jobNo(5)));
+    EXPECT_EQ(jobs.text("STATUS"), "INIT");
+    EXPECT_EQ(jobs.text("CURRENCY"), "USD");
+    EXPECT_EQ(jobs.number("RATE"), store::Decimal::fromString(u"1.250"));
+    store::Table lines = open("TVKJSDT");
+    lines.top();
+    ASSERT_FALSE(lines.eof());
+    EXPECT_EQ(lines.text("JOBNO"), jobNo(5));
+    EXPECT_EQ(lines.number("QTY"), n(3));
+    for (const char* counter : {"DELIVERED", "RETURNED", "INVOICED"})
+        EXPECT_EQ(lines.number(counter), n(0)) << counter;
+    EXPECT_EQ(column(list.saleLines()->grid(), 1), QStringList{"001"});
+}
+
+TEST_F(HeaderTest, NumberBoxesTakeDigitsOnlyAndPadThemTheQuoteNoToo)
+{
+    JOBLIST list;
+    ADDJOB form(&list);
+    const struct {
+        const char* box;
+        const char* typed;
+        bool taken;
+        const char* shown;
+    } cases[] = {{"Code", "5", true, "00000005"},      {"Code", "000", true, ""}, {"Code", "5a", false, "5a"},
+                 {"QuoteNo", "123", true, "00000123"}, {"QuoteNo", "", true, ""}, {"QuoteNo", "Q1", false, "Q1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        auto* box = support::child<DocumentNumberBox>(&form, c.box);
+        box->setText(c.typed);
+        if (!c.taken)
+            world.messages.answer(platform::Answer::Ok);
+        EXPECT_EQ(box->tidy(), c.taken);
+        EXPECT_EQ(box->text(), c.shown);
+        if (!c.taken)
+            EXPECT_EQ(world.messages.shown().back().title, "Problem");
+    }
+    EXPECT_EQ(world.messages.shown().back().text, "The Quote No. may only hold digits");
+}
+
+TEST_F(HeaderTest, TheFiveChecksComeInOrder)
+{
+    JOBLIST list;
+    const struct {
+        const char* empty;
+        const char* message;
+    } cases[] = {
+        {"Code", "You Must Complete the 'Job No.' for the new Job/Work Order"},
+        {"Customer", "You Must Complete the 'Customer' for the new Job/Work Order"},
+        {"Contact", "You Must Complete the 'Contact' for the new Job/Work Order"},
+        {"CustRef", "You Must Complete the 'Customer Ref.' for the new Job/Work Order"},
+        {"Currency", "You Must Complete the 'Currency' for the new Job/Work Order"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.empty);
+        ADDJOB form(&list);
+        complete(&form);
+        if (QString(c.empty) == "Currency")
+            form.header().setCurrency("");
+        else
+            support::child<QLineEdit>(&form, c.empty)->clear();
+        world.messages.answer(platform::Answer::Ok);
+        EXPECT_TRUE(support::clickButton(&form, "Save"));
+        EXPECT_EQ(lastMessage(), QString("Problem: ") + c.message);
+        EXPECT_EQ(form.number(), "");
+    }
+    EXPECT_TRUE(codes().isEmpty());
+}
+
+TEST_F(HeaderTest, ANumberTakenMeanwhileGoesUnderTheNextFree)
+{
+    addJob(3);
+    JOBLIST list;
+    ADDJOB form(&list);
+    EXPECT_EQ(text(&form, "Code"), jobNo(4));
+    addJob(4);  // another workstation saved first
+    complete(&form);
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(lastMessage(),
+              "Problem: Sorry - someone else has already raised a Job/Work Order with that number\r\n\r\n"
+              "This one will be given the next available number");
+    EXPECT_EQ(form.number(), jobNo(5));
+    EXPECT_EQ(codes(), (QStringList{jobNo(3), jobNo(4), jobNo(5)}));
+}
+
+TEST_F(HeaderTest, TheEditFormWritesNothingOverAJobChangedOrGoneMeanwhile)
+{
+    const struct {
+        const char* name;
+        std::function<void(store::Table&)> meanwhile;
+        const char* problem;
+    } cases[] = {
+        {"deleted", [](store::Table& row) { row.remove(); },
+         "This Job/Work Order has been deleted at another workstation - nothing was saved"},
+        {"changed", [](store::Table& row) { row.put("WELL", "W9"); },
+         "This Job/Work Order has been changed at another workstation - nothing was saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!codes().contains(jobNo(8)))
+            addJob(8, "ABC", {{"CONTACT", "JIM"}, {"CUSTREF", "R1"}, {"CURRENCY", "USD"}, {"QUOTENO", "00000042"}});
+        JOBLIST list;
+        ASSERT_TRUE(list.goTo(jobNo(8)));
+        EDITJOB form(&list);
+        EXPECT_EQ(form.windowTitle(), "Edit Job / Work Order");
+        EXPECT_FALSE(support::child<QLineEdit>(&form, "Code")->isEnabled());
+        EXPECT_EQ(text(&form, "QuoteNo"), "00000042");
+        support::typeInto(&form, "CustRef", "R2");
+        store::Table other = open("TVKJOBS");
+        other.setOrder("TVKJOBS1");
+        ASSERT_TRUE(other.seek(jobNo(8)));
+        c.meanwhile(other);
+        world.messages.answer(platform::Answer::Ok);
+        EXPECT_TRUE(support::clickButton(&form, "Save"));
+        EXPECT_EQ(lastMessage(), QString("Problem: ") + c.problem);
+        EXPECT_EQ(form.number(), "");
+        EXPECT_EQ(form.result(), QDialog::Rejected);  // not closed by a save
+        other.top();
+        if (!other.eof())
+            EXPECT_EQ(other.text("CUSTREF").trimmed(), "R1");
+    }
+}
+
+TEST_F(HeaderTest, AnEditRewritesTheHeaderAndLeavesTheLines)
+{
+    addJob(8, "ABC",
+           {{"CONTACT", "JIM"}, {"CUSTREF", "R1"}, {"CURRENCY", "USD"}, {"STATUS", "DELI"}, {"TOTALSELL", n(70)}});
+    addLine(8, "ASA", "001", 2, 1, {{"CURRENCY", "GBP"}, {"RATE", n(1)}});
+    JOBLIST list;
+    support::ModalDriver driver;
+    driver.expect<QDialog>("EDITJOB", [](QDialog* dialog) {
+        EXPECT_EQ(support::child<QComboBox>(dialog, "Status")->currentText(), "Delivered");
+        support::typeInto(dialog, "WELL", "W2");
+        support::typeInto(dialog, "QuoteNo", "77");
+        EXPECT_TRUE(support::clickButton(dialog, "Save"));
+    });
+    EXPECT_TRUE(support::clickButton(&list, "EditJob"));
+    store::Table jobs = open("TVKJOBS");
+    jobs.top();
+    EXPECT_EQ(jobs.text("WELL").trimmed(), "W2");
+    EXPECT_EQ(jobs.text("QUOTENO"), "00000077");
+    EXPECT_EQ(jobs.text("STATUS"), "DELI");
+    EXPECT_EQ(jobs.number("RATE"), store::Decimal::fromString(u"1.250"));
+    EXPECT_EQ(jobs.number("TOTALSELL"), n(70));
+    store::Table lines = open("TVKJSDT");
+    lines.top();
+    EXPECT_EQ(lines.text("CURRENCY"), "GBP");
+    EXPECT_EQ(list.currentNumber(), jobNo(8));
+}
+
+// Two workstations raising jobs at once, each saving the number its form showed: none is stored
+// twice and every job is whole.
+constexpr int perWorkstation = 15;
+
+TEST_F(HeaderTest, TwoWorkstationsSavingAtOnceNeverStoreOneNumber)
+{
+    store::tables().closeAll();
+    support::ChildRole first("*DISABLED_RaiseJobs*", {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "A"}});
+    support::ChildRole second("*DISABLED_RaiseJobs*", {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "B"}});
+    QThread::msleep(300);
+    QFile(QDir(folder()).filePath("GO")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(first.finished(90000));
+    ASSERT_TRUE(second.finished(90000));
+    const QStringList stored = codes();
+    EXPECT_EQ(stored.size(), 2 * perWorkstation);
+    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), 2 * perWorkstation);
+    store::Table jobs = open("TVKJOBS");
+    jobs.forEach([](const store::Row& row) {
+        EXPECT_EQ(row.text("CUSTREF").trimmed(), "PO 77") << row.text("CODE").toStdString();
+        EXPECT_EQ(row.text("CURRENCY"), "USD");
+        return true;
+    });
+}
+
+TEST_F(HeaderTest, DISABLED_RaiseJobs)
+{
+    const QString shared = qEnvironmentVariable("TARVIK_PEER_FOLDER");
+    ASSERT_FALSE(shared.isEmpty());
+    m.DATALOCATION = QDir::toNativeSeparators(shared) + QDir::separator();
+    for (int waited = 0; !QFile::exists(QDir(shared).filePath("GO")) && waited < 20000; waited += 5)
+        QThread::msleep(5);
+    // Each workstation has its own work tables.
+    const QString own = shared + "/TEMP" + qEnvironmentVariable("TARVIK_PEER");
+    QDir().mkpath(own);
+    m.TEMPDIR = QDir::toNativeSeparators(own) + QDir::separator();
+    datasets::makeWorkTables(JOBLIST::workTables());
+    auto* list = new JOBLIST;
+    for (int i = 0; i < perWorkstation; ++i) {
+        ADDJOB form(list);
+        complete(&form);
+        QThread::msleep(2);  // the user typing while the other saves
+        world.messages.answer(platform::Answer::Ok);  // for a renumbering; unused answers do no harm
+        EXPECT_TRUE(support::clickButton(&form, "Save"));
+        EXPECT_FALSE(form.number().isEmpty());
+    }
+    delete list;
+}
+
+}  // namespace
