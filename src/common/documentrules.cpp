@@ -132,3 +132,19 @@ std::optional<QString> appendNumberedItem(store::Table& lines, const QString& ta
     transaction.commit();
     return number;
 }
+
+GuardedWrite gatherIfUnchanged(store::Table& table, std::int64_t record, const store::Values& opened,
+                               const store::Values& values)
+{
+    store::Transaction transaction(table);
+    if (record < 1 || record > table.recordCount())
+        return GuardedWrite::Deleted;
+    table.go(record);
+    if (table.isDeleted() || table.text("CODE") != opened.value("CODE").text())
+        return GuardedWrite::Deleted;
+    if (table.scatter() != opened)
+        return GuardedWrite::Changed;
+    table.gather(values);
+    transaction.commit();
+    return GuardedWrite::Written;
+}

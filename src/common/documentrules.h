@@ -58,3 +58,11 @@ QString cutToWidth(const QString& text, int width);
 std::optional<QString> appendNumberedItem(store::Table& lines, const QString& tag, const QString& documentField,
                                           const QString& documentNo, const QString& itemType, const QString& wanted,
                                           store::Values row);
+
+enum class GuardedWrite { Written, Deleted, Changed };
+
+// Writes `values` over record `record` in one transaction, only while that row is still the one the
+// form opened (`opened`, its whole row then, CODE included): deleted or changed meanwhile at another
+// workstation, nothing is written and the answer says which.
+GuardedWrite gatherIfUnchanged(store::Table& table, std::int64_t record, const store::Values& opened,
+                               const store::Values& values);

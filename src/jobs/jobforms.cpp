@@ -320,25 +320,11 @@ bool JobForm::saveNew()
 bool JobForm::saveEdit()
 {
     store::Table& table = jobTable();
-    QString refusal;
-    {
-        store::Transaction transaction(table);
-        if (record_ < 1 || record_ > table.recordCount()) {
-            refusal = "This Job/Work Order has been deleted at another workstation - nothing was saved";
-        } else {
-            table.go(record_);
-            if (table.isDeleted() || table.text("CODE") != opened_.value("CODE").text())
-                refusal = "This Job/Work Order has been deleted at another workstation - nothing was saved";
-            else if (table.scatter() != opened_)
-                refusal = "This Job/Work Order has been changed at another workstation - nothing was saved";
-        }
-        if (refusal.isEmpty()) {
-            table.gather(headerValues());
-            transaction.commit();
-        }
-    }
-    if (!refusal.isEmpty()) {
-        problem(refusal);
+    const GuardedWrite written = gatherIfUnchanged(table, record_, opened_, headerValues());
+    if (written != GuardedWrite::Written) {
+        problem(written == GuardedWrite::Deleted
+                    ? "This Job/Work Order has been deleted at another workstation - nothing was saved"
+                    : "This Job/Work Order has been changed at another workstation - nothing was saved");
         return false;
     }
     number_ = table.text("CODE");

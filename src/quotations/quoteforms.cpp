@@ -268,25 +268,13 @@ bool QuoteForm::saveNew()
 bool QuoteForm::saveEdit()
 {
     store::Table& table = quotes();
-    QString problem;
-    {
-        store::Transaction transaction(table);
-        if (record_ < 1 || record_ > table.recordCount()) {
-            problem = "This Quotation has been deleted at another workstation - nothing was saved";
-        } else {
-            table.go(record_);
-            if (table.isDeleted() || table.text("CODE") != opened_.value("CODE").text())
-                problem = "This Quotation has been deleted at another workstation - nothing was saved";
-            else if (table.scatter() != opened_)
-                problem = "This Quotation has been changed at another workstation - nothing was saved";
-        }
-        if (problem.isEmpty()) {
-            table.gather(headerValues());
-            transaction.commit();
-        }
-    }
-    if (!problem.isEmpty()) {
-        platform::tell("Problem", problem, platform::Icon::Exclamation);
+    const GuardedWrite written = gatherIfUnchanged(table, record_, opened_, headerValues());
+    if (written != GuardedWrite::Written) {
+        platform::tell("Problem",
+                       written == GuardedWrite::Deleted
+                           ? "This Quotation has been deleted at another workstation - nothing was saved"
+                           : "This Quotation has been changed at another workstation - nothing was saved",
+                       platform::Icon::Exclamation);
         return false;
     }
     number_ = table.text("CODE");
