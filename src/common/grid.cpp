@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -164,6 +165,9 @@ void GridModel::refresh()
         countedFiltered_ = table_.hasFilter();
         version_ = version;
         stale_ = true;
+        // The view's rows are made again from the table's record: a correction still waiting is
+        // made here.
+        moveAnchor();
     }
     endResetModel();
 }
@@ -174,6 +178,7 @@ void GridModel::readWindow(int first) const
     QList<Line> lines;
     const store::ReadTogether together(table_);
     const std::uint64_t version = table_.version();
+    Placed placed{first, true, true};
     if (count_ > 0) {
         Place place(table_);
         if (table_.hasFilter()) {
@@ -182,25 +187,132 @@ void GridModel::readWindow(int first) const
                 lines << lineOf(table_);
             }
         } else {
-            // A row already read is reached with a go while the file is as it was then; any other
-            // by its place from the nearer end.
-            const int known = first - first_;
-            if (known >= 0 && known < lines_.size() && version == linesVersion_ && table_.order() == linesOrder_)
-                table_.go(lines_.at(known).recno);
-            else
-                table_.goPosition(first <= count_ / 2 ? first : first - count_);
-            if (!table_.eof())
-                table_.scan([&](const store::Row& row) {
-                    lines << lineOf(row);
-                    return lines.size() < windowRows_;
-                });
+            placed = readRows(first, version, lines);
         }
     }
-    first_ = first;
+    first_ = placed.row;
     lines_ = std::move(lines);
+    linesExact_ = placed.exact;
+    linesAnchored_ = placed.anchored;
     linesVersion_ = version;
     linesOrder_ = table_.order();
     stale_ = false;
+}
+
+GridModel::Placed GridModel::readRows(int first, std::uint64_t version, QList<Line>& lines) const
+{
+    const QString& order = table_.order();
+    const bool anchored = anchor_.recno && anchor_.version == version && anchor_.order == order;
+    // A row within the rows wanted whose place is known: one read before while the file was as
+    // it is, or the view's current row.
+    Known known;
+    bool knownAnchored = false;
+    if (version == linesVersion_ && order == linesOrder_ && !lines_.isEmpty()) {
+        const int at = first >= first_ && first < first_ + lines_.size() ? first - first_ : 0;
+        if (first_ + at >= first && first_ + at < first + windowRows_) {
+            known = {first_ + at, lines_.at(at).recno, linesExact_};
+            knownAnchored = linesAnchored_;
+        }
+    }
+    if (!known.recno && anchored && anchor_.row >= first && anchor_.row < first + windowRows_) {
+        known = anchor_;
+        knownAnchored = true;
+    }
+
+    bool atTop = false;
+    bool exactStart = false;
+    if (known.recno) {
+        // Back from the known row, then on from it: each one statement.
+        if (const int wanted = known.row - first; wanted > 0) {
+            table_.go(known.recno);
+            table_.scanBack([&](const store::Row& row) {
+                lines.prepend(lineOf(row));
+                return lines.size() < wanted;
+            });
+            atTop = lines.size() < wanted;
+        }
+        table_.go(known.recno);
+    } else {
+        exactStart = table_.goNearPosition(first) == 0;
+    }
+    const int before = int(lines.size());
+    if (!table_.eof())
+        table_.scan([&](const store::Row& row) {
+            lines << lineOf(row);
+            return lines.size() < windowRows_;
+        });
+    const bool atEnd = table_.eof();
+    if (lines.isEmpty())
+        return {first, exactStart, false};
+
+    // Where the first line stands as the view's rows put it: by the current row, or the known row.
+    std::optional<int> byAnchor;
+    if (anchored)
+        for (int at = 0; at < lines.size(); ++at)
+            if (lines.at(at).recno == anchor_.recno)
+                byAnchor = anchor_.row - at;
+    const std::optional<int> byKnown = known.recno ? std::optional(known.row - before) : std::nullopt;
+    const std::optional<int> implied = byAnchor ? byAnchor : byKnown;
+    const bool frameOfAnchor = byAnchor || (byKnown && knownAnchored);
+    // And where it truly stands, when that is known.
+    const bool counted = version == version_;
+    std::optional<int> truth;
+    if (atTop)
+        truth = 0;
+    else if (atEnd && counted)
+        truth = int(count_ - lines.size());
+    else if (byKnown && known.exact)
+        truth = byKnown;
+    else if (byAnchor && anchor_.exact)
+        truth = byAnchor;
+    else if (!known.recno && exactStart)
+        truth = first;
+    int placed = truth ? *truth : implied ? *implied : first;
+    if (!truth) {
+        // Lines reaching either end are counted from it: a short count.
+        const int limit = 4 * windowRows_;
+        if (placed <= 0) {
+            table_.go(lines.first().recno);
+            if (const std::int64_t n = table_.rowsBefore(limit); n < limit)
+                truth = int(n);
+        } else if (counted && placed + lines.size() >= count_) {
+            table_.go(lines.last().recno);
+            if (const std::int64_t n = table_.rowsAfter(limit); n < limit)
+                truth = int(count_ - 1 - n - (lines.size() - 1));
+        }
+    }
+    if (!truth)
+        return {placed, false, frameOfAnchor};
+    // The view's current row was placed by an estimate a few rows from where it stands: it moves.
+    if (frameOfAnchor && *implied != *truth && !anchor_.exact)
+        correctPlaces(*implied - *truth);
+    return {*truth, true, frameOfAnchor || (anchored && anchor_.exact)};
+}
+
+void GridModel::correctPlaces(int shift) const
+{
+    if (!correcting_)
+        QTimer::singleShot(0, const_cast<GridModel*>(this),
+                           [model = const_cast<GridModel*>(this)] { model->applyCorrection(); });
+    correcting_ = true;
+    shift_ = shift;
+}
+
+void GridModel::moveAnchor() const
+{
+    if (!std::exchange(correcting_, false))
+        return;
+    anchor_.row -= std::exchange(shift_, 0);
+    anchor_.exact = true;
+}
+
+void GridModel::applyCorrection()
+{
+    if (!correcting_)
+        return;
+    moveAnchor();
+    if (placesCorrected_)
+        placesCorrected_();
 }
 
 const GridModel::Line* GridModel::line(int row) const
@@ -220,31 +332,59 @@ std::int64_t GridModel::recnoAt(int row) const
     return found ? found->recno : 0;
 }
 
-int GridModel::rowOf(std::int64_t recno) const
+std::optional<GridModel::Known> GridModel::placeOf(std::int64_t recno) const
 {
     if (recno <= 0 || count_ == 0)
-        return -1;
+        return std::nullopt;
     const store::ReadTogether together(table_);
-    // Rows read while the file was as it is now still stand where they were.
-    if (stale_ && !(table_.version() == linesVersion_ && table_.order() == linesOrder_ && !table_.hasFilter()))
-        readWindow(first_);
-    for (int at = 0; at < lines_.size(); ++at)
-        if (lines_.at(at).recno == recno)
-            return first_ + at;
+    const std::uint64_t version = table_.version();
+    const QString& order = table_.order();
+    // Rows read, or placed, while the file was as it is now still stand where they were.
+    if (version == linesVersion_ && order == linesOrder_)
+        for (int at = 0; at < lines_.size(); ++at)
+            if (lines_.at(at).recno == recno)
+                return Known{first_ + at, recno, linesExact_, version, order};
+    if (anchor_.recno == recno && anchor_.version == version && anchor_.order == order)
+        return anchor_;
     if (table_.hasFilter()) {
         const auto found = std::find(filtered_.begin(), filtered_.end(), recno);
-        return found == filtered_.end() ? -1 : int(found - filtered_.begin());
+        if (found == filtered_.end())
+            return std::nullopt;
+        return Known{int(found - filtered_.begin()), recno, true, version, order};
     }
     if (recno > table_.recordCount())
-        return -1;
+        return std::nullopt;
     Place place(table_);
     table_.go(recno);
     if (table_.isDeleted())
+        return std::nullopt;
+    const store::Table::Place found = table_.place();
+    return Known{int(std::clamp<std::int64_t>(found.before, 0, count_ - 1)), recno, found.drift == 0, version, order};
+}
+
+int GridModel::rowOf(std::int64_t recno) const
+{
+    const std::optional<Known> known = placeOf(recno);
+    return known ? known->row : -1;
+}
+
+int GridModel::currentRow() const
+{
+    const std::optional<Known> known = table_.eof() ? std::nullopt : placeOf(table_.recno());
+    if (!known)
         return -1;
-    // Counted from the nearer end: a short count shows when the row is near the bottom.
-    const std::int64_t after = table_.rowsAfter(windowRows_);
-    const std::int64_t row = after < windowRows_ ? count_ - 1 - after : table_.rowsBefore();
-    return int(std::clamp<std::int64_t>(row, 0, count_ - 1));
+    anchor_ = *known;
+    return known->row;
+}
+
+void GridModel::setCurrentRow(int row)
+{
+    const std::int64_t recno = recnoAt(row);
+    if (recno == 0)
+        return;
+    table_.go(recno);
+    const int at = row - first_;
+    anchor_ = {row, recno, linesExact_ && at >= 0 && at < lines_.size(), linesVersion_, linesOrder_};
 }
 
 void GridModel::setHeld(bool held)
@@ -254,8 +394,6 @@ void GridModel::setHeld(bool held)
     stale_ = true;
     endResetModel();
 }
-
-int GridModel::currentRow() const { return table_.eof() ? -1 : rowOf(table_.recno()); }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
@@ -375,12 +513,19 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
     // The row the user moves to becomes the table's record; a refresh rebuilds the rows, so it
     // keeps the record the table is on.
     connect(model_, &QAbstractItemModel::modelReset, this, &Grid::followTable);
+    // The table's record turned out to stand elsewhere: the current row goes there, the rows on
+    // screen staying where they are.
+    model_->whenPlacesCorrected([this] {
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
+        followTable();
+        setAutoScroll(scrolls);
+    });
     // Each move reads the rows on screen again, so what others wrote since shows.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (following_ || !current.isValid())
             return;
-        if (const std::int64_t recno = model_->recnoAt(current.row()))
-            model_->table().go(recno);
+        model_->setCurrentRow(current.row());
         model_->forgetRows();
     });
     followTable();

@@ -1,10 +1,12 @@
 #pragma once
 // A grid over an open store table: the rows the table shows (its order and filter). Only a window
-// of rows around what is on screen is read, with one statement, reached by a place in the order;
-// the rows are counted over the index without reading them, and counted again only when the file
-// has been written since. The window is read again at each refresh and each move, so other
-// workstations' writes show. The current row follows the table's record and moves it. Editable
-// cells are cyan and write what is typed or ticked to the row at once.
+// of rows around what is on screen is read, with one statement each way from a row whose place is
+// known (the table's record, or a row read before), else from a place in the order; the count is
+// the one the file keeps. A row's place comes from the store at once: exact near either end, and
+// elsewhere perhaps a row or two out after writes, until a read from an end shows the difference
+// and the grid moves its current row to where it truly stands. The window is read again at each
+// refresh and each move, so other workstations' writes show. The current row follows the table's
+// record and moves it. Editable cells are cyan and write what is typed or ticked to the row at once.
 //
 //     Grid* grid = new Grid(table, {{"CODE", "Code", 50}, {"DESCRIP", "Description", 220, true}});
 
@@ -19,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct GridColumn {
@@ -49,14 +52,19 @@ public:
 
     std::int64_t recnoAt(int row) const;  // 0 past the rows shown
     int rowOf(std::int64_t recno) const;  // -1 when the record is not shown
-    // The row of the table's current record; -1 at end of file.
+    // The row of the table's current record; -1 at end of file. The view's current row.
     int currentRow() const;
+    // The view's current row moved there: the table goes to its record.
+    void setCurrentRow(int row);
     // Rows read at a time: about two screens.
     void setWindowRows(int rows);
     // Drops the rows read, so the next look reads them again (after a move or a write).
     void forgetRows();
     // Shows no rows while held (a view's header then changes at no cost per row).
     void setHeld(bool held);
+    // Called when rows placed by an estimate turned out to stand elsewhere: the view puts its
+    // current row on the table's record again.
+    void whenPlacesCorrected(std::function<void()> step) { placesCorrected_ = std::move(step); }
     const GridColumn& column(int column) const { return columns_.at(column); }
     store::Table& table() const { return table_; }
 
@@ -75,11 +83,35 @@ private:
         QColor colour;
     };
 
+    // A row whose place is known while the file stays as it was: the view's current row.
+    struct Known {
+        int row = 0;
+        std::int64_t recno = 0;
+        bool exact = false;
+        std::uint64_t version = 0;
+        QString order;
+    };
+    // Where lines read were put: their first row, whether that is exact, and whether it agrees
+    // with the view's current row.
+    struct Placed {
+        int row = 0;
+        bool exact = false;
+        bool anchored = false;
+    };
+
     bool isLogical(int column) const;
     Line lineOf(const store::Row& row) const;
     // The line of a row, reading the window around it when it is not held.
     const Line* line(int row) const;
     void readWindow(int first) const;
+    // Reads the rows from `first` on into `lines`, answering where they go.
+    Placed readRows(int first, std::uint64_t version, QList<Line>& lines) const;
+    std::optional<Known> placeOf(std::int64_t recno) const;
+    // The table's record was placed `shift` rows from where it stands: moved once control is
+    // back in the event loop, when the view is told (whenPlacesCorrected).
+    void correctPlaces(int shift) const;
+    void moveAnchor() const;
+    void applyCorrection();
     // Reads the rows again after a write to one of them.
     void afterWrite();
 
@@ -100,6 +132,12 @@ private:
     mutable bool stale_ = true;
     mutable std::uint64_t linesVersion_ = 0;
     mutable QString linesOrder_;
+    mutable bool linesExact_ = false;
+    mutable bool linesAnchored_ = false;
+    mutable Known anchor_;  // the view's current row
+    mutable bool correcting_ = false;  // a correction waiting for the event loop
+    mutable int shift_ = 0;
+    std::function<void()> placesCorrected_;
     // A filtered table is walked once per count: the record numbers of its rows in order.
     std::vector<std::int64_t> filtered_;
 };

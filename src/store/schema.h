@@ -41,11 +41,31 @@ OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema
 // and `fromBottom` answer (record number, key) of the row ?3 places from either end.
 struct PositionSql {
     QByteArray before, after, fromTop, fromBottom;
+    // From a place in the order (?1 key, ?2 record number) on, for the sparse places of the order:
+    // `sameKeyCount` counts the rows of that key from that record on (up to ?3), `sameKeyRow` and
+    // `laterRow` answer the row ?3 places on among them and among the later keys (record order:
+    // among the rows from that record on). `betweenInKey` and `betweenKeys` count the rows from
+    // the place up to the row (?3 key, ?4 record number), that row left out.
+    QByteArray sameKeyCount, sameKeyRow, laterRow, betweenInKey, betweenKeys;
 };
 PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
 // A walk: (record number, key, every field) from the top, or from the row at (?1, ?2) on, to the
 // end of the order.
 QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema = "main");
+// The same columns from the row before (?1, ?2) back to the top of the order.
+QByteArray scanBackSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
+
+// The visible rows of a table and the changes to its rows, kept in its file (`_COUNTS`) by
+// triggers on the table: every writer — another program, an older version of this one, a bare
+// SQLite tool — keeps them in the same transaction as its write, so a crash rolls both back
+// together. A file made before, or rebuilt by a program that dropped the triggers with the
+// table, lacks them until keepCount() runs.
+bool keepsCount(Connection& connection, const QByteArray& schema, const QString& table);
+// Counts the rows once and (re)makes the triggers, inside the caller's transaction; the change
+// count goes on from where it stood.
+void keepCount(Connection& connection, const QByteArray& schema, const QString& table);
+// Answers (visible rows, changes).
+QByteArray keptCountSql(const QByteArray& schema);
 
 QString tableFileName(const QString& table);  // TVKJOBS -> TVKJOBS.DBF
 QString tableLockName(const QString& table);  // TVKJOBS -> TVKJOBS.LCK

@@ -8,12 +8,14 @@
 
 #include "support/widgets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -162,6 +164,38 @@ TEST_F(GridTest, OtherWorkstationsWritesShowAtTheNextRefreshOrMove)
     grid.refresh();
     EXPECT_EQ(grid.gridModel()->rowCount(), Rows - 1);
     EXPECT_EQ(cell(grid, 0), "n" + QString::number(first - 1));
+}
+
+// After another workstation's write the rows' places may be estimated from places counted before;
+// the current row shows the table's record at once, and moves to where the record truly stands
+// once rows read from the top show the difference.
+TEST_F(GridTest, ARowPlacedByAnEstimateMovesWhereItStandsWhenTheRowsAboveItAreRead)
+{
+    Grid grid(*table, {{"CODE", "Code", 60}, {"NOTE", "Note", 100}});
+    GridModel* model = grid.gridModel();
+    model->setWindowRows(30);
+    const std::int64_t record = walked()[700];
+    table->go(record);
+    grid.refresh();
+    ASSERT_EQ(grid.currentIndex().row(), 700);
+
+    elsewhere("INSERT INTO \"ITEMS\" (\"CODE\", \"NOTE\") VALUES ('A', 'first')");
+    grid.refresh();
+    ASSERT_EQ(walked()[701], record);
+    const int shown = grid.currentIndex().row();
+    EXPECT_LE(std::abs(shown - 701), 1);
+    EXPECT_EQ(model->recnoAt(shown), record);
+    EXPECT_EQ(table->recno(), record);
+
+    // Painting the rows above, up to the top.
+    for (int row = shown; row >= 0; --row)
+        ASSERT_NE(model->recnoAt(row), 0) << row;
+    EXPECT_EQ(cell(grid, 0), "first");
+    for (int turns = 0; turns < 100 && grid.currentIndex().row() != 701; ++turns)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 701);
+    EXPECT_EQ(model->recnoAt(701), record);
+    EXPECT_EQ(table->recno(), record);
 }
 
 TEST_F(GridTest, AnEditOfTheKeyMovesTheRowAndTheGridFollowsIt)

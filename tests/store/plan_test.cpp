@@ -48,8 +48,12 @@ TEST_F(StoreTest, CursorQueriesSearchTheTagIndex)
     };
     for (const Tag& tag : layout.tags) {
         const detail::OrderSql sql = detail::orderSql(layout, &tag);
+        const detail::PositionSql places = detail::positionSql(layout, &tag);
         const QString search = "SEARCH TVKROLES USING INDEX " + tag.name + " (";
-        for (const QByteArray& step : {sql.next, sql.previous, sql.seek, detail::scanSql(layout, &tag, false)})
+        for (const QByteArray& step :
+             {sql.next, sql.previous, sql.seek, detail::scanSql(layout, &tag, false), detail::scanBackSql(layout, &tag),
+              places.before, places.after, places.sameKeyCount, places.sameKeyRow, places.laterRow, places.betweenInKey,
+              places.betweenKeys})
             searchesOnly(step, search);
         // The ends of the order read the index from one end (LIMIT 1 stops at once).
         for (const QByteArray& end : {sql.top, sql.bottom, detail::scanSql(layout, &tag, true)})
@@ -57,7 +61,9 @@ TEST_F(StoreTest, CursorQueriesSearchTheTagIndex)
     }
 
     const detail::OrderSql records = detail::orderSql(layout, nullptr);
-    for (const QByteArray& step : {records.next, records.previous})
+    const detail::PositionSql recordPlaces = detail::positionSql(layout, nullptr);
+    for (const QByteArray& step : {records.next, records.previous, detail::scanBackSql(layout, nullptr),
+                                   recordPlaces.laterRow, recordPlaces.betweenInKey})
         searchesOnly(step, "SEARCH TVKROLES USING INTEGER PRIMARY KEY");
 }
 
