@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,6 +35,25 @@ inline std::vector<int> sizes(int& argc, char** argv, std::vector<int> small = {
     if (large)
         small.insert(small.end(), {200000, 1000000});
     return small;
+}
+
+struct Benchmark {
+    const char* name;
+    void (*run)(benchmark::State&);
+    int iterations = 0;  // 0: as many as the library chooses
+};
+
+// Each benchmark at each size, in milliseconds.
+inline void registerAt(const std::vector<int>& sizes, std::initializer_list<Benchmark> benchmarks)
+{
+    for (const Benchmark& b : benchmarks) {
+        benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(b.name, b.run);
+        for (int rows : sizes)
+            registered->Arg(rows);
+        registered->Unit(benchmark::kMillisecond);
+        if (b.iterations)
+            registered->Iterations(b.iterations);
+    }
 }
 
 // Appends `count` rows to a store table in one statement and one transaction, through a
@@ -73,6 +94,35 @@ inline void fill(const QString& folder, const store::Layout& layout,
 inline QString dateAfter2020(const QString& days)
 {
     return QStringLiteral("strftime('%Y%m%d', '2020-01-01', '+' || (%1) || ' days')").arg(days);
+}
+
+// Documents numbered 1 to count in `headers` (number, customer, reference, date raised) and
+// `perDocument` lines of each in `lines` under the document's number in `numberField`: items 1 to
+// perDocument, the first three sales, the rest rentals, described as "<Item> n of <kind> d".
+// `more` gives further line fields, their expressions naming the document as {document} and the
+// item as {item}.
+inline void fillDocuments(const QString& folder, const store::Layout& headers, const store::Layout& lines,
+                          const QString& numberField, int count, int perDocument, const QString& item,
+                          const QString& kind, const std::vector<std::pair<QString, QString>>& more = {})
+{
+    fill(folder, headers,
+         {{"CODE", "printf('%08d', i)"},
+          {"CUSTOMER", "'C' || (i % 500)"},
+          {"CUSTREF", "'REF'"},
+          {"DATERAISED", dateAfter2020("i % 1500")}},
+         count);
+    // Line n of document d: rows perDocument * (d - 1) + 1 to perDocument * d.
+    const QString document = QStringLiteral("((i - 1) / %1 + 1)").arg(perDocument);
+    const QString number = QStringLiteral("((i - 1) % %1 + 1)").arg(perDocument);
+    std::vector<std::pair<QString, QString>> values{
+        {numberField, "printf('%08d', " + document + ")"},
+        {"ITEMTYPE", "CASE WHEN " + number + " <= 3 THEN 'ASA' ELSE 'BRE' END"},
+        {"ITEMNO", "printf('%03d', " + number + ")"},
+        {"DESCRIP", "'" + item + " ' || " + number + " || ' of " + kind + " ' || " + document},
+        {"QTY", number + " * 1.0"}};
+    for (auto [field, expression] : more)
+        values.emplace_back(field, expression.replace("{document}", document).replace("{item}", number));
+    fill(folder, lines, values, count * perDocument);
 }
 
 }  // namespace bench

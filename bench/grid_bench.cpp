@@ -6,6 +6,7 @@
 //
 //   Open: a catalogue-like form opening (its grid, row colours, a refresh) and painting.
 //   QuickFind: one keystroke of a quick find, a seek to a code, the grid following and painting.
+//   Places_Count: what the first such find after opening adds, once: the order's places counted.
 //   Last: the Last button, a move to the bottom, the grid following and painting.
 //   AddRedraw: a row appended and sought, as adding a customer does, then the form's redraw.
 //   Memory: kB an open grid holds (counter KB) apart from SQLite's page cache (PageCacheKB).
@@ -111,6 +112,9 @@ void paint(Grid& grid)
 {
     GridModel* model = grid.gridModel();
     const int top = std::max(grid.rowAt(0), 0);
+    // No rows are on a screen of no height (a form not laid out yet).
+    if (grid.viewport()->height() <= 0)
+        return;
     const int bottom = grid.rowAt(grid.viewport()->height() - 1);
     for (int row = top; row <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++row)
         for (int column = 0; column < model->columnCount(); ++column)
@@ -204,6 +208,10 @@ void QuickFind_Grid(benchmark::State& state)
     std::unique_ptr<Grid> grid = openGrid(table);
     paint(*grid);
     const std::vector<QString>& codes = data().codes[rows];
+    // The order's places are counted at the first find after opening (Places_Count), not again.
+    table.seek(codes.back());
+    grid->refresh();
+    paint(*grid);
     std::size_t next = 0;
     for (auto _ : state) {
         // As the catalogue's quick find: a seek, the grid shown again with the focus left in the box.
@@ -211,6 +219,20 @@ void QuickFind_Grid(benchmark::State& state)
             state.SkipWithError("a code was not found");
         grid->refresh();
         paint(*grid);
+    }
+}
+
+// The first place asked in the middle of an order after the table is opened: its places counted.
+void Places_Count(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QString middle = data().codes[rows].front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Table table = openTable(rows);
+        table.seek(middle);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(table.place());
     }
 }
 
@@ -323,30 +345,17 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = bench::sizes(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const struct {
-        const char* name;
-        void (*run)(benchmark::State&);
-        int iterations;  // 0: as many as the library chooses
-    } benchmarks[] = {
-        {"Count_Bare", Count_Bare, 0},
-        {"Open_Grid", Open_Grid, 0},
-        {"Open_Bare", Open_Bare, 0},
-        {"QuickFind_Grid", QuickFind_Grid, 0},
-        {"QuickFind_Bare", QuickFind_Bare, 0},
-        {"Last_Grid", Last_Grid, 0},
-        {"Last_Bare", Last_Bare, 0},
-        {"AddRedraw_Grid", AddRedraw_Grid, 50},
-        {"AddRedraw_Bare", AddRedraw_Bare, 50},
-        {"Memory_Grid", Memory_Grid, 1},
-    };
-    for (const auto& b : benchmarks) {
-        benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(b.name, b.run);
-        for (int rows : sizes)
-            registered->Arg(rows);
-        registered->Unit(benchmark::kMillisecond);
-        if (b.iterations)
-            registered->Iterations(b.iterations);
-    }
+    bench::registerAt(sizes, {{"Count_Bare", Count_Bare},
+                              {"Open_Grid", Open_Grid},
+                              {"Open_Bare", Open_Bare},
+                              {"QuickFind_Grid", QuickFind_Grid},
+                              {"QuickFind_Bare", QuickFind_Bare},
+                              {"Places_Count", Places_Count, 5},
+                              {"Last_Grid", Last_Grid},
+                              {"Last_Bare", Last_Bare},
+                              {"AddRedraw_Grid", AddRedraw_Grid, 50},
+                              {"AddRedraw_Bare", AddRedraw_Bare, 50},
+                              {"Memory_Grid", Memory_Grid, 1}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

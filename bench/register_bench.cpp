@@ -44,22 +44,8 @@ struct DataSet {
              {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD",
               "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ", "TVKPM"})
             store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
-        bench::fill(folder(), *datasets::layoutAt("TVKQUOT", "1.19"),
-                    {{"CODE", "printf('%08d', i)"},
-                     {"CUSTOMER", "'C' || (i % 500)"},
-                     {"CUSTREF", "'REF'"},
-                     {"DATERAISED", bench::dateAfter2020("i % 1500")}},
-                    count);
-        // Item n of each quotation: rows 5q - 4 to 5q; the first three sales, the rest rentals.
-        const QString quotation = QStringLiteral("((i - 1) / %1 + 1)").arg(itemsPerQuotation);
-        const QString item = QStringLiteral("((i - 1) % %1 + 1)").arg(itemsPerQuotation);
-        bench::fill(folder(), *datasets::layoutAt("TVKQSDT", "1.19"),
-                    {{"QUOTENO", "printf('%08d', " + quotation + ")"},
-                     {"ITEMTYPE", "CASE WHEN " + item + " <= 3 THEN 'ASA' ELSE 'BRE' END"},
-                     {"ITEMNO", "printf('%03d', " + item + ")"},
-                     {"DESCRIP", "'Item ' || " + item + " || ' of quotation ' || " + quotation},
-                     {"QTY", item + " * 1.0"}},
-                    count * itemsPerQuotation);
+        bench::fillDocuments(folder(), *datasets::layoutAt("TVKQUOT", "1.19"), *datasets::layoutAt("TVKQSDT", "1.19"),
+                             "QUOTENO", count, itemsPerQuotation, "Item", "quotation");
         QDir().mkpath(folder() + "/TEMP");
     }
 
@@ -191,6 +177,7 @@ void QuickFind_Register(benchmark::State& state)
     const int count = int(state.range(0));
     dataSet(count);
     quotations::QUOTATIONS list;
+    list.quickFind(QString::number(count / 2));  // the order's places counted once, at the first find
     int n = 0;
     for (auto _ : state) {
         // Somewhere else each time, so each keystroke moves the register.
@@ -219,17 +206,12 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = bench::sizes(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (const auto& [name, run] : {std::pair<const char*, void (*)(benchmark::State&)>{"Open_Register", Open_Register},
-                                    {"Open_Bare", Open_Bare},
-                                    {"MoveToLast_Register", MoveToLast_Register},
-                                    {"MoveToLast_Bare", MoveToLast_Bare},
-                                    {"QuickFind_Register", QuickFind_Register},
-                                    {"QuickFind_Bare", QuickFind_Bare}}) {
-        benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name, run);
-        for (int count : sizes)
-            registered->Arg(count);
-        registered->Unit(benchmark::kMillisecond);
-    }
+    bench::registerAt(sizes, {{"Open_Register", Open_Register},
+                              {"Open_Bare", Open_Bare},
+                              {"MoveToLast_Register", MoveToLast_Register},
+                              {"MoveToLast_Bare", MoveToLast_Bare},
+                              {"QuickFind_Register", QuickFind_Register},
+                              {"QuickFind_Bare", QuickFind_Bare}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     store::tables().closeAll();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -122,8 +124,27 @@ void GridModel::setWindowRows(int rows) { windowRows_ = std::max(rows, 8); }
 void GridModel::forgetRows()
 {
     stale_ = true;
-    if (count_ > 0)
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridModel::moveBase(std::int64_t base) const
+{
+    base = std::clamp<std::int64_t>(base, 0, std::max<std::int64_t>(count_ - pageRows, 0));
+    const std::int64_t by = base - base_;
+    if (by == 0)
+        return;
+    auto* self = const_cast<GridModel*>(this);
+    emit self->layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& index : from) {
+        const std::int64_t row = index.row() - by;
+        to << (row >= 0 && row < rowCount() ? self->index(int(row), index.column()) : QModelIndex());
+    }
+    self->changePersistentIndexList(from, to);
+    base_ = base;
+    emit self->layoutChanged();
 }
 
 bool GridModel::isLogical(int column) const { return logical_.at(column); }
@@ -156,14 +177,20 @@ void GridModel::refresh()
                 return true;
             });
             count_ = std::int64_t(filtered_.size());
-        } else if (!counted_ || version != version_ || !filtered_.empty() || countedFiltered_) {
+        } else {
+            // Read from the file, or counted over a key range's index: taken at every refresh.
             filtered_.clear();
-            const std::int64_t count = table_.count();
-            count_ = count;
+            count_ = table_.count();
         }
-        counted_ = true;
-        countedFiltered_ = table_.hasFilter();
         version_ = version;
+        base_ = std::clamp<std::int64_t>(base_, 0, std::max<std::int64_t>(count_ - pageRows, 0));
+        // The page is put around the table's record now, while the view takes its rows afresh.
+        if (count_ > pageRows && !table_.eof())
+            if (const std::optional<Known> known = placeOf(table_.recno())) {
+                anchor_ = *known;
+                if (known->row < base_ || known->row >= base_ + pageRows)
+                    base_ = std::clamp<std::int64_t>(known->row - pageRows / 2, 0, count_ - pageRows);
+            }
         stale_ = true;
         // The view's rows are made again from the table's record: a correction still waiting is
         // made here.
@@ -210,7 +237,7 @@ GridModel::Placed GridModel::readRows(int first, std::uint64_t version, QList<Li
     if (version == linesVersion_ && order == linesOrder_ && !lines_.isEmpty()) {
         const int at = first >= first_ && first < first_ + lines_.size() ? first - first_ : 0;
         if (first_ + at >= first && first_ + at < first + windowRows_) {
-            known = {first_ + at, lines_.at(at).recno, linesExact_};
+            known = {first_ + at, lines_.at(at).recno, linesExact_, version, order};
             knownAnchored = linesAnchored_;
         }
     }
@@ -317,8 +344,9 @@ void GridModel::applyCorrection()
 
 const GridModel::Line* GridModel::line(int row) const
 {
-    if (row < 0 || row >= count_)
+    if (row < 0 || row >= rowCount())
         return nullptr;
+    row += int(base_);
     // A window that came back short (rows gone since the count) still covers its rows, as blanks.
     if (stale_ || row < first_ || row >= first_ + windowRows_)
         readWindow(row < first_ ? row - windowRows_ * 3 / 4 : row - windowRows_ / 4);
@@ -365,7 +393,9 @@ std::optional<GridModel::Known> GridModel::placeOf(std::int64_t recno) const
 int GridModel::rowOf(std::int64_t recno) const
 {
     const std::optional<Known> known = placeOf(recno);
-    return known ? known->row : -1;
+    if (!known || known->row < base_ || known->row >= base_ + rowCount())
+        return -1;
+    return int(known->row - base_);
 }
 
 int GridModel::currentRow() const
@@ -374,7 +404,10 @@ int GridModel::currentRow() const
     if (!known)
         return -1;
     anchor_ = *known;
-    return known->row;
+    // The rows shown are moved to have it in their middle when it lies beyond them.
+    if (known->row < base_ || known->row >= base_ + rowCount())
+        moveBase(known->row - pageRows / 2);
+    return int(known->row - base_);
 }
 
 void GridModel::setCurrentRow(int row)
@@ -383,8 +416,9 @@ void GridModel::setCurrentRow(int row)
     if (recno == 0)
         return;
     table_.go(recno);
-    const int at = row - first_;
-    anchor_ = {row, recno, linesExact_ && at >= 0 && at < lines_.size(), linesVersion_, linesOrder_};
+    const int place = int(base_) + row;
+    const int at = place - first_;
+    anchor_ = {place, recno, linesExact_ && at >= 0 && at < lines_.size(), linesVersion_, linesOrder_};
 }
 
 void GridModel::setHeld(bool held)
@@ -397,7 +431,7 @@ void GridModel::setHeld(bool held)
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || held_ ? 0 : int(std::min<std::int64_t>(count_, std::numeric_limits<int>::max()));
+    return parent.isValid() || held_ ? 0 : int(std::min<std::int64_t>(count_, pageRows));
 }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
@@ -512,7 +546,13 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
         setColumnWidth(c, columns.at(c).width);
     // The row the user moves to becomes the table's record; a refresh rebuilds the rows, so it
     // keeps the record the table is on.
+    connect(model_, &QAbstractItemModel::modelReset, this, &Grid::showPaging);
     connect(model_, &QAbstractItemModel::modelReset, this, &Grid::followTable);
+    // Of a longer table the view has a page of rows: its own scroll bar stands for the page, the
+    // table's for the whole table.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::followScroll);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &Grid::showTablePlace);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &Grid::showTablePlace);
     // The table's record turned out to stand elsewhere: the current row goes there, the rows on
     // screen staying where they are.
     model_->whenPlacesCorrected([this] {
@@ -528,7 +568,83 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
         model_->setCurrentRow(current.row());
         model_->forgetRows();
     });
+    showPaging();
     followTable();
+}
+
+void Grid::showPaging()
+{
+    const bool paged = model_->rows() > GridModel::pageRows;
+    if (paged && !tableBar_) {
+        tableBar_ = new QScrollBar(Qt::Vertical, this);
+        tableBar_->setObjectName(QStringLiteral("TableScrollBar"));
+        addScrollBarWidget(tableBar_, Qt::AlignBottom);
+        connect(tableBar_, &QScrollBar::valueChanged, this, &Grid::scrollTable);
+    }
+    if (paged == paged_)
+        return;
+    paged_ = paged;
+    // The page's bar keeps moving the view, folded away; the table's takes its place.
+    setVerticalScrollBarPolicy(paged ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setMaximumHeight(paged ? 0 : QWIDGETSIZE_MAX);
+    tableBar_->setVisible(paged);
+    showTablePlace();
+}
+
+void Grid::showTablePlace()
+{
+    if (!paged_)
+        return;
+    const QScrollBar* page = verticalScrollBar();
+    const QSignalBlocker quiet(tableBar_);
+    // The page's bar ends where its last rows are in view; the table's where the table's are.
+    tableBar_->setRange(0, int(page->maximum() + model_->rows() - model_->rowCount()));
+    tableBar_->setPageStep(page->pageStep());
+    tableBar_->setValue(int(model_->base() + page->value()));
+}
+
+void Grid::followScroll(int value)
+{
+    if (!paged_ || moving_)
+        return;
+    // Near an end of the page with more rows beyond it, the page moves on with the same rows in view.
+    const int margin = GridModel::pageRows / 4;
+    const std::int64_t top = model_->base() + value;
+    const bool more = (value < margin && model_->base() > 0)
+                      || (value > model_->rowCount() - margin && model_->base() + model_->rowCount() < model_->rows());
+    if (more) {
+        moving_ = true;
+        model_->moveBase(top - GridModel::pageRows / 2);
+        verticalScrollBar()->setValue(int(top - model_->base()));
+        moving_ = false;
+    }
+    showTablePlace();
+}
+
+void Grid::scrollTable(int top)
+{
+    moving_ = true;
+    const int shown = verticalScrollBar()->pageStep();
+    if (top < model_->base() || top > model_->base() + model_->rowCount() - shown)
+        model_->moveBase(top - GridModel::pageRows / 2);
+    verticalScrollBar()->setValue(int(top - model_->base()));
+    moving_ = false;
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (paged_) {
+        const int column = std::max(currentIndex().column(), 0);
+        // To the first or last row of the table, not of the page.
+        if ((modifiers & Qt::ControlModifier) && (action == MoveHome || action == MoveEnd)) {
+            model_->moveBase(action == MoveHome ? 0 : model_->rows());
+            return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
+        }
+        // The current row left the page with the rows in view: a key moves on from it again.
+        if (!currentIndex().isValid())
+            followTable();
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void Grid::refresh() { model_->refresh(); }

@@ -15,6 +15,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
+#include <QScrollBar>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -50,9 +51,19 @@ public:
     // The background of a row's read-only cells; white without one.
     void setRowColour(std::function<QColor(const store::Row&)> colour);
 
+    // The view is shown at most pageRows rows at a time (a view's header keeps a size for every
+    // row it is shown): of a longer table, the rows from base() on. Rows below are the view's.
+    static constexpr int pageRows = 50000;
+    std::int64_t rows() const { return count_; }
+    std::int64_t base() const { return base_; }
+    // Shows the rows from `base` on (kept within the table), the view's current row and
+    // selection staying on their records.
+    void moveBase(std::int64_t base) const;
+
     std::int64_t recnoAt(int row) const;  // 0 past the rows shown
     int rowOf(std::int64_t recno) const;  // -1 when the record is not shown
-    // The row of the table's current record; -1 at end of file. The view's current row.
+    // The row of the table's current record, moving the rows shown to it when it lies beyond
+    // them; -1 at end of file. The view's current row.
     int currentRow() const;
     // The view's current row moved there: the table goes to its record.
     void setCurrentRow(int row);
@@ -120,10 +131,9 @@ private:
     QList<bool> logical_;  // a tick box instead of a text, by column
     std::function<QColor(const store::Row&)> rowColour_;
     std::int64_t count_ = 0;
+    mutable std::int64_t base_ = 0;
     std::uint64_t version_ = 0;
-    bool counted_ = false;
     bool held_ = false;
-    bool countedFiltered_ = false;
     int windowRows_ = 64;
     // The window: lines_ are the rows from first_ on; stale ones are kept only as a place to
     // start the next read from.
@@ -156,10 +166,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void showPaging();
+    // The table's scroll bar at the place of the rows in view.
+    void showTablePlace();
+    void followScroll(int value);
+    void scrollTable(int top);
+
     GridModel* model_;
+    QScrollBar* tableBar_ = nullptr;  // while the table is longer than a page
+    bool paged_ = false;
     bool following_ = false;
+    bool moving_ = false;
 };
 
 // Marks the current row deleted; the row before it becomes current, or the new first row when it

@@ -182,9 +182,24 @@ QByteArray createIndexSql(const Layout& layout, const Tag& tag, const QByteArray
            + keyExpression(layout, tag) + (tag.descending ? " DESC" : "") + ") WHERE " + deletedColumn + " = 0";
 }
 
-OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+namespace {
+
+// The rows a query may meet: not marked, and within the key range when there is one.
+QByteArray visibleRows(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
 {
-    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    if (ranged && tag) {
+        const QByteArray key = keyExpression(layout, *tag);
+        from += " AND " + key + " >= ?4 AND " + key + " < ?5";
+    }
+    return from;
+}
+
+}  // namespace
+
+OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
+{
+    const QByteArray from = visibleRows(layout, tag, schema, ranged);
     const QByteArray recno = recnoColumn;
     OrderSql q;
     if (!tag) {
@@ -222,10 +237,10 @@ OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema
     return q;
 }
 
-PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
 {
-    const OrderSql order = orderSql(layout, tag, schema);
-    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    const OrderSql order = orderSql(layout, tag, schema, ranged);
+    const QByteArray from = visibleRows(layout, tag, schema, ranged);
     const QByteArray recno = recnoColumn;
     // Each part is a limited subquery, so a count near one end stops early; a key test on its own
     // (never a row-value comparison) keeps each part an index range.
@@ -236,6 +251,7 @@ PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& 
     // The row queries end in "LIMIT 1"; an offset picks the row so many places on.
     q.fromTop = order.top + " OFFSET ?3";
     q.fromBottom = order.bottom + " OFFSET ?3";
+    q.rows = "SELECT (SELECT count(*) FROM (SELECT 1" + from + " LIMIT ?3))";
     if (!tag) {
         q.before = "SELECT " + counted(recno + " < ?2");
         q.after = "SELECT " + counted(recno + " > ?2");
@@ -262,32 +278,40 @@ PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& 
     return q;
 }
 
-QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema)
+namespace {
+
+// What a walk reads: (record number, key, every field) of the rows it may meet.
+QByteArray walkedRows(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
+{
+    QByteArray sql =
+        "SELECT " + QByteArray(recnoColumn) + ", " + (tag ? keyExpression(layout, *tag) : QByteArray("NULL"));
+    for (const Field& field : layout.fields)
+        sql += ", " + quoted(field.name);
+    return sql + visibleRows(layout, tag, schema, ranged);
+}
+
+}  // namespace
+
+QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema, bool ranged)
 {
     const QByteArray recno = recnoColumn;
     const QByteArray key = tag ? keyExpression(layout, *tag) : QByteArray("NULL");
-    QByteArray sql = "SELECT " + recno + ", " + key;
-    for (const Field& field : layout.fields)
-        sql += ", " + quoted(field.name);
-    sql += " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    QByteArray sql = walkedRows(layout, tag, schema, ranged);
     if (!fromTop)
         sql += tag ? " AND " + key + (tag->descending ? " <= ?1" : " >= ?1") : " AND " + recno + " >= ?2";
     sql += " ORDER BY " + (tag ? key + (tag->descending ? " DESC, " : ", ") : QByteArray()) + recno;
     return sql;
 }
 
-QByteArray scanBackSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+QByteArray scanBackSql(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
 {
     const QByteArray recno = recnoColumn;
-    const QByteArray key = tag ? keyExpression(layout, *tag) : QByteArray("NULL");
-    QByteArray select = "SELECT " + recno + ", " + key;
-    for (const Field& field : layout.fields)
-        select += ", " + quoted(field.name);
-    select += " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    const QByteArray select = walkedRows(layout, tag, schema, ranged);
     if (!tag)
         return select + " AND " + recno + " < ?2 ORDER BY " + recno + " DESC";
     // The starting key's earlier records, then the earlier keys: two index ranges, never a scan
     // over the rows of one key that lie after the start.
+    const QByteArray key = keyExpression(layout, *tag);
     const QByteArray earlier = tag->descending ? " > " : " < ";
     const QByteArray backward = tag->descending ? "" : " DESC";
     return "SELECT * FROM (" + select + " AND " + key + " = ?1 AND " + recno + " < ?2 ORDER BY " + recno

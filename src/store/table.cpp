@@ -255,12 +255,16 @@ struct Table::Impl {
     bool keyKnown = false;
     bool atBof = false;
     std::function<bool(const Row&)> filter;
+    // The key range (setKeyRange): its order and the keys from rangeLow up to rangeHigh (empty: no end).
+    QString rangeOrder;
+    QByteArray rangeLow, rangeHigh;
 
     mutable std::map<QString, OrderQueries> orderQueries;
     OrderQueries* queries = nullptr;
     // The statements of detail::positionSql, prepared on first use per order, and its counted places.
     struct PositionQueries {
-        Statement before, after, fromTop, fromBottom, sameKeyCount, sameKeyRow, laterRow, betweenInKey, betweenKeys;
+        Statement before, after, fromTop, fromBottom, rows, sameKeyCount, sameKeyRow, laterRow, betweenInKey,
+            betweenKeys;
         Samples samples;
     };
     std::map<QString, PositionQueries> positionQueries;
@@ -343,21 +347,54 @@ struct Table::Impl {
                                   layout.table + u'.' + name);
         tagIndex = index;
         order = index < 0 ? QString() : layout.tags[index].name;
-        queries = &queriesOf(order, tag());
+        queries = &queriesOf(order, tag(), ranged());
         keyKnown = false;
     }
 
-    OrderQueries& queriesOf(const QString& name, const Tag* t) const
+    // The key range of setKeyRange shows while its order is the table's.
+    bool ranged() const { return tagIndex >= 0 && !rangeOrder.isEmpty() && order == rangeOrder; }
+
+    void setKeyRange(const QString& prefix)
     {
-        auto [it, added] = orderQueries.try_emplace(name);
+        if (prefix.isEmpty()) {
+            rangeOrder.clear();
+        } else {
+            if (!tag())
+                throw tarvik::Failure(tarvik::errors::NoOrderSet, QStringLiteral("No index order is set."),
+                                      layout.table);
+            rangeOrder = order;
+            rangeLow = prefix.toUtf8();
+            rangeHigh = aboveAllWithPrefix(rangeLow);
+        }
+        queries = &queriesOf(order, tag(), ranged());
+        keyKnown = false;
+    }
+
+    // A statement of the range's sets takes its keys at each use; others have no such parameters.
+    void bindRange(Statement& s) const
+    {
+        if (!ranged())
+            return;
+        s.bindText(4, rangeLow);
+        if (rangeHigh.isEmpty())
+            s.bindBlob(5, {});  // above every text
+        else
+            s.bindText(5, rangeHigh);
+    }
+
+    static QString setName(const QString& order, bool rangedSet) { return rangedSet ? order + u'\n' : order; }
+
+    OrderQueries& queriesOf(const QString& name, const Tag* t, bool rangedSet = false) const
+    {
+        auto [it, added] = orderQueries.try_emplace(setName(name, rangedSet));
         if (added)
-            prepareOrder(it->second, t);
+            prepareOrder(it->second, t, rangedSet);
         return it->second;
     }
 
-    void prepareOrder(OrderQueries& q, const Tag* t) const
+    void prepareOrder(OrderQueries& q, const Tag* t, bool rangedSet) const
     {
-        const detail::OrderSql sql = detail::orderSql(layout, t, schema);
+        const detail::OrderSql sql = detail::orderSql(layout, t, schema, rangedSet);
         for (auto [statement, text] : {std::pair{&q.keyOf, &sql.keyOf},
                                        {&q.top, &sql.top},
                                        {&q.bottom, &sql.bottom},
@@ -372,6 +409,7 @@ struct Table::Impl {
     bool fetch(Statement& s, const QByteArray& k = {}, std::int64_t recno = 0)
     {
         const detail::ResetOnExit resetting(s);
+        bindRange(s);
         s.bindText(1, k).bind(2, recno);
         const bool found = s.step();
         if (found) {
@@ -630,8 +668,9 @@ struct Table::Impl {
         const std::int64_t startRecno = fromTop ? 0 : current;
         // Finished, and its read lock gone, on return.
         Walk walk(*this, fromTop ? queries->scanTop : queries->scanFrom,
-                  [&] { return detail::scanSql(layout, t, fromTop, schema); });
+                  [&] { return detail::scanSql(layout, t, fromTop, schema, ranged()); });
         Statement& s = walk.statement();
+        bindRange(s);
         if (!fromTop)
             s.bindText(1, startKey).bind(2, startRecno);
         const ScanRow row(this, &s);
@@ -666,8 +705,9 @@ struct Table::Impl {
         }
         ensureKey();
         const Tag* t = tag();
-        Walk walk(*this, queries->scanBack, [&] { return detail::scanBackSql(layout, t, schema); });
+        Walk walk(*this, queries->scanBack, [&] { return detail::scanBackSql(layout, t, schema, ranged()); });
         Statement& s = walk.statement();
+        bindRange(s);
         s.bindText(1, key).bind(2, current);
         const ScanRow row(this, &s);
         atBof = false;
@@ -707,10 +747,13 @@ struct Table::Impl {
     std::int64_t count() const
     {
         if (!filter)
-            return visibleRows();
-        Walk walk(*this, queriesOf({}, nullptr).scanTop,
-                  [&] { return detail::scanSql(layout, nullptr, true, schema); });
+            return ranged() ? const_cast<Impl*>(this)->rangeRows(true).before : visibleRows();
+        // Walked: the range's rows in its order, else every row in record order.
+        const Tag* t = ranged() ? tag() : nullptr;
+        Walk walk(*this, ranged() ? queries->scanTop : queriesOf({}, nullptr).scanTop,
+                  [&] { return detail::scanSql(layout, t, true, schema, ranged()); });
         Statement& s = walk.statement();
+        bindRange(s);
         const ScanRow row(this, &s);
         std::int64_t n = 0;
         while (s.step())
@@ -718,14 +761,18 @@ struct Table::Impl {
         return n;
     }
 
-    PositionQueries& positions()
+    // The current order's position statements, of the range when it shows, or of every row
+    // (whose are the counted places).
+    PositionQueries& positions() { return positionsOf(ranged()); }
+    PositionQueries& positionsOf(bool rangedSet)
     {
-        auto [it, added] = positionQueries.try_emplace(order);
+        auto [it, added] = positionQueries.try_emplace(setName(order, rangedSet));
         if (added) {
-            const detail::PositionSql sql = detail::positionSql(layout, tag(), schema);
+            const detail::PositionSql sql = detail::positionSql(layout, tag(), schema, rangedSet);
             PositionQueries& q = it->second;
             for (auto [statement, text] : {std::pair{&q.before, &sql.before},
                                            {&q.after, &sql.after},
+                                           {&q.rows, &sql.rows},
                                            {&q.fromTop, &sql.fromTop},
                                            {&q.fromBottom, &sql.fromBottom},
                                            {&q.sameKeyCount, &sql.sameKeyCount},
@@ -742,8 +789,9 @@ struct Table::Impl {
     // The visible rows from the top up to the current row, walked through the filter.
     std::int64_t filteredBefore() const
     {
-        Walk walk(*this, queries->scanTop, [&] { return detail::scanSql(layout, tag(), true, schema); });
+        Walk walk(*this, queries->scanTop, [&] { return detail::scanSql(layout, tag(), true, schema, ranged()); });
         Statement& s = walk.statement();
+        bindRange(s);
         const ScanRow row(this, &s);
         std::int64_t n = 0;
         while (s.step() && s.int64(0) != current)
@@ -751,13 +799,19 @@ struct Table::Impl {
         return n;
     }
 
-    // The visible rows before or after the current row, counted over the index up to atMost.
+    // The visible rows before or after a place of the order, counted over the index up to
+    // atMost: of the range, with the range's statements.
+    std::int64_t countedAt(PositionQueries& q, const Mark& at, bool before, std::int64_t atMost)
+    {
+        Statement& s = before ? q.before : q.after;
+        bindRange(s);
+        return s.bindText(1, at.first).bind(2, at.second).bind(3, atMost).single();
+    }
+
     std::int64_t counted(bool before, std::int64_t atMost)
     {
         ensureKey();
-        Statement& s = before ? positions().before : positions().after;
-        s.bindText(1, key).bind(2, current).bind(3, atMost);
-        return s.single();
+        return countedAt(positions(), {key, current}, before, atMost);
     }
 
     bool precedes(const Mark& a, const Mark& b) const
@@ -768,10 +822,30 @@ struct Table::Impl {
         return a.second < b.second;
     }
 
-    // The visible rows from `from` up to `to`, `to` left out.
-    std::int64_t countBetween(const Mark& from, const Mark& to)
+    bool inRange(const QByteArray& k) const
     {
-        PositionQueries& q = positions();
+        return !ranged() || (k >= rangeLow && (rangeHigh.isEmpty() || k < rangeHigh));
+    }
+
+    // The place just before the range's first row, and just after its last.
+    Mark rangeFirst() const
+    {
+        if (!tag()->descending)
+            return {rangeLow, 0};
+        return {rangeHigh, std::numeric_limits<std::int64_t>::max()};
+    }
+    std::optional<Mark> rangeEnd() const
+    {
+        if (tag()->descending)
+            return Mark{rangeLow, std::numeric_limits<std::int64_t>::max()};
+        if (rangeHigh.isEmpty())
+            return std::nullopt;
+        return Mark{rangeHigh, 0};
+    }
+
+    // The visible rows from `from` up to `to`, `to` left out.
+    std::int64_t countBetween(PositionQueries& q, const Mark& from, const Mark& to)
+    {
         if (!tag() || from.first == to.first)
             return q.betweenInKey.bindText(1, from.first).bind(2, from.second).bind(4, to.second).single();
         return q.betweenKeys.bindText(1, from.first)
@@ -782,9 +856,8 @@ struct Table::Impl {
     }
 
     // Makes the visible row `offset` places after `from` (`from` itself at 0) current.
-    bool stepOn(const Mark& from, std::int64_t offset)
+    bool stepOn(PositionQueries& q, const Mark& from, std::int64_t offset)
     {
-        PositionQueries& q = positions();
         if (!tag()) {
             q.laterRow.bind(3, offset);
             return fetch(q.laterRow, {}, from.second);
@@ -799,8 +872,9 @@ struct Table::Impl {
         return fetch(q.laterRow, from.first, 0);
     }
 
-    // Counts the order's places again, reading one state of the file throughout.
-    void countSamples(PositionQueries& q)
+    // Counts the order's places again (over every row, the range aside), reading one state of
+    // the file throughout.
+    void countSamples(PositionQueries& all)
     {
         const bool begun = !connection->inTransaction();
         if (begun)
@@ -823,13 +897,13 @@ struct Table::Impl {
         const auto counts = kept();
         samples.changes = counts ? counts->second : -1;
         samples.rows = counts ? counts->first : visibleRows();
-        if (fetch(queries->top)) {
+        if (fetch(queriesOf(order, tag()).top)) {
             samples.marks.push_back({key, current});
-            while (stepOn(samples.marks.back(), spacing))
+            while (stepOn(all, samples.marks.back(), spacing))
                 samples.marks.push_back({key, current});
         }
         samples.counted = true;
-        q.samples = std::move(samples);
+        all.samples = std::move(samples);
         current = fromRecno;
         key = fromKey;
         keyKnown = fromKeyKnown;
@@ -848,21 +922,22 @@ struct Table::Impl {
         return counts && samples.changes >= 0 ? std::abs(counts->second - samples.changes) : unknown;
     }
 
-    // The visible rows now: kept by the file, or as counted with the places when nothing changed since.
-    std::int64_t rowsNow(const PositionQueries& q) const
+    // Every visible row of the order now: kept by the file, or as counted with the places when
+    // nothing changed since.
+    std::int64_t allRows(const PositionQueries& all) const
     {
-        if (keptCount || drift(q.samples) != 0)
+        if (keptCount || drift(all.samples) != 0)
             return visibleRows();
-        return q.samples.rows;
+        return all.samples.rows;
     }
 
     // Counts the places again when they may be out by more than one row in 1024 (any row, for
     // an exact answer).
-    void samplesWithin(PositionQueries& q, bool exact)
+    void samplesWithin(PositionQueries& all, bool exact)
     {
-        const std::int64_t allowed = exact ? 0 : rowsNow(q) / 1024;
-        if (drift(q.samples) > allowed)
-            countSamples(q);
+        const std::int64_t allowed = exact ? 0 : allRows(all) / 1024;
+        if (drift(all.samples) > allowed)
+            countSamples(all);
     }
 
     bool currentVisible()
@@ -873,47 +948,81 @@ struct Table::Impl {
             return "SELECT " + QByteArray(detail::deletedColumn) + " FROM " + table() + " WHERE " + detail::recnoColumn
                    + " = ?1";
         });
-        return s.bind(1, current).single() == 0;
+        return s.bind(1, current).single() == 0 && inRange(key);
     }
 
-    // The visible rows before the current row of the file (visible or not), and how far out
-    // that may be. Near either end it is counted from that end; elsewhere from the counted place
-    // before it.
-    Place placeOfCurrent(bool exact)
+    // The visible rows of the whole order before a place (a row, visible or not, when `isRow`),
+    // and how far out that may be. Near either end it is counted from that end; elsewhere from
+    // the counted place before it.
+    Place placeIn(PositionQueries& all, const Mark& at, bool exact, const std::function<bool()>& visible)
     {
-        if (current == 0)
-            return {rowsNow(positions()), 0};
-        ensureKey();
-        PositionQueries& q = positions();
-        if (!q.samples.counted || (exact && drift(q.samples) > 0)) {
+        if (!all.samples.counted || (exact && drift(all.samples) > 0)) {
             // Near either end a short count needs no places.
-            const std::int64_t before = counted(true, spacing);
+            const std::int64_t before = countedAt(all, at, true, spacing);
             if (before < spacing)
                 return {before, 0};
-            const std::int64_t after = counted(false, spacing);
+            const std::int64_t after = countedAt(all, at, false, spacing);
             if (after < spacing)
-                return {rowsNow(q) - after - (currentVisible() ? 1 : 0), 0};
+                return {allRows(all) - after - (visible() ? 1 : 0), 0};
         }
-        samplesWithin(q, exact);
-        const Mark here{key, current};
-        const std::vector<Mark>& marks = q.samples.marks;
-        const auto above = std::upper_bound(marks.begin(), marks.end(), here,
+        samplesWithin(all, exact);
+        const std::vector<Mark>& marks = all.samples.marks;
+        const auto above = std::upper_bound(marks.begin(), marks.end(), at,
                                             [&](const Mark& a, const Mark& b) { return precedes(a, b); });
         const auto j = std::int64_t(above - marks.begin()) - 1;
         if (j <= 0)
-            return {counted(true, -1), 0};
+            return {countedAt(all, at, true, -1), 0};
         if (j == std::int64_t(marks.size()) - 1)
-            return {rowsNow(q) - counted(false, -1) - (currentVisible() ? 1 : 0), 0};
-        return {j * spacing + countBetween(marks[j], here), drift(q.samples)};
+            return {allRows(all) - countedAt(all, at, false, -1) - (visible() ? 1 : 0), 0};
+        return {j * spacing + countBetween(all, marks[j], at), drift(all.samples)};
+    }
+
+    // The rows of the key range: counted over the index when few, else the places of its ends.
+    Place rangeRows(bool exact)
+    {
+        Statement& rows = positions().rows;
+        bindRange(rows);
+        if (const std::int64_t n = rows.bind(3, 2 * spacing).single(); n < 2 * spacing)
+            return {n, 0};
+        PositionQueries& all = positionsOf(false);
+        const auto none = [] { return false; };
+        const Place from = placeIn(all, rangeFirst(), exact, none);
+        const std::optional<Mark> end = rangeEnd();
+        const Place to = end ? placeIn(all, *end, exact, none) : Place{allRows(all), 0};
+        return {to.before - from.before, from.drift + to.drift};
+    }
+
+    // The rows the view shows, the filter aside.
+    Place viewRows(bool exact) { return ranged() ? rangeRows(exact) : Place{allRows(positionsOf(false)), 0}; }
+
+    // The visible rows before the current row of the file (visible or not), and how far out
+    // that may be.
+    Place placeOfCurrent(bool exact)
+    {
+        if (current == 0)
+            return viewRows(exact);
+        ensureKey();
+        const auto visible = [this] { return currentVisible(); };
+        PositionQueries& all = positionsOf(false);
+        if (!ranged())
+            return placeIn(all, {key, current}, exact, visible);
+        // Within the range: counted from its nearer end when that is near.
+        if (const std::int64_t before = counted(true, spacing); before < spacing)
+            return {before, 0};
+        if (const std::int64_t after = counted(false, spacing); after < spacing)
+            return {rangeRows(true).before - after - (visible() ? 1 : 0), 0};
+        const Place here = placeIn(all, {key, current}, exact, visible);
+        const Place from = placeIn(all, rangeFirst(), exact, [] { return false; });
+        return {here.before - from.before, here.drift + from.drift};
     }
 
     // Moves to the visible row n places after the first: from the nearer end when that is near,
-    // else from the counted place before it.
+    // else from the counted place before it. Answers how far from the row at n it may be.
     std::int64_t goPlace(std::int64_t n, bool exact)
     {
         PositionQueries& q = positions();
-        const std::int64_t rows = rowsNow(q);
-        if (n >= rows) {
+        const Place rows = viewRows(exact);
+        if (n >= rows.before) {
             setEof();
             return 0;
         }
@@ -922,22 +1031,31 @@ struct Table::Impl {
         if (n < spacing) {
             fromEnd = &q.fromTop;
             offset = n;
-        } else if (rows - 1 - n < spacing) {
+        } else if (rows.before - 1 - n < spacing) {
             fromEnd = &q.fromBottom;
-            offset = rows - 1 - n;
+            offset = rows.before - 1 - n;
         }
         if (fromEnd) {
             fromEnd->bind(3, offset);
             if (!fetch(*fromEnd))
                 setEof();
-            return 0;
+            return fromEnd == &q.fromTop ? 0 : rows.drift;
         }
-        samplesWithin(q, exact);
-        const std::vector<Mark>& marks = q.samples.marks;
-        const std::int64_t j = std::min<std::int64_t>(n / spacing, std::int64_t(marks.size()) - 1);
-        if (j < 0 || !stepOn(marks[j], n - j * spacing))
+        PositionQueries& all = positionsOf(false);
+        Place target{n, 0};
+        if (ranged()) {
+            const Place from = placeIn(all, rangeFirst(), exact, [] { return false; });
+            target = {from.before + n, from.drift};
+        }
+        samplesWithin(all, exact);
+        const std::vector<Mark>& marks = all.samples.marks;
+        const std::int64_t j = std::min<std::int64_t>(target.before / spacing, std::int64_t(marks.size()) - 1);
+        if (j < 0 || !stepOn(all, marks[j], target.before - j * spacing))
             bottom();  // rows taken away since the places were counted
-        return drift(q.samples);
+        else if (!inRange(key))
+            // Counted places out by a few rows may lead just past the range: its nearer end.
+            (precedes({key, current}, rangeFirst()) ? top() : bottom());
+        return target.drift + drift(all.samples);
     }
 
     std::int64_t rowsBeside(bool before, std::int64_t atMost)
@@ -954,7 +1072,7 @@ struct Table::Impl {
         } else {
             n = placeOfCurrent(true).before;
             if (!before)
-                n = rowsNow(positions()) - n - (currentVisible() ? 1 : 0);
+                n = viewRows(true).before - n - (currentVisible() ? 1 : 0);
         }
         return atMost < 0 ? n : std::min(n, atMost);
     }
@@ -985,12 +1103,12 @@ struct Table::Impl {
                 setEof();
             return 0;
         }
-        const std::int64_t rows = rowsNow(positions());
-        if (fromBottom >= rows) {
+        const Place rows = viewRows(exact);
+        if (fromBottom >= rows.before) {
             setEof();
             return 0;
         }
-        return goPlace(rows - 1 - fromBottom, exact);
+        return goPlace(rows.before - 1 - fromBottom, exact) + rows.drift;
     }
 
     std::uint64_t version() const
@@ -1173,6 +1291,7 @@ std::int64_t Table::rowsAfter(std::int64_t atMost) const { return d->rowsBeside(
 void Table::goPosition(std::int64_t n) { d->goPosition(n, true); }
 Table::Place Table::place() const { return d->filter ? Place{rowsBefore(), 0} : d->placeOfCurrent(false); }
 std::int64_t Table::goNearPosition(std::int64_t n) { return d->goPosition(n, false); }
+void Table::setKeyRange(const QString& prefix) { d->setKeyRange(prefix); }
 bool Table::hasFilter() const { return bool(d->filter); }
 std::uint64_t Table::version() const { return d->version(); }
 

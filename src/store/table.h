@@ -106,6 +106,11 @@ public:
     // A filter hides the rows it answers false for from every move, seek, walk and count.
     // An empty function removes it.
     void setFilter(std::function<bool(const Row&)> filter);
+    // A key range shows only the rows whose key in the current order begins with `prefix`, to
+    // every move, seek, walk and count, as a filter would; but its rows are counted and placed
+    // over the index, never walked. It belongs to that order: in another the table shows every
+    // row, and back in it the range again. An empty prefix removes it.
+    void setKeyRange(const QString& prefix);
 
     // Reads at end of file give the field's blank value.
     Value value(const QString& field) const override;

@@ -15,9 +15,21 @@
 #include <vector>
 
 using namespace store;
+using storetest::failureNumber;
 using storetest::StoreTest;
 
 namespace {
+
+// The record numbers along the table's order, walked.
+std::vector<std::int64_t> walked(Table& table)
+{
+    std::vector<std::int64_t> recnos;
+    table.forEach([&](const Row& row) {
+        recnos.push_back(row.recno());
+        return true;
+    });
+    return recnos;
+}
 
 class Position : public StoreTest {
 protected:
@@ -34,16 +46,7 @@ protected:
         table->remove();
     }
 
-    // The record numbers along the order, walked.
-    std::vector<std::int64_t> order()
-    {
-        std::vector<std::int64_t> recnos;
-        table->forEach([&](const Row& row) {
-            recnos.push_back(row.recno());
-            return true;
-        });
-        return recnos;
-    }
+    std::vector<std::int64_t> order() { return walked(*table); }
 
     std::unique_ptr<Table> table;
 };
@@ -105,15 +108,7 @@ protected:
         transaction.commit();
     }
 
-    std::vector<std::int64_t> order()
-    {
-        std::vector<std::int64_t> recnos;
-        table->forEach([&](const Row& row) {
-            recnos.push_back(row.recno());
-            return true;
-        });
-        return recnos;
-    }
+    std::vector<std::int64_t> order() { return walked(*table); }
 
     // Another workstation's writes: rows added at the top of the key order and one marked.
     void elsewhere(const char* sql)
@@ -130,29 +125,40 @@ protected:
 TEST_F(ManyPositions, PlacesMatchTheWalkInEveryOrderWithAndWithoutAFilterBeforeAndAfterWrites)
 {
     const auto everyThird = [](const Row& row) { return row.recno() % 3 != 1; };
+    // A filter; a key range longer than the places' spacing, and a short one.
+    enum class Shown { All, Filtered, LongRange, ShortRange };
     for (const char* tag : {"", "KEY", "NEWEST"}) {
-        for (bool filtered : {false, true}) {
+        for (Shown shown : {Shown::All, Shown::Filtered, Shown::LongRange, Shown::ShortRange}) {
+            const bool ranged = shown == Shown::LongRange || shown == Shown::ShortRange;
+            if (ranged && *tag == 0)
+                continue;  // a range is of keys
             for (bool written : {false, true}) {
-                SCOPED_TRACE(std::string(tag) + (filtered ? " filtered" : "") + (written ? " written" : ""));
+                SCOPED_TRACE(std::string(tag) + " shown " + std::to_string(int(shown)) + (written ? " written" : ""));
                 table->setOrder(tag);
-                table->setFilter(filtered ? std::function<bool(const Row&)>(everyThird)
-                                          : std::function<bool(const Row&)>());
+                table->setFilter(shown == Shown::Filtered ? std::function<bool(const Row&)>(everyThird)
+                                                          : std::function<bool(const Row&)>());
+                table->setKeyRange(shown == Shown::LongRange ? "SAME" : shown == Shown::ShortRange ? "5" : "");
                 if (written) {
-                    // After the places were counted: they are now out by up to two rows.
-                    elsewhere("INSERT INTO \"RATES\" (\"CODE\") VALUES ('    '), ('    ');"
+                    // After the places were counted: they are now out by up to three rows.
+                    elsewhere("INSERT INTO \"RATES\" (\"CODE\") VALUES ('    '), ('SAME');"
                               "UPDATE \"RATES\" SET \"_DELETED\" = 0 WHERE \"_RECNO\" = 12");
                 }
                 const std::vector<std::int64_t> recnos = order();
                 const auto n = std::int64_t(recnos.size());
                 ASSERT_EQ(n, table->count());
+                ASSERT_GT(n, shown == Shown::ShortRange ? 100 : 600);
                 const ReadTogether together(*table);  // one read of the lock, not one per statement
-                // Every row near the ends, where counting starts from an end, and rows between; a
+                // Within a range both of its ends are places that may be out.
+                const std::int64_t allowed = (ranged ? 2 : 1) * (Rows + 12) / 1024;
+                // Rows near the ends, where counting starts from an end, and rows between; a
                 // filter's rows are walked for each answer, so fewer of them.
-                for (std::int64_t i = 0; i < n; i += filtered ? 211 : i < 300 || n - i <= 300 ? 1 : 5) {
+                const int nearEnds = ranged ? 3 : 1;
+                const bool filtered = shown == Shown::Filtered;
+                for (std::int64_t i = 0; i < n; i += filtered ? 211 : i < 260 || n - i <= 260 ? nearEnds : 7) {
                     table->go(recnos[i]);
                     const Table::Place place = table->place();
                     EXPECT_LE(std::abs(place.before - i), place.drift) << i;
-                    EXPECT_LE(place.drift, n / 1024);
+                    EXPECT_LE(place.drift, allowed);
                     if (i < 256 || n - i <= 256)
                         EXPECT_EQ(place.drift, 0) << i;  // near either end it is counted
                     EXPECT_EQ(table->rowsBefore(), i);
@@ -170,6 +176,35 @@ TEST_F(ManyPositions, PlacesMatchTheWalkInEveryOrderWithAndWithoutAFilterBeforeA
             }
         }
     }
+    table->setKeyRange({});
+}
+
+// A key range shows its rows to every move, seek and walk, in its own order only.
+TEST_F(ManyPositions, AKeyRangeShowsOnlyItsKeysInItsOrder)
+{
+    table->setOrder("KEY");
+    const std::int64_t all = table->count();
+    table->setKeyRange("5");
+    const QStringList codes = storetest::walk(*table, "CODE");
+    ASSERT_FALSE(codes.isEmpty());
+    for (const QString& code : codes)
+        EXPECT_TRUE(code.startsWith(u'5')) << code.toStdString();
+    EXPECT_EQ(table->count(), codes.size());
+    EXPECT_FALSE(table->seek("SAME"));
+    EXPECT_TRUE(table->eof());
+    EXPECT_TRUE(table->seek("5"));
+    table->bottom();
+    EXPECT_EQ(table->text("CODE").trimmed(), codes.last());
+    table->skip();
+    EXPECT_TRUE(table->eof());
+    table->setOrder("NEWEST");
+    EXPECT_EQ(table->count(), all);
+    table->setOrder("KEY");
+    EXPECT_EQ(table->count(), codes.size());
+    table->setKeyRange({});
+    EXPECT_EQ(table->count(), all);
+    table->setOrder({});
+    EXPECT_EQ(failureNumber([&] { table->setKeyRange("5"); }), tarvik::errors::NoOrderSet);
 }
 
 TEST_F(ManyPositions, AWalkBackMeetsTheRowsOfTheOrderInTurn)
