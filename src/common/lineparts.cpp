@@ -356,12 +356,14 @@ void SerialNumbersPart::build(LineForm& form)
     QPushButton* own =
         formButton(&form, "SelectOwnAssets", "Select Own Assets ", [this, &form] { selectAssets(form, true); });
     form.addRow("", besideEachOther(&form, {customer, own}));
-    if (setup_.capitals)
-        whenLeft(serials_, [this] {
-            const QString upper = serials_->toPlainText().toUpper();
-            if (upper != serials_->toPlainText())
-                serials_->setPlainText(upper);
-        });
+    whenLeft(serials_, [this] { boxLeft(); });
+}
+
+void SerialNumbersPart::boxLeft()
+{
+    const QString upper = serials_->toPlainText().toUpper();
+    if (setup_.capitals && upper != serials_->toPlainText())
+        serials_->setPlainText(upper);
 }
 
 void SerialNumbersPart::selectAssets(LineForm& form, bool own)

@@ -175,6 +175,8 @@ public:
     // The two buttons: the assets of the document's customer, or of the firm's own customers,
     // that are ready to go and not reserved today; the one chosen goes on a line of its own.
     void selectAssets(LineForm& form, bool own);
+    // What leaving the box does: the text in capitals, when the kind says so.
+    void boxLeft();
     QPlainTextEdit* box() const { return serials_; }
 
 private:

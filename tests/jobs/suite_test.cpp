@@ -1,5 +1,6 @@
 // What every document's header form does, run over the job.
 
+#include "datasets/worktables.h"
 #include "jobs/jobforms.h"
 #include "jobs/jobs.h"
 #include "support/documentsuite.h"
@@ -11,7 +12,7 @@ support::DocumentSuiteKind jobSuite()
     return {
         .name = "Jobs",
         .document = jobs::jobDocument(),
-        .workTables = jobs::JOBLIST::workTables(),
+        .makeWorkTables = [] { datasets::makeWorkTables(jobs::JOBLIST::workTables()); },
         .openRegister = [] { return std::make_unique<jobs::JOBLIST>(); },
         .addForm = [](QWidget* parent) { return std::make_unique<jobs::ADDJOB>(parent); },
         .editForm = [](QWidget* parent) { return std::make_unique<jobs::EDITJOB>(parent); },

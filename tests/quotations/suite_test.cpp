@@ -1,5 +1,6 @@
 // What every document's header form does, run over the quotation.
 
+#include "datasets/worktables.h"
 #include "quotations/quotations.h"
 #include "quotations/quoteforms.h"
 #include "support/documentsuite.h"
@@ -11,7 +12,7 @@ support::DocumentSuiteKind quotationSuite()
     return {
         .name = "Quotations",
         .document = quotations::quotationDocument(),
-        .workTables = quotations::QUOTATIONS::workTables(),
+        .makeWorkTables = [] { datasets::makeWorkTables(quotations::QUOTATIONS::workTables()); },
         .openRegister = [] { return std::make_unique<quotations::QUOTATIONS>(); },
         .addForm = [](QWidget* parent) { return std::make_unique<quotations::ADDQUOTE>(parent); },
         .editForm = [](QWidget* parent) { return std::make_unique<quotations::EDITQUOTE>(parent); },

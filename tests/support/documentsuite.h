@@ -11,7 +11,6 @@
 
 #include "common/documentheader.h"
 #include "common/documentregister.h"
-#include "datasets/worktables.h"
 #include "support/child_role.h"
 #include "support/documentset.h"
 #include "support/widgets.h"
@@ -30,7 +29,8 @@ namespace support {
 struct DocumentSuiteKind {
     QString name;  // the instance's name: Quotations
     DocumentKind document;
-    datasets::WorkTables workTables;  // as the main menu builds them
+    // Builds the register's work tables in m.TEMPDIR, as the main menu builds them.
+    std::function<void()> makeWorkTables;
     std::function<std::unique_ptr<DocumentRegister>()> openRegister;
     std::function<std::unique_ptr<DocumentHeaderForm>(QWidget* parent)> addForm;
     std::function<std::unique_ptr<DocumentHeaderForm>(QWidget* parent)> editForm;
@@ -81,7 +81,7 @@ public:
     {
         DocumentSet::SetUp();
         prepare(folder());
-        datasets::makeWorkTables(GetParam().workTables);
+        GetParam().makeWorkTables();
     }
 
     void prepare(const QString& dataSet) const
@@ -215,7 +215,7 @@ TEST_P(DocumentSuite, DISABLED_SaveAtOnce)
     store::tables().closeAll();
     // Each workstation has its own work tables.
     useDocumentSet(shared, "TEMP" + who);
-    datasets::makeWorkTables(GetParam().workTables);
+    GetParam().makeWorkTables();
     std::unique_ptr<DocumentRegister> list = GetParam().openRegister();
     QFile(QDir(shared).filePath("READY" + who)).open(QIODevice::WriteOnly);
     for (int waited = 0; !QFile::exists(QDir(shared).filePath("GO")) && waited < 20000; waited += 5)
