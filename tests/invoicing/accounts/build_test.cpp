@@ -133,19 +133,25 @@ protected:
         invoice("00000001", QDate(2024, 3, 1), {"10.00"});
         invoice("00000002", QDate(2024, 3, 1), {"20.00"});
     }
+
+    // Runs the button; the invoices the review shows.
+    QStringList reviewed()
+    {
+        support::ModalDriver driver;
+        QStringList shown;
+        driver.expect<QDialog>("REVWEXPT", [&](QDialog* review) {
+            shown = rowsOf(store::tables().get("TVKEXPT"), "TVKEXPT2", {"TRNREF"});
+            review->reject();
+        });
+        SendSage(nullptr);
+        return shown;
+    }
 };
 
 TEST_F(SendSageTest, ReadsThePackageBuildsAndOpensTheReview)
 {
-    support::ModalDriver driver;
-    QStringList shown;
-    driver.expect<QDialog>("REVWEXPT", [&](QDialog* review) {
-        shown = rowsOf(store::tables().get("TVKEXPT"), "TVKEXPT2", {"TRNREF"});
-        review->reject();
-    });
-    SendSage(nullptr);
+    EXPECT_EQ(reviewed(), QStringList{"00000002"});
     EXPECT_EQ(messages(), QStringList{});
-    EXPECT_EQ(shown, QStringList{"00000002"});
     EXPECT_EQ(recorded.statuses.filter("Please wait"),
               (QStringList{"Reading Data... Please wait", "Processing Sales Invoices... Please wait"}));
     EXPECT_EQ(recorded.waits, QStringList{"Year End is : 30/09/2023"});
@@ -162,16 +168,9 @@ TEST_F(SendSageTest, TheYearEndAndTheEarliestDateInAMonthFirstDataSet)
     setParameter("0", "ES", "03/01/2024");  // 1 March, month first
     invoice("00000003", QDate(2024, 2, 29), {"10.00"});
     invoice("00000004", QDate(2024, 3, 2), {"10.00"});
-    support::ModalDriver driver;
-    QStringList shown;
-    driver.expect<QDialog>("REVWEXPT", [&](QDialog* review) {
-        shown = rowsOf(store::tables().get("TVKEXPT"), "TVKEXPT2", {"TRNREF"});
-        review->reject();
-    });
-    SendSage(nullptr);
+    EXPECT_EQ(reviewed(), QStringList{"00000004"});
     EXPECT_EQ(recorded.waits, QStringList{"Year End is : 02/29/2024"});
     EXPECT_EQ(m.YEAREND, QDate(2024, 2, 29));
-    EXPECT_EQ(shown, QStringList{"00000004"});
     EXPECT_EQ(dateOrder(), DateOrder::MonthFirst);
 }
 

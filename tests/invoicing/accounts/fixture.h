@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(data_.isValid() && program_.isValid() && sage_.isValid() && export_.isValid());
-        copyDataSet(data_.path());
+        support::copyNewDataSet(data_.path());
         m.WHEREAMI = program_.path() + QDir::separator();
         m.TEMPDIR = m.WHEREAMI + "TEMP" + QDir::separator();
         QDir().mkpath(m.TEMPDIR);
@@ -173,17 +173,6 @@ protected:
     int rewrites = 0;
 
 private:
-    // Making a data set takes a second of syncing: one is made per run and copied.
-    static void copyDataSet(const QString& folder)
-    {
-        static QTemporaryDir made;
-        const QString source = QDir(made.path()).filePath("1.19");
-        if (!QDir(source).exists())
-            support::makeDataSet(source, "1.19");
-        for (const QString& name : QDir(source).entryList({"*.DBF", "*.DBC"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(QDir(source).filePath(name), QDir(folder).filePath(name))) << name.toStdString();
-    }
-
     QTemporaryDir data_;
     QTemporaryDir program_;
     QTemporaryDir sage_;
