@@ -47,6 +47,7 @@ int main(int argc, char* argv[])
     datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
                                [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};
     utilities::setProgramHandleRelease([] { programHandle().release(); });
+    forms.UNFINISHEDRESTORE = &utilities::finishUnfinishedRestore;
     runProgram(QCoreApplication::arguments().mid(1), window);
     return 0;
 }
