@@ -204,7 +204,8 @@ private:
     QString prefix_ = QStringLiteral("WEMBA-");
 };
 
-// TMPASST, opened (and built when missing) and left open: the results outlive the finder.
+// TMPASST, which the main menu left open (made here when it did not), in TMPASST2 order; left
+// open: the results outlive the finder.
 class SearchResults {
 protected:
     SearchResults();

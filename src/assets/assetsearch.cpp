@@ -190,13 +190,11 @@ void ADDSERIES::createAssets()
 
 SearchResults::SearchResults()
 {
+    // The main menu leaves it open for the register; a register opened otherwise gets it here.
     results_ = store::tables().find("TMPASST");
-    if (!results_) {
-        if (!store::tableExists(localPath(m.TEMPDIR), "TMPASST"))
-            datasets::makeWorkTables(ASSETREGISTER::searchResults());
-        results_ = &store::tables().open(m.TEMPDIR, "TMPASST", {}, store::Access::Exclusive);
-    }
-    results_->setOrder("TMPASST");
+    if (!results_)
+        results_ = &datasets::openAssetFinderTable();
+    results_->setOrder("TMPASST2");
 }
 
 FINDASSETS::FINDASSETS(store::Table& assets, QWidget* parent)
