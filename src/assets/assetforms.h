@@ -160,10 +160,12 @@ public:
 
 protected:
     bool save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString asset_;
     RUNHISTORY* history_;
+    QDate openedDate_;  // the edited record's day
     DateBox* date_;
     QLineEdit* runs_;
     QLineEdit* technician_;

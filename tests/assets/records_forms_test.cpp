@@ -6,6 +6,7 @@
 
 #include "assets/assetforms.h"
 #include "assets/assetrecords.h"
+#include "common/datebox.h"
 #include "platform/spreadsheet.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
@@ -266,6 +267,73 @@ TEST_F(FormsTest, WithoutRunRecordsEditAddsFromToday)
         history->reject();
     });
     list.dependentList(false);
+}
+
+// The calendar stands in for the calendar form: it counts its openings and gives back 14/02/2024.
+int calendarOpenings = 0;
+QDate stubCalendar(const QDate&)
+{
+    ++calendarOpenings;
+    return {2024, 2, 14};
+}
+
+TEST_F(FormsTest, RunRecordCalendarOnF7WhenAddingAndNeverOnAnEditsDate)
+{
+    for (int day : {1, 2})
+        open("TVKRUNS").append({{"ASSETNO", "00000001"},
+                                {"DATE", QDate(2024, 1, day)},
+                                {"RUNS", store::Decimal(day)},
+                                {"TECHNICIAN", "JOE"}});
+    setCalendarFunction(&stubCalendar);
+    calendarOpenings = 0;
+    ASSETREGISTER list;
+    support::typeInto(&list, "QuickAsset", "A1");
+    support::ModalDriver driver;
+    driver.expect<QDialog>("RUNHISTORY", [&](QDialog* dialog) {
+        auto* history = static_cast<assets::RUNHISTORY*>(dialog);
+        driver.expect<QDialog>("ADDRUNRECORD", [&](QDialog* add) {
+            struct Case {
+                const char* box;
+                int openings;
+            };
+            for (const Case& c : {Case{"DATE", 1}, Case{"RUNS", 1}, Case{"TECHNICIAN", 1}, Case{"WELL", 0}}) {
+                calendarOpenings = 0;
+                add->findChild<QLineEdit*>("DATE")->clear();
+                support::pressKey(add->findChild<QLineEdit*>(c.box), Qt::Key_F7);
+                EXPECT_EQ(calendarOpenings, c.openings) << c.box;
+                EXPECT_EQ(boxText(add, "DATE"), c.openings ? "14/02/2024" : "//") << c.box;
+            }
+            add->reject();
+        });
+        history->addRun();
+
+        // The edit of the 1st: its date can be reached neither by the button nor by F7, and the
+        // save goes to the record of the day it opened on, whatever the box shows.
+        history->table().top();
+        history->grid()->setCurrentIndex(history->grid()->gridModel()->index(0, 0));
+        driver.expect<QDialog>("EDITRUNRECORD", [&](QDialog* edit) {
+            calendarOpenings = 0;
+            EXPECT_FALSE(support::clickButton(edit, "SCalendar"));
+            for (const char* box : {"RUNS", "TECHNICIAN"})
+                support::pressKey(edit->findChild<QLineEdit*>(box), Qt::Key_F7);
+            EXPECT_EQ(calendarOpenings, 0);
+            support::grabPng(edit, Pictures, "EDITRUNRECORD");
+            edit->findChild<DateBox*>("DATE")->setDate({2024, 1, 2});
+            support::typeInto(edit, "TECHNICIAN", "ann");
+            EXPECT_TRUE(support::clickButton(edit, "Save"));
+        });
+        history->editRun();
+        history->reject();
+    });
+    list.dependentList(false);
+    setCalendarFunction(nullptr);
+    store::Table stored = open("TVKRUNS");
+    QStringList days;
+    stored.forEach([&](const store::Row& row) {
+        days << row.date("DATE").toString("dd/MM") + " " + row.text("TECHNICIAN").trimmed();
+        return true;
+    });
+    EXPECT_EQ(days, (QStringList{"01/01 ANN", "02/01 JOE"}));
 }
 
 TEST_F(FormsTest, ASeriesOfAssetsLeavesTheRegisterOnTheLastOneMade)
