@@ -258,13 +258,14 @@ FINDASSETS::FINDASSETS(store::Table& assets, QWidget* parent)
             selectAsset();
         }
     });
+    // Enabled by hand: the grid's rows change during a search, which keeps it disabled.
     select_ = addButton("Select", "Select Asset", [this] { selectAsset(); });
-    needsRow(select_);
     QToolButton* excel = pictureButton(this, "ExportToExcel", "Spreadsheet", QStyle::SP_FileDialogDetailedView);
     connect(excel, &QToolButton::clicked, this, [this] { exportToExcel(); });
     addToBar(excel);
     table().top();
     redraw();
+    select_->setEnabled(hasRow());
 }
 
 void FINDASSETS::search(bool backwards)
@@ -285,9 +286,15 @@ void FINDASSETS::search(bool backwards)
     stop_->setEnabled(true);
     message_->setText("Searching...");
     AssetSearch criteria{m.SEARCHFOR, m.ANDSEARCHFOR, backwards, today()};
-    criteria.progress = [this](int found, int position) {
-        // Clicks and keys are let through at the first asset and every 500th after it.
+    int listed = 0;
+    criteria.progress = [this, &listed](int found, int position) {
+        // Clicks and keys are let through at the first asset and every 500th after it, with the
+        // hits so far listed, so one can be double-clicked.
         if (position % 500 == 1) {
+            if (found != listed) {
+                grid()->refresh();
+                listed = found;
+            }
             QApplication::processEvents();
             if (stopped_)
                 return false;
@@ -310,6 +317,7 @@ void FINDASSETS::windUp()
     message_->setText("");
     back_->setEnabled(true);
     forward_->setEnabled(true);
+    select_->setEnabled(hasRow());
     stop_->setEnabled(false);
     stop_->hide();
     if (quitAfter_) {

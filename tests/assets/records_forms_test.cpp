@@ -7,7 +7,9 @@
 #include "assets/assetforms.h"
 #include "assets/assetrecords.h"
 #include "common/datebox.h"
+#include "common/files.h"
 #include "platform/spreadsheet.h"
+#include "store/transaction.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -15,6 +17,9 @@
 #include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+
+#include <sqlite3.h>
 
 using assets::ASSETREGISTER;
 using assettest::AssetTest;
@@ -424,6 +429,65 @@ TEST_F(FormsTest, TheFinderSelectsAnAssetAndWritesItsResults)
     });
     support::clickButton(&list, "Find");
     EXPECT_EQ(list.table().text("SERIALNO").trimmed(), "B1");
+}
+
+// Whether another connection gets the table's file for itself at once (no read of ours open).
+bool otherCanWrite(const QString& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(localPath(m.DATALOCATION)).filePath(table + ".DBF").toUtf8().constData(), &db);
+    const bool ok = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// 600 hits: at the second point where the search lets the user in, the 500 found are listed and
+// a double-click on one of them ends the search and makes it the register's asset.
+TEST_F(FormsTest, TheFinderListsItsHitsWhileItSearchesAndTakesADoubleClickOnOne)
+{
+    {
+        store::Table assets = open("TVKASST");
+        store::Transaction transaction(assets);
+        for (int i = 1; i <= 600; ++i)
+            assets.append({{"CODE", QString::number(100 + i).rightJustified(8, u'0')},
+                           {"SERIALNO", "S" + QString::number(i).rightJustified(4, u'0')},
+                           {"PRODUCTNO", "HOSE"}});
+        transaction.commit();
+    }
+    ASSETREGISTER list;
+    support::ModalDriver driver;
+    std::vector<int> listed;  // at each point where the search let the user in
+    QString doubleClicked;
+    driver.expect<QDialog>("FINDASSETS", [&](QDialog* dialog) {
+        auto* finder = static_cast<assets::FINDASSETS*>(dialog);
+        Grid* grid = finder->grid();
+        std::function<void()> look = [&] {
+            listed.push_back(grid->gridModel()->rowCount());
+            EXPECT_FALSE(finder->findChild<QPushButton*>("Select")->isEnabled());
+            if (listed.size() < 2) {
+                QMetaObject::invokeMethod(finder, look, Qt::QueuedConnection);  // taken at the next point
+                return;
+            }
+            // No read of the search is open while the user is in: another workstation could save.
+            for (const char* file : {"TVKASST", "TVKASOW", "TVKCERT"})
+                EXPECT_TRUE(otherCanWrite(file)) << file;
+            const QModelIndex shown = grid->indexAt(QPoint(5, 5));
+            ASSERT_TRUE(shown.isValid());
+            const QModelIndex serial = grid->gridModel()->index(shown.row(), 1);
+            doubleClicked = support::cell(grid, serial.row(), 1);
+            const QPoint middle = grid->visualRect(serial).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, middle);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, middle);
+        };
+        support::typeInto(finder, "SearchFor", "hose");
+        QMetaObject::invokeMethod(finder, look, Qt::QueuedConnection);
+        EXPECT_TRUE(support::clickButton(finder, "SRCHFWD"));  // the hoses come first
+    });
+    support::clickButton(&list, "Find");
+    EXPECT_EQ(listed, (std::vector<int>{0, 500}));
+    ASSERT_FALSE(doubleClicked.isEmpty());
+    EXPECT_EQ(list.table().text("SERIALNO").trimmed(), doubleClicked);
+    EXPECT_EQ(store::tables().get("TMPASST").count(), 500);
 }
 
 TEST_F(FormsTest, TheRegisterSpreadsheetOfOneOwner)
