@@ -1,7 +1,7 @@
 #include "app/hooks.h"
 
-#include "assets/assetforms.h"
 #include "assets/assetregister.h"
+#include "assets/certification.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
 #include "datasets/editproj.h"
