@@ -160,10 +160,12 @@ public:
 
 protected:
     bool save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString asset_;
     RUNHISTORY* history_;
+    QDate openedDate_;  // the edited record's day
     DateBox* date_;
     QLineEdit* runs_;
     QLineEdit* technician_;
@@ -204,7 +206,8 @@ private:
     QString prefix_ = QStringLiteral("WEMBA-");
 };
 
-// TMPASST, opened (and built when missing) and left open: the results outlive the finder.
+// TMPASST, which the main menu left open (made here when it did not), in TMPASST2 order; left
+// open: the results outlive the finder.
 class SearchResults {
 protected:
     SearchResults();

@@ -43,10 +43,9 @@ class ASSETREGISTER : private AssetTables, public ListForm {
 public:
     explicit ASSETREGISTER(QWidget* parent = nullptr);
 
-    // What the main menu builds before the register opens: TMPASOW and the finder's TMPASST.
-    static datasets::WorkTables workTables() { return datasets::registers::Assets + searchResults(); }
-    // The finder's results, kept while the register is open.
-    static datasets::WorkTables searchResults() { return {{"TMPASST", "TVKASST", {"SERIALNO", "CODE"}}}; }
+    // What the main menu builds before the register opens: TMPASOW. The finder's TMPASST, which
+    // stays open while the register is, the main menu makes itself (datasets::openAssetFinderTable).
+    static datasets::WorkTables workTables() { return datasets::registers::Assets; }
 
     LineGrid* periods() const { return periods_; }
     QLineEdit* quickAsset() const { return quickAsset_; }

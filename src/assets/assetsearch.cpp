@@ -190,13 +190,11 @@ void ADDSERIES::createAssets()
 
 SearchResults::SearchResults()
 {
+    // The main menu leaves it open for the register; a register opened otherwise gets it here.
     results_ = store::tables().find("TMPASST");
-    if (!results_) {
-        if (!store::tableExists(localPath(m.TEMPDIR), "TMPASST"))
-            datasets::makeWorkTables(ASSETREGISTER::searchResults());
-        results_ = &store::tables().open(m.TEMPDIR, "TMPASST", {}, store::Access::Exclusive);
-    }
-    results_->setOrder("TMPASST");
+    if (!results_)
+        results_ = &datasets::openAssetFinderTable();
+    results_->setOrder("TMPASST2");
 }
 
 FINDASSETS::FINDASSETS(store::Table& assets, QWidget* parent)
@@ -260,13 +258,14 @@ FINDASSETS::FINDASSETS(store::Table& assets, QWidget* parent)
             selectAsset();
         }
     });
+    // Enabled by hand: the grid's rows change during a search, which keeps it disabled.
     select_ = addButton("Select", "Select Asset", [this] { selectAsset(); });
-    needsRow(select_);
     QToolButton* excel = pictureButton(this, "ExportToExcel", "Spreadsheet", QStyle::SP_FileDialogDetailedView);
     connect(excel, &QToolButton::clicked, this, [this] { exportToExcel(); });
     addToBar(excel);
     table().top();
     redraw();
+    select_->setEnabled(hasRow());
 }
 
 void FINDASSETS::search(bool backwards)
@@ -287,9 +286,15 @@ void FINDASSETS::search(bool backwards)
     stop_->setEnabled(true);
     message_->setText("Searching...");
     AssetSearch criteria{m.SEARCHFOR, m.ANDSEARCHFOR, backwards, today()};
-    criteria.progress = [this](int found, int position) {
-        // Clicks and keys are let through at the first asset and every 500th after it.
+    int listed = 0;
+    criteria.progress = [this, &listed](int found, int position) {
+        // Clicks and keys are let through at the first asset and every 500th after it, with the
+        // hits so far listed, so one can be double-clicked.
         if (position % 500 == 1) {
+            if (found != listed) {
+                grid()->refresh();
+                listed = found;
+            }
             QApplication::processEvents();
             if (stopped_)
                 return false;
@@ -312,6 +317,7 @@ void FINDASSETS::windUp()
     message_->setText("");
     back_->setEnabled(true);
     forward_->setEnabled(true);
+    select_->setEnabled(hasRow());
     stop_->setEnabled(false);
     stop_->hide();
     if (quitAfter_) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -233,10 +234,25 @@ RunForm::RunForm(FormMode mode, const QString& asset, RUNHISTORY* history)
                 technician_->clear();
             date_->setDate(date_->date().addDays(1));
         });
+        // F7 in Runs and Technician opens the date's calendar, as it does in the date box.
+        for (QLineEdit* box : {runs_, technician_})
+            box->installEventFilter(this);
     } else {
-        date_->setEnabled(false);
+        // A record's day is its key: neither the box nor its calendar button can change it.
+        openedDate_ = work.date("DATE");
+        date_->parentWidget()->setEnabled(false);
         comments->setFocus();
     }
+}
+
+bool RunForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == runs_ || watched == technician_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier)
+            return pressFirstCalendar(static_cast<QWidget*>(watched));
+    }
+    return EditForm::eventFilter(watched, event);
 }
 
 bool RunForm::save()
@@ -253,7 +269,7 @@ bool RunForm::save()
         return false;
     }
     const store::Values row = values();
-    const RunRefusal refusal = adding() ? addRun(asset_, row) : rewriteRun(asset_, date_->date(), row);
+    const RunRefusal refusal = adding() ? addRun(asset_, row) : rewriteRun(asset_, openedDate_, row);
     if (refused(refusal, asset_)) {
         if (adding())
             date_->setFocus();
