@@ -5,8 +5,11 @@
 #include "fixture.h"
 #include "otherprogram.h"
 
+#include "app/hooks.h"
 #include "common/usermarker.h"
 #include "datasets/upgrade.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
 #include "store/heldfile.h"
 #include "support/child_role.h"
 #include "support/modal_driver.h"
@@ -439,6 +442,20 @@ TEST_F(RestoreTest, ARestoreKilledHalfWayIsPutRightAtTheNextOpening)
     const std::size_t said = world.messages.shown().size();
     EXPECT_TRUE(finishUnfinishedRestore(dataFolder() + "/"));
     EXPECT_EQ(world.messages.shown().size(), said);
+}
+
+// The program's main loop looks for a stopped restore with the hooks main() installs.
+TEST_F(RestoreTest, TheProgramsHooksLookForAStoppedRestore)
+{
+    const ShellForms saved = shellForms();
+    MainWindow window;
+    installHooks(window);
+    const auto check = shellForms().UNFINISHEDRESTORE;
+    shellForms() = saved;
+    ASSERT_TRUE(check);
+    QDir().mkpath(dataFolder() + "/.restore-stopped");
+    EXPECT_TRUE(check(dataFolder() + "/"));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + "/.restore-stopped"));
 }
 
 // --- the forms ---------------------------------------------------------------------------------------
