@@ -1,7 +1,7 @@
 #include "app/hooks.h"
 
-#include "assets/assetforms.h"
 #include "assets/assetregister.h"
+#include "assets/certification.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
 #include "datasets/editproj.h"
@@ -9,6 +9,7 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "invoicing/accounts/accountforms.h"
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
@@ -41,8 +42,14 @@ void installHooks(MainWindow& window)
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
+    utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };
+    utilities::utilityForms().EXPTLOC = [](QWidget* parent) { accounts::EXPTLOC(parent).exec(); };
+    utilities::utilityForms().ReadSageCustomers = [](QWidget*) { accounts::ReadSageCustomers(); };
+    utilities::utilityForms().ReadSageSuppliers = [](QWidget*) { accounts::ReadSageSuppliers(); };
+    utilities::utilityForms().SendSage = &accounts::SendSage;
     forms.OTHUTILS = [] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); };
     datasets::updateForms() = {[](QWidget* parent) { utilities::CHECKUPDATELOCATION(parent).exec(); },
                                [](QWidget* parent) { utilities::ONLINEUPDATE(parent).exec(); }};
     utilities::setProgramHandleRelease([] { programHandle().release(); });
+    forms.UNFINISHEDRESTORE = &utilities::finishUnfinishedRestore;
 }

@@ -1,11 +1,14 @@
-#include "assets/assetforms.h"
+#include "assets/runhistory.h"
 
-#include "assets/assetrecords.h"
+#include "assets/assetwidgets.h"
+#include "assets/runrules.h"
+#include "assets/workbooks.h"
 #include "attachments/attachments.h"
 #include "common/colours.h"
 #include "common/datebox.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/opentables.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "store/registry.h"
@@ -22,10 +25,6 @@
 namespace assets {
 
 namespace {
-
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
-
-void problem(const QString& text, const QString& title = QStringLiteral("Problem")) { platform::tell(title, text); }
 
 // "999,999"
 QString thousands(std::int64_t number) { return QLocale(QLocale::English).toString(qlonglong(number)); }

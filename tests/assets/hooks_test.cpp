@@ -4,7 +4,7 @@
 #include "fixture.h"
 
 #include "app/hooks.h"
-#include "assets/assetforms.h"
+#include "assets/assetsearch.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"

@@ -4,8 +4,12 @@
 
 #include "fixture.h"
 
-#include "assets/assetforms.h"
-#include "assets/assetrecords.h"
+#include "assets/assetrules.h"
+#include "assets/assetsearch.h"
+#include "assets/certification.h"
+#include "assets/runhistory.h"
+#include "assets/series.h"
+#include "assets/workbooks.h"
 #include "common/datebox.h"
 #include "common/files.h"
 #include "platform/spreadsheet.h"

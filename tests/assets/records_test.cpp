@@ -5,8 +5,12 @@
 
 #include "fixture.h"
 
-#include "assets/assetrecords.h"
 #include "assets/assetrules.h"
+#include "assets/certificationrules.h"
+#include "assets/registersheetrules.h"
+#include "assets/runrules.h"
+#include "assets/searchrules.h"
+#include "assets/seriesrules.h"
 #include "common/opentables.h"
 #include "datasets/worktables.h"
 #include "support/child_role.h"
