@@ -112,10 +112,19 @@ QPushButton* ListForm::addButton(const QString& name, const QString& caption, st
 
 QToolButton* ListForm::addPrintButton(std::function<void()> action)
 {
+    return addPictureButton(
+        QStringLiteral("PrintBtn"), QStringLiteral("Print"),
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+        std::move(action));
+}
+
+QToolButton* ListForm::addPictureButton(const QString& name, const QString& tip, const QIcon& picture,
+                                        std::function<void()> action)
+{
     auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("PrintBtn"));
-    button->setToolTip(QStringLiteral("Print"));
-    button->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(picture);
     button->setIconSize(QSize(32, 32));
     connect(button, &QToolButton::clicked, this, std::move(action));
     buttons_->insertWidget(buttons_->count() - 2, button);

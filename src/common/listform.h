@@ -16,6 +16,7 @@
 #include "common/forms.h"
 #include "common/grid.h"
 
+#include <QIcon>
 #include <QPushButton>
 #include <QString>
 
@@ -88,6 +89,9 @@ public:
     QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> action);
     // The print button: a printer picture without a caption.
     QToolButton* addPrintButton(std::function<void()> action);
+    // Any other picture button of the bar, before Quit; `tip` names it.
+    QToolButton* addPictureButton(const QString& name, const QString& tip, const QIcon& picture,
+                                  std::function<void()> action);
     // Any other part of the bar (a finder), between the buttons and Quit.
     void addToBar(QWidget* widget);
     // The Select button of a picker, next in the bar; a double-click on the grid selects too.

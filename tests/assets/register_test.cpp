@@ -3,7 +3,9 @@
 
 #include "fixture.h"
 
+#include "assets/assetform.h"
 #include "assets/assetrules.h"
+#include "assets/periodform.h"
 #include "assets/selasset.h"
 #include "common/datebox.h"
 #include "common/handover.h"
