@@ -17,6 +17,7 @@
 #include "store/registry.h"
 #include "store/transaction.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
