@@ -160,6 +160,10 @@ QPushButton* ListForm::addPicker(Picker picker)
 LineGrid* ListForm::addLines(const QString& name, const QString& label, store::Table& table, QList<GridColumn> columns,
                              std::function<void()> refill)
 {
+    // With lines below it the master grid shares the height of a 768-line screen: it starts at
+    // eight rows and grows with the form.
+    if (lines_.isEmpty())
+        grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 8);
     auto* lines = new LineGrid(this, name, label, table, std::move(columns), std::move(refill));
     lines_ << lines;
     addBelowGrid(lines);

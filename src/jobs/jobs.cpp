@@ -16,6 +16,7 @@
 #include "store/registry.h"
 #include "store/transaction.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -314,8 +315,17 @@ JOBLIST::JOBLIST(QWidget* parent) : DocumentRegister(jobKind(), parent)
     addDeleteButton("DeleteJob", "Delete Job/Work Order");
     addButton("FindJob", "Find...", [this] { findJob(); });
     renumber_ = addButton("Renumber", "Renumber All Items", [this] { renumberItems(); });
-    for (const JobDocumentKind& kind : jobDocumentKinds())
-        documents_ << addButton(kind.button, kind.caption, [this, &kind] { openDocuments(kind); });
+    // The job's documents have a row of their own: in the bar they would take Quit off a
+    // 1366-pixel screen.
+    auto* documentRow = new QWidget(this);
+    auto* row = new QHBoxLayout(documentRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const JobDocumentKind& kind : jobDocumentKinds()) {
+        documents_ << formButton(documentRow, kind.button, kind.caption, [this, &kind] { openDocuments(kind); });
+        row->addWidget(documents_.last());
+    }
+    row->addStretch();
+    addBelowGrid(documentRow);
     addAttachmentsButton();
     const struct {
         const char* name;

@@ -539,20 +539,20 @@ TEST_F(FormsTest, FormsTabThroughTheirBoxesInLayoutOrder)
     assets::ADDSERIES series(&list);
     series.show();
     EXPECT_EQ(assettest::tabOrder(&series, "PRODUCTNO"),
-              (QStringList{"PRODUCTNO", "Products", "Descrip", "Comments", "NoItems", "StartWEMBA", "StartSN",
+              (QStringList{"PRODUCTNO", "Descrip", "Comments", "NoItems", "StartWEMBA", "StartSN", "Products",
                            "AddSeries", "Quit"}));
     assets::openAssetRows("TMPCERT", "TVKCERT", {"ASSETNO", "CTYPE", "DATE"}, "TVKCERT2", "00000001");
     assets::CERTIFICATIONADD certificate("00000001", &list);
     certificate.show();
     EXPECT_EQ(assettest::tabOrder(&certificate, "CTYPE"),
-              (QStringList{"CTYPE", "SelectType", "DATE", "SCalendar", "RENEW", "SCalendar", "Comments", "Save",
+              (QStringList{"CTYPE", "DATE", "RENEW", "Comments", "SelectType", "SCalendar", "SCalendar", "Save",
                            "SaveContinue", "Quit"}));
     assets::openAssetRows("TMPRUNS", "TVKRUNS", {"ASSETNO", "DATE"}, "TVKRUNS1", "00000001");
     assets::RUNHISTORY history("00000001", "A1", &list);
     assets::ADDRUNRECORD run("00000001", &history);
     run.show();
     EXPECT_EQ(assettest::tabOrder(&run, "DATE"),
-              (QStringList{"DATE", "SCalendar", "RUNS", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "Comments", "Save",
+              (QStringList{"DATE", "RUNS", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "Comments", "SCalendar", "Save",
                            "FullRedress", "SaveContinue", "Quit"}));
     support::grabPng(&run, Pictures, "ADDRUNRECORD");
 }

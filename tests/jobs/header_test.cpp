@@ -67,7 +67,7 @@ TEST_F(HeaderTest, ANewJobStartsWithTheDefaultsAndGoesOnToItsFirstSaleLine)
             EXPECT_EQ(text(form, d.box), d.value) << d.box;
         EXPECT_TRUE(support::child<DateBox>(form, "Datereqd")->date().isNull());
         EXPECT_EQ(support::child<QComboBox>(form, "Status")->currentText(), "Initiated");
-        EXPECT_EQ(QApplication::focusWidget(), support::child<QWidget>(form, "Customer"));
+        EXPECT_EQ(support::focusOf(form), support::child<QWidget>(form, "Customer"));
         support::grabPng(form, Pictures, "ADDJOB");
         complete(form);
         support::child<DateBox>(form, "Datereqd")->setDate(QDate(2024, 5, 1));
