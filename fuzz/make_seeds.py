@@ -4,7 +4,8 @@
 Run by hand when a reader learns a new form (the build and CI only read the seeds). The workbooks
 are the test fixtures of tests/platform; the BIFF8 streams are taken out of those .xls files and
 made here record by record; the restore's table files come from a data set made by the normal
-build's build/tests/make_dataset, cut down to the container and TVKPM in 512-byte pages.
+build's build/tests/make_dataset, cut down to the container and the tables every data set holds, in 512-byte pages. Inputs a
+harness once found (found-*) are left as they are.
 """
 
 import io
@@ -23,6 +24,7 @@ ROOT = HERE.parent
 FIXTURES = ROOT / "tests" / "platform" / "fixtures"
 CORPUS = HERE / "corpus"
 SEPARATOR = b"\n=====\n"
+REQUIRED_TABLES = ["TVKPM", "TVKUSER", "TVKPJ"]  # what the restore's check asks of every data set
 
 
 def seed(harness, name, content):
@@ -188,18 +190,20 @@ def archive(entries, links=()):
 # --- a data set cut down to its container and TVKPM -----------------------------------------
 
 def small_data_set(work):
+    """The container and the tables every data set must hold, the container listing only those."""
     made = pathlib.Path(work) / "made"
     subprocess.run([str(ROOT / "build" / "tests" / "make_dataset"), str(made)], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     files = {}
-    for name, keep in (("Tarvik.DBC", "TVKPM"), ("TVKPM.DBF", None)):
+    for name in ["Tarvik.DBC"] + [table + ".DBF" for table in REQUIRED_TABLES]:
         path = pathlib.Path(work) / name
         shutil.copy(made / name, path)
         db = sqlite3.connect(path)
-        if keep:
+        if name == "Tarvik.DBC":
+            marks = ", ".join("?" * len(REQUIRED_TABLES))
             for table in ("_TABLES", "_FIELDS", "_TAGS"):
                 column = "NAME" if table == "_TABLES" else "TABLENAME"
-                db.execute(f'DELETE FROM "{table}" WHERE "{column}" <> ?', (keep,))
+                db.execute(f'DELETE FROM "{table}" WHERE "{column}" NOT IN ({marks})', REQUIRED_TABLES)
             db.commit()
         db.execute("PRAGMA journal_mode=DELETE")
         db.execute("PRAGMA page_size=512")
@@ -264,7 +268,6 @@ def package_seeds():
 
 
 def main():
-    shutil.rmtree(CORPUS, ignore_errors=True)
     for name in ("cells.xlsx", "cells-libreoffice.xlsx"):
         seed("xlsx", name, (FIXTURES / name).read_bytes())
     seed("xlsx_parts", "workbook", parts(SHEET, STRINGS, STYLES, WORKBOOK, RELATIONS))
@@ -284,7 +287,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         data_set = small_data_set(work)
     seed("restore", "data-set",
-         parts(b"Tarvik.DBC\n" + data_set["Tarvik.DBC"], b"TVKPM.DBF\n" + data_set["TVKPM.DBF"],
+         parts(*[name.encode() + b"\n" + content for name, content in data_set.items()],
                "Attachments/CUST  1(Att 1).pdf\nattached", "TEMPLATES/\n"))
     seed("description_import", "descriptions", parts(IMPORT_SHEET, STRINGS, STYLES))
     lines = ["MULTIPLE", "/home/firm/export/", "/home/firm/import/", "Office laser", "/home/firm/graphs/",
