@@ -213,6 +213,60 @@ def small_data_set(work):
     return files
 
 
+# --- the accounting package's files: fixed-length records by version -----------------------------
+
+# m.SAGEVERSION: (gap after the 374 bytes of an account record, header record length); others 21.
+PACKAGE_SIZES = {20: (3888, 688), 19: (3821, 698), 18: (3309, 698), 17: (3309, 669), 16: (3309, 635),
+                 15: (3309, 619), 14: (3244, 541), 13: (3170, 432), 12: (2662, 432), 11: (2613, 370),
+                 10: (2597, 370), 9: (2589, 354), 21: (2571, 267)}
+
+
+def package_text(record, offset, length, text):
+    data = text.encode("cp1252")[:length]
+    record[offset:offset + len(data)] = data
+
+
+def account_record(version, reference, name, address=()):
+    """As the tests' byte fixtures: NUL-padded fields, junk in the bytes the reader passes over."""
+    record = bytearray(b"\xaa" * (374 + PACKAGE_SIZES[version][0]))
+    record[0:8] = bytes(8)
+    for field in range(6):
+        record[9 + 61 * field:69 + 61 * field] = bytes(60)
+    package_text(record, 0, 8, reference)
+    package_text(record, 9, 60, name)
+    for line, text in enumerate(address[:5]):
+        package_text(record, 70 + 61 * line, 60, text)
+    return bytes(record)
+
+
+def header_record(version, kind, account, reference, narrative=""):
+    record = bytearray(b"\xaa" * PACKAGE_SIZES[version][1])
+    record[0] = kind
+    record[1:9], record[19:27], record[50:110] = bytes(8), bytes(8), bytes(60)
+    package_text(record, 1, 8, account)
+    package_text(record, 19, 8, reference)
+    package_text(record, 50, 60, narrative)
+    return bytes(record)
+
+
+def package_seeds():
+    """The first byte chooses the version, 9 + byte % 13."""
+    def version_byte(version):
+        return bytes([version - 9])
+    seed("account_file", "version-12",
+         version_byte(12) + account_record(12, "abc001", "Café £ € Ÿ – Drilling", ("1 High St", "", "", "", "Aberdeen"))
+         + account_record(12, "A_1", "passed over") + account_record(12, "XYZ", "N" * 60))
+    seed("account_file", "version-20-to-a-blank",
+         version_byte(20) + account_record(20, "FIRST", "one") + account_record(20, "", "end")
+         + account_record(20, "AFTER", "never read"))
+    seed("header_file", "version-20",
+         version_byte(20) + header_record(20, 1, "ABC001", "00000012", "Invoice £ 12")
+         + header_record(20, 6, "ABC001", "\x01\x02", "a receipt") + header_record(20, 2, "xyz", "00000013", "Credit"))
+    seed("header_file", "version-13-blank-record",
+         version_byte(13) + header_record(13, 1, "A", "00000001") + bytes(PACKAGE_SIZES[13][1])
+         + header_record(13, 1, "B", "00000002"))
+
+
 def main():
     for name in ("cells.xlsx", "cells-libreoffice.xlsx"):
         seed("xlsx", name, (FIXTURES / name).read_bytes())
@@ -250,6 +304,7 @@ def main():
          b"; comment\n[General]\nx=1\n[Installation]\nInitialPassword=\"TAR, VIK\"\n"
          b"SignatoryMaster=@ByteArray(BRINDLE)\nMakerWebAddress=\\x41\\0101%U\nUpdatePublicKey=a, b, c\n"
          b"[Installation\\Sub]\nKey=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x4\\0T\\0\\x41)\n")
+    package_seeds()
     for folder in sorted(CORPUS.iterdir()):
         print(f"{folder.name}: {sum(f.stat().st_size for f in folder.iterdir())} bytes in "
               f"{len(list(folder.iterdir()))} files")
