@@ -10,6 +10,7 @@ packages=(
   libhunspell-dev hunspell-en-gb
   libkainjow-mustache-dev
   libgtest-dev libbenchmark-dev
+  clang-16 libclang-rt-16-dev llvm
   fonts-dejavu-core poppler-utils
 )
 missing=()

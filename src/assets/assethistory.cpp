@@ -1,11 +1,12 @@
 #include "assets/assethistory.h"
 
-#include "assets/assetrecords.h"
 #include "assets/assetrules.h"
+#include "assets/workbooks.h"
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/globals.h"
 #include "common/lookups.h"
+#include "common/opentables.h"
 #include "common/text.h"
 #include "platform/spreadsheet.h"
 #include "store/keepplace.h"
@@ -19,8 +20,6 @@
 namespace assets {
 
 namespace {
-
-store::Table& opened(const QString& name) { return store::tables().get(name); }
 
 QString longDate(const QDate& date) { return withoutTrailingBlanks(DTOL(date)); }
 

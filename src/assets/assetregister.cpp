@@ -1,33 +1,29 @@
 #include "assets/assetregister.h"
 
-#include "assets/assetforms.h"
+#include "assets/assetform.h"
 #include "assets/assethistory.h"
-#include "assets/assetrecords.h"
 #include "assets/assetrules.h"
+#include "assets/assetsearch.h"
+#include "assets/assetwidgets.h"
+#include "assets/certification.h"
+#include "assets/periodform.h"
+#include "assets/registersheet.h"
+#include "assets/runhistory.h"
+#include "assets/series.h"
 #include "attachments/attachments.h"
-#include "common/datebox.h"
 #include "common/files.h"
 #include "common/globals.h"
-#include "common/handover.h"
 #include "common/periods.h"
 #include "common/text.h"
-#include "datasets/worktables.h"
 #include "platform/services.h"
-#include "reference/companies.h"
-#include "reference/products.h"
-#include "store/keepplace.h"
 #include "store/registry.h"
 
-#include <QDir>
-
-#include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -48,13 +44,7 @@ const QStringList Statuses = QStringLiteral(",Customer,Rented,Sold,Warehouse").s
 constexpr int DescriptionColumn = 4;
 constexpr int StatusColumn = 6;
 
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
-
-QDate today() { return platform::services().clock->today(); }
-
 QString tagOf(int option) { return option == 2 ? QStringLiteral("TVKASST2") : QStringLiteral("TVKASST3"); }
-
-void problem(const QString& text) { platform::tell(QStringLiteral("Problem"), text); }
 
 // The Status cell's editor: the list of statuses, the empty one first.
 class StatusDelegate : public QStyledItemDelegate {
@@ -122,15 +112,6 @@ GridColumn flagColumn(const QString& field, const QString& caption, int width)
             problem(QStringLiteral("That owner seems to have disappeared"));
     };
     return column;
-}
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, QStyle::StandardPixmap picture)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(parent->style()->standardIcon(picture));
-    return button;
 }
 
 }  // namespace
@@ -430,197 +411,6 @@ void ASSETREGISTER::attachments()
         return;
     attachments::showAttachments("ASS", table().text("CODE"));
     showAsset();
-}
-
-AssetForm::AssetForm(FormMode mode, QString& assetNo, QWidget* parent)
-    : EditForm(mode, mode == FormMode::Adding ? "ADDASSET" : "EDITASSET",
-               mode == FormMode::Adding ? "Add Asset" : "Edit Asset",
-               mode == FormMode::Adding ? "Add Asset" : "Edit Asset",
-               mode == FormMode::Adding ? "Save & \\<Stop Adding Items" : "Save Changes", parent),
-      assetNo_(assetNo)
-{
-    serial_ = addText("SerialNo", "Serial No.", serialWidth, true);
-    connect(serial_, &QLineEdit::editingFinished, this, [this] { serial_->setText(serial_->text().trimmed()); });
-    auto* productRow = new QWidget(this);
-    auto* row = new QHBoxLayout(productRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    product_ = new QLineEdit(productRow);
-    product_->setObjectName("PRODUCTNO");
-    product_->setMaxLength(30);
-    product_->setMinimumWidth(product_->fontMetrics().horizontalAdvance(QString(30, u'M')) / 2 + 20);
-    forceCapitals(product_);
-    product_->installEventFilter(this);
-    auto* products = new QToolButton(productRow);
-    products->setObjectName("Products");
-    products->setToolTip("Products");
-    products->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(products, &QToolButton::clicked, this, [this] { chooseProductInto(product_, this); });
-    row->addWidget(product_, 1);
-    row->addWidget(products);
-    addRow("Product No.", productRow);
-    description_ = new QPlainTextEdit(this);
-    description_->setObjectName("Descrip");
-    description_->setTabChangesFocus(true);
-    addRow("Description", description_);
-    comments_ = new QPlainTextEdit(this);
-    comments_->setObjectName("Comments");
-    comments_->setTabChangesFocus(true);
-    addRow("Comment", comments_);
-
-    bind("SERIALNO", serial_, {.upperCase = true});
-    bind("PRODUCTNO", product_, {.upperCase = true});
-    bind("DESCRIP", description_, LineBreaks::CarriageReturns);
-    bind("COMMENTS", comments_, LineBreaks::CarriageReturns);
-
-    if (adding()) {
-        addSaveAndContinue("Save & \\<Continue Adding Items", "Continue");
-    } else {
-        const store::Table& assets = opened("TVKASST");
-        fill(assets);
-        recno_ = assets.recno();
-        for (const char* field : {"SERIALNO", "PRODUCTNO", "DESCRIP", "COMMENTS"})
-            opened_.insert(field, assets.value(field));
-    }
-}
-
-bool AssetForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == product_ && event->type() == QEvent::FocusOut)
-        productLeft();
-    return EditForm::eventFilter(watched, event);
-}
-
-void AssetForm::productLeft()
-{
-    const QString code = product_->text().trimmed();
-    if (code.isEmpty())
-        return;
-    store::Table& products = opened("TVKPROD");
-    store::KeepPlace place(products);
-    products.setOrder("TVKPROD1");
-    description_->setPlainText(products.seek(fieldKey(code, 30)) ? withLineFeeds(products.text("DESCRIP")) : QString());
-}
-
-bool AssetForm::save()
-{
-    if (!required(serial_, "You must complete the Serial No."))
-        return false;
-    store::Table& assets = opened("TVKASST");
-    const AssetWrite written =
-        adding() ? appendAsset(assets, values()) : rewriteAsset(assets, recno_, opened_, values());
-    switch (written.refusal) {
-    case AssetRefusal::None:
-        if (adding())
-            assetNo_ = written.code;
-        return true;
-    case AssetRefusal::SerialTaken:
-        problem(adding() ? "That Serial No. Already exists." : "That Serial No. Already Exists");
-        serial_->setFocus();
-        return false;
-    case AssetRefusal::NoCodeLeft:
-        problem("No more asset numbers");
-        return false;
-    case AssetRefusal::Vanished:
-        problem("That asset seems to have disappeared");
-        return false;
-    case AssetRefusal::ChangedElsewhere:
-        problem("That asset has been changed at another workstation - nothing saved");
-        return false;
-    }
-    return false;
-}
-
-PeriodForm::PeriodForm(FormMode mode, const QString& assetCode, QWidget* parent)
-    : EditForm(mode, mode == FormMode::Adding ? "ADDASOWNER" : "EDITASOWNER",
-               mode == FormMode::Adding ? "Add Asset Owner/Location" : "Edit Asset Owner/Location",
-               mode == FormMode::Adding ? "Add Asset Owner/Location" : "Edit Asset Owner/Location",
-               mode == FormMode::Adding ? "\\<Save" : "\\<Save Changes", parent),
-      code_(assetCode)
-{
-    auto* ownerRow = new QWidget(this);
-    auto* row = new QHBoxLayout(ownerRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    owner_ = new QLineEdit(ownerRow);
-    owner_->setObjectName("Customer");
-    owner_->setMaxLength(8);
-    forceCapitals(owner_);
-    connect(owner_, &QLineEdit::editingFinished, this, [this] { owner_->setText(owner_->text().trimmed()); });
-    auto* customers = new QToolButton(ownerRow);
-    customers->setObjectName("Customers");
-    customers->setToolTip("Customers");
-    customers->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(customers, &QToolButton::clicked, this, [this] { chooseOwner(); });
-    row->addWidget(owner_);
-    row->addWidget(customers);
-    row->addStretch();
-    addRow("Owner", ownerRow);
-    start_ = addDate("StartDt", "Start");
-    QLineEdit* well = addText("WELL", "Well No.", 30);
-    QLineEdit* field = addText("CFIELD", "Field/Region", 30);
-    QLineEdit* location = addText("Location", "Location", 30);
-    auto* comments = new QPlainTextEdit(this);
-    comments->setObjectName("Comments");
-    comments->setTabChangesFocus(true);
-    addRow("Comments", comments);
-    auto* ready = new QCheckBox("Ready to Go!", this);
-    ready->setObjectName("RTG");
-    addRow("", ready);
-    auto* reserved = new QCheckBox("Reserved", this);
-    reserved->setObjectName("Reserved");
-    addRow("", reserved);
-
-    bind("OWNER", owner_, {.upperCase = true});
-    bind("STARTDT", start_);
-    bind("WELL", well);
-    bind("CFIELD", field);
-    bind("LOCATION", location);
-    bind("COMMENTS", comments, LineBreaks::CarriageReturns);
-    bind("RTG", ready);
-    bind("RESERVED", reserved);
-
-    const store::Table& work = opened("TMPASOW");
-    if (!work.eof())
-        fill(work);
-    if (adding()) {
-        // A new period starts today and is not ready to go until someone says so.
-        start_->setDate(today());
-        ready->setChecked(false);
-    } else {
-        wasStart_ = work.date("STARTDT");
-        for (const char* name : {"OWNER", "STARTDT", "LOCATION", "WELL", "CFIELD", "COMMENTS", "RTG", "RESERVED"})
-            opened_.insert(name, work.value(name));
-    }
-}
-
-void PeriodForm::chooseOwner()
-{
-    m.CLIENT = nothingChosen(owner_->text()) ? NothingChosenMarker : owner_->text();
-    m.CONTACT.clear();
-    CUSTOMERS(this).exec();
-    if (!nothingChosen(m.CLIENT)) {
-        owner_->setText(withoutTrailingBlanks(m.CLIENT));
-        owner_->setFocus();
-    }
-}
-
-bool PeriodForm::save()
-{
-    const PeriodRefusal refusal =
-        adding() ? addPeriod(code_, values()) : rewritePeriod(code_, wasStart_, opened_, values());
-    switch (refusal) {
-    case PeriodRefusal::None:
-        return true;
-    case PeriodRefusal::StartTaken:
-        problem(adding() ? "Already an Owner starting on that day" : "Already an owner starting on that day");
-        return false;
-    case PeriodRefusal::Vanished:
-        problem("That owner seems to have disappeared");
-        return false;
-    case PeriodRefusal::ChangedElsewhere:
-        problem("That owner has been changed at another workstation - nothing saved");
-        return false;
-    }
-    return false;
 }
 
 }  // namespace assets

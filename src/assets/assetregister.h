@@ -1,26 +1,20 @@
 #pragma once
 // The asset register ASSETREGISTER: every asset in one grid (in product or serial order, with its
 // owner and location today), the ownership periods of the current asset below it, quick find on
-// serial and product, and the forms that keep assets (ADDASSET, EDITASSET) and periods
-// (ADDASOWNER, EDITASOWNER). Each time the register shows an asset it stores the end dates of the
-// asset's periods and copies them into TMPASOW.
+// serial and product, and the way to every other form about assets. Each time the register shows
+// an asset it stores the end dates of the asset's periods and copies them into TMPASOW.
 //
 //     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
 
-#include "common/editform.h"
 #include "common/listform.h"
 #include "common/opentables.h"
 #include "datasets/worktables.h"
 
-#include <QDate>
 #include <QString>
 
 #include <cstdint>
 
-class DateBox;
-class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
 
@@ -43,10 +37,9 @@ class ASSETREGISTER : private AssetTables, public ListForm {
 public:
     explicit ASSETREGISTER(QWidget* parent = nullptr);
 
-    // What the main menu builds before the register opens: TMPASOW and the finder's TMPASST.
-    static datasets::WorkTables workTables() { return datasets::registers::Assets + searchResults(); }
-    // The finder's results, kept while the register is open.
-    static datasets::WorkTables searchResults() { return {{"TMPASST", "TVKASST", {"SERIALNO", "CODE"}}}; }
+    // What the main menu builds before the register opens: TMPASOW. The finder's TMPASST, which
+    // stays open while the register is, the main menu makes itself (datasets::openAssetFinderTable).
+    static datasets::WorkTables workTables() { return datasets::registers::Assets; }
 
     LineGrid* periods() const { return periods_; }
     QLineEdit* quickAsset() const { return quickAsset_; }
@@ -87,76 +80,6 @@ private:
     QPushButton* certification_;
     QPushButton* runHistory_;
     bool tall_ = false;
-};
-
-// ADDASSET and EDITASSET, on the register's current asset. `assetNo` is the register's hand-over:
-// each save of an added asset leaves its code there.
-class AssetForm : public EditForm {
-public:
-    AssetForm(FormMode mode, QString& assetNo, QWidget* parent = nullptr);
-
-    QLineEdit* serial() const { return serial_; }
-
-protected:
-    bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Leaving a non-empty product box: the description of the product with exactly that code, or
-    // nothing when the catalogue has none.
-    void productLeft();
-
-    QString& assetNo_;
-    std::int64_t recno_ = 0;
-    store::Values opened_;
-    QLineEdit* serial_;
-    QLineEdit* product_;
-    QPlainTextEdit* description_;
-    QPlainTextEdit* comments_;
-};
-
-class ADDASSET : public AssetForm {
-public:
-    explicit ADDASSET(QString& assetNo, QWidget* parent = nullptr) : AssetForm(FormMode::Adding, assetNo, parent) {}
-};
-
-class EDITASSET : public AssetForm {
-public:
-    explicit EDITASSET(QString& assetNo, QWidget* parent = nullptr) : AssetForm(FormMode::Editing, assetNo, parent) {}
-};
-
-// ADDASOWNER and EDITASOWNER, on the register's current asset and its current period (TMPASOW).
-class PeriodForm : public EditForm {
-public:
-    PeriodForm(FormMode mode, const QString& assetCode, QWidget* parent = nullptr);
-
-protected:
-    bool save() override;
-
-private:
-    void chooseOwner();
-
-    QString code_;
-    QDate wasStart_;
-    store::Values opened_;
-    QLineEdit* owner_;
-    DateBox* start_;
-};
-
-class ADDASOWNER : public PeriodForm {
-public:
-    explicit ADDASOWNER(const QString& assetCode, QWidget* parent = nullptr)
-        : PeriodForm(FormMode::Adding, assetCode, parent)
-    {
-    }
-};
-
-class EDITASOWNER : public PeriodForm {
-public:
-    explicit EDITASOWNER(const QString& assetCode, QWidget* parent = nullptr)
-        : PeriodForm(FormMode::Editing, assetCode, parent)
-    {
-    }
 };
 
 }  // namespace assets

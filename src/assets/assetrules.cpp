@@ -1,8 +1,11 @@
 #include "assets/assetrules.h"
 
+#include "common/globals.h"
 #include "common/grid.h"
+#include "common/opentables.h"
 #include "common/periods.h"
 #include "common/text.h"
+#include "datasets/worktables.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 #include "store/transaction.h"
@@ -12,10 +15,6 @@
 namespace assets {
 
 namespace {
-
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
-
-QString codeKey(const QString& code) { return fieldKey(code, codeWidth); }
 
 // Whether the row still holds every value the form opened with (texts compared without the
 // blanks that pad them to their width).
@@ -60,6 +59,44 @@ bool anyRow(const char* table, const char* tag, const QString& key)
 }  // namespace
 
 QString serialKey(const QString& typed) { return fieldKey(typed.trimmed().toUpper(), serialWidth); }
+
+QString codeKey(const QString& code) { return fieldKey(code, codeWidth); }
+
+void eachUnder(store::Table& table, const char* tag, const QString& key,
+               const std::function<bool(const store::Row&)>& visit, const char* keyField, const QString& keyValue)
+{
+    table.setOrder(QString::fromLatin1(tag));
+    if (!table.seek(key))
+        return;
+    table.scan(
+        [&](const store::Row& row) { return row.text(QString::fromLatin1(keyField)) == keyValue && visit(row); });
+}
+
+store::Table& openAssetRows(const QString& work, const QString& data, const QStringList& key, const QString& tag,
+                            const QString& asset)
+{
+    store::tables().close(work);
+    datasets::makeWorkTables({{work, data, key}});
+    store::Table& rows = store::tables().open(m.TEMPDIR, work, {}, store::Access::Exclusive);
+    rows.setOrder(work);
+    store::Table& source = store::tables().get(data);
+    store::KeepPlace place(source);
+    std::vector<store::Values> copies;
+    source.setOrder(tag);
+    if (source.seek(codeKey(asset)))
+        source.scan([&](const store::Row& row) {
+            if (row.text("ASSETNO") != codeKey(asset))
+                return false;
+            copies.push_back(source.scatter());
+            return true;
+        });
+    store::Transaction transaction(rows);
+    for (const store::Values& copy : copies)
+        rows.append(copy);
+    transaction.commit();
+    rows.top();
+    return rows;
+}
 
 QString nextAssetCode(store::Table& assets)
 {

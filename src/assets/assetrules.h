@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace assets {
@@ -21,6 +22,20 @@ constexpr int codeWidth = 8;
 
 // The serial number as the asset table stores it: capitals, trimmed, blank-padded to 15.
 QString serialKey(const QString& typed);
+
+// The asset's code as the tables that name an asset hold it (ASSETNO): blank-padded to 8.
+QString codeKey(const QString& code);
+
+// The rows of `table` in `tag` order from the first whose key begins with `key`, as long as their
+// `keyField` holds `keyValue` and `visit` wants more.
+void eachUnder(store::Table& table, const char* tag, const QString& key,
+               const std::function<bool(const store::Row&)>& visit, const char* keyField, const QString& keyValue);
+
+// The work table `work` (TMPCERT, TMPRUNS) built anew in m.TEMPDIR with the fields of `data`
+// and one tag on `key`, opened for this workstation alone and filled with the asset's rows of
+// `data` (found on `tag`, which begins with ASSETNO), memos included.
+store::Table& openAssetRows(const QString& work, const QString& data, const QStringList& key, const QString& tag,
+                            const QString& asset);
 
 // The code after the highest numeric code of the asset table (codes whose leading digits are 0 or
 // missing are passed over), 8 digits; "00000001" for a table without one; empty when 99999999 is

@@ -1,6 +1,7 @@
-#include "assets/assetforms.h"
+#include "assets/certification.h"
 
-#include "assets/assetrecords.h"
+#include "assets/assetwidgets.h"
+#include "assets/certificationrules.h"
 #include "attachments/attachments.h"
 #include "common/datebox.h"
 #include "common/globals.h"
@@ -21,10 +22,6 @@
 namespace assets {
 
 namespace {
-
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
-
-void problem(const QString& text, const QString& title = QStringLiteral("Problem")) { platform::tell(title, text); }
 
 QString typeCaption(const store::Row& row)
 {

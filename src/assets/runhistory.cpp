@@ -1,17 +1,21 @@
-#include "assets/assetforms.h"
+#include "assets/runhistory.h"
 
-#include "assets/assetrecords.h"
+#include "assets/assetwidgets.h"
+#include "assets/runrules.h"
+#include "assets/workbooks.h"
 #include "attachments/attachments.h"
 #include "common/colours.h"
 #include "common/datebox.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/opentables.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "store/registry.h"
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -21,10 +25,6 @@
 namespace assets {
 
 namespace {
-
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
-
-void problem(const QString& text, const QString& title = QStringLiteral("Problem")) { platform::tell(title, text); }
 
 // "999,999"
 QString thousands(std::int64_t number) { return QLocale(QLocale::English).toString(qlonglong(number)); }
@@ -233,10 +233,25 @@ RunForm::RunForm(FormMode mode, const QString& asset, RUNHISTORY* history)
                 technician_->clear();
             date_->setDate(date_->date().addDays(1));
         });
+        // F7 in Runs and Technician opens the date's calendar, as it does in the date box.
+        for (QLineEdit* box : {runs_, technician_})
+            box->installEventFilter(this);
     } else {
-        date_->setEnabled(false);
+        // A record's day is its key: neither the box nor its calendar button can change it.
+        openedDate_ = work.date("DATE");
+        date_->parentWidget()->setEnabled(false);
         comments->setFocus();
     }
+}
+
+bool RunForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == runs_ || watched == technician_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier)
+            return pressFirstCalendar(static_cast<QWidget*>(watched));
+    }
+    return EditForm::eventFilter(watched, event);
 }
 
 bool RunForm::save()
@@ -253,7 +268,7 @@ bool RunForm::save()
         return false;
     }
     const store::Values row = values();
-    const RunRefusal refusal = adding() ? addRun(asset_, row) : rewriteRun(asset_, date_->date(), row);
+    const RunRefusal refusal = adding() ? addRun(asset_, row) : rewriteRun(asset_, openedDate_, row);
     if (refused(refusal, asset_)) {
         if (adding())
             date_->setFocus();

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QLabel* formHeading(const QString& text, QWidget* parent)
 {
     auto* heading = new QLabel(text, parent);
@@ -58,6 +60,61 @@ EditForm::EditForm(FormMode mode, const QString& name, const QString& caption, c
     layout->addWidget(formHeading(heading, this));
     layout->addLayout(fields_);
     layout->addLayout(buttons_);
+}
+
+void EditForm::setVisible(bool visible)
+{
+    // Before the form takes its size.
+    if (visible && !secondColumn_)
+        flowIntoTwoColumns();
+    Form::setVisible(visible);
+}
+
+void EditForm::flowIntoTwoColumns()
+{
+    // Room for the form's rows on a 1366x768 screen: less the title bar, the system menu and the
+    // task bar.
+    constexpr int Tallest = 680;
+    auto* body = qobject_cast<QBoxLayout*>(layout());
+    const int at = body ? body->indexOf(fields_) : -1;
+    if (at < 0 || minimumSizeHint().height() <= Tallest || fields_->rowCount() < 2)
+        return;
+    // The rows' heights shared out about evenly; the later rows go right, so Tab still takes them
+    // in their order: down the first column, then down the second.
+    QList<int> heights;
+    int total = 0;
+    for (int row = 0; row < fields_->rowCount(); ++row) {
+        int height = 0;
+        for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+            if (QLayoutItem* item = fields_->itemAt(row, role))
+                height = std::max(height, item->sizeHint().height());
+        heights << height;
+        total += height;
+    }
+    int first = 0;
+    for (int above = 0; first < heights.size() - 1 && above + heights.at(first) / 2 < total / 2; ++first)
+        above += heights.at(first);
+    secondColumn_ = new QFormLayout;
+    for (int row = std::max(first, 1); row < fields_->rowCount();) {
+        const QFormLayout::TakeRowResult taken = fields_->takeRow(row);
+        QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
+        QLayoutItem* field = taken.fieldItem;
+        if (field && field->widget())
+            label ? secondColumn_->addRow(label, field->widget()) : secondColumn_->addRow(field->widget());
+        else if (field && field->layout())
+            label ? secondColumn_->addRow(label, field->layout()) : secondColumn_->addRow(field->layout());
+        // The items that held widgets go; a row's own layout now sits in the second column.
+        if (field && field->widget())
+            delete field;
+        delete taken.labelItem;
+    }
+    body->removeItem(fields_);
+    fields_->setParent(nullptr);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(fields_);
+    columns->addSpacing(12);
+    columns->addLayout(secondColumn_);
+    body->insertLayout(at, columns);
 }
 
 QLineEdit* EditForm::addText(const QString& name, const QString& label, int width, bool upperCase)

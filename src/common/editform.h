@@ -125,8 +125,13 @@ public:
 
 protected:
     virtual bool save() = 0;
+    // The first time the form is shown, rows that would make it taller than a 768-line screen
+    // go on in a second column beside the first.
+    void setVisible(bool visible) override;
 
 private:
+    void flowIntoTwoColumns();
+
     struct Binding {
         QString field;
         std::function<void(const store::Row&)> fill;
@@ -135,6 +140,7 @@ private:
 
     FormMode mode_;
     QFormLayout* fields_;
+    QFormLayout* secondColumn_ = nullptr;
     QPushButton* save_;
     QHBoxLayout* buttons_;
     QList<Binding> bindings_;

@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QCloseEvent;
+class QKeyEvent;
 class QMenuBar;
 class QShowEvent;
 class QLabel;
@@ -35,11 +37,14 @@ void setFormMenu(std::function<void(QMenuBar*)> fill);
 
 // Gives each access key of the widgets to one control: the first keeps it, and each later one
 // takes the next letter of its caption that no control has yet (none when every letter is
-// taken). Labels count with their buddies; hidden controls take part too.
+// taken). Labels count with their buddies, page frames with their tabs' captions; hidden
+// controls take part too.
 void shareAccessKeys(const QList<QWidget*>& controls);
 
 // A modal form without a close box: only its own buttons end it, and Esc where the form takes it
-// (Esc rejects, so a form that must not close on Esc overrides reject()).
+// (Esc rejects, so a form that must not close on Esc overrides reject()). Where the window system
+// offers a close all the same (a title-bar button, Alt+F4), it presses the form's Quit; a form
+// without a Quit stays.
 class Form : public QDialog {
 public:
     Form(const QString& name, const QString& caption, QWidget* parent = nullptr);
@@ -55,7 +60,9 @@ public:
     }
 
     // The Tab order of the form: its entry boxes and buttons in the order they are laid out
-    // (rows top to bottom, each left to right), and Quit last. Run each time the form is shown.
+    // (rows top to bottom, each left to right), a page frame's tabs after its pages, the picture
+    // buttons beside a run of boxes after its last box, and Quit last. Run each time the form is
+    // shown.
     void orderTabs();
     // The controls in Tab order (as orderTabs sets it).
     QList<QWidget*> tabStops() const;
@@ -63,13 +70,17 @@ public:
     // these controls first, in this order; the others follow as laid out, Quit last.
     void setTabSequence(QList<QWidget*> controls) { tabSequence_ = std::move(controls); }
 
+    // The form's Quit: its picture button Quit, else the button named "Quit"; null for none.
+    QAbstractButton* quitButton() const;
+
 protected:
-    // Each time the form is shown: the Tab order, no button acting on Enter but the one marked
-    // default, access keys shared out, the system menu.
+    // Each time the form is shown: the Tab order, access keys shared out (the system menu's pads
+    // last, taking no key a control has), the system menu.
     void showEvent(QShowEvent* event) override;
+    // Enter presses the button that has the focus; elsewhere only the button marked default.
+    void keyPressEvent(QKeyEvent* event) override;
     // The controls whose access keys go first; the rest follow in Tab order.
     virtual QList<QWidget*> accessKeysFirst() const { return {}; }
-    // The window system's own close (Alt+F4) is refused like the close box would be.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -110,12 +110,33 @@ QPushButton* ListForm::addButton(const QString& name, const QString& caption, st
     return button;
 }
 
+QPushButton* ListForm::addButtonOnSecondRow(const QString& name, const QString& caption, std::function<void()> action)
+{
+    if (!secondRow_) {
+        secondRow_ = new QHBoxLayout;
+        secondRow_->addStretch();
+        body_->insertLayout(body_->indexOf(buttons_), secondRow_);
+    }
+    QPushButton* button = formButton(this, name, caption, std::move(action));
+    secondRow_->insertWidget(secondRow_->count() - 1, button);
+    return button;
+}
+
 QToolButton* ListForm::addPrintButton(std::function<void()> action)
 {
+    return addPictureButton(
+        QStringLiteral("PrintBtn"), QStringLiteral("Print"),
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+        std::move(action));
+}
+
+QToolButton* ListForm::addPictureButton(const QString& name, const QString& tip, const QIcon& picture,
+                                        std::function<void()> action)
+{
     auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("PrintBtn"));
-    button->setToolTip(QStringLiteral("Print"));
-    button->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(picture);
     button->setIconSize(QSize(32, 32));
     connect(button, &QToolButton::clicked, this, std::move(action));
     buttons_->insertWidget(buttons_->count() - 2, button);
@@ -151,6 +172,10 @@ QPushButton* ListForm::addPicker(Picker picker)
 LineGrid* ListForm::addLines(const QString& name, const QString& label, store::Table& table, QList<GridColumn> columns,
                              std::function<void()> refill)
 {
+    // With lines below it the master grid shares the height of a 768-line screen: it starts at
+    // eight rows and grows with the form.
+    if (lines_.isEmpty())
+        grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 8);
     auto* lines = new LineGrid(this, name, label, table, std::move(columns), std::move(refill));
     lines_ << lines;
     addBelowGrid(lines);
@@ -188,7 +213,10 @@ void ListForm::openChild(const std::function<void()>& open)
     redraw();
 }
 
-void ListForm::addBelowGrid(QWidget* widget) { body_->insertWidget(body_->count() - 1, widget, 1); }
+void ListForm::addBelowGrid(QWidget* widget)
+{
+    body_->insertWidget(body_->indexOf(secondRow_ ? secondRow_ : buttons_), widget, 1);
+}
 
 void ListForm::addGridLabel(const QString& caption)
 {
@@ -207,9 +235,10 @@ void ListForm::redraw()
 QList<QWidget*> ListForm::accessKeysFirst() const
 {
     QList<QWidget*> bar;
-    for (int i = 0; i < buttons_->count(); ++i)
-        if (QWidget* widget = buttons_->itemAt(i)->widget())
-            bar << widget;
+    for (QHBoxLayout* row : {buttons_, secondRow_})
+        for (int i = 0; row && i < row->count(); ++i)
+            if (QWidget* widget = row->itemAt(i)->widget())
+                bar << widget;
     return bar;
 }
 

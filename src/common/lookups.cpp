@@ -1,28 +1,16 @@
 #include "common/lookups.h"
 
 #include "common/params.h"
+#include "common/windows1252.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
-
-#include <array>
-
-namespace {
-
-// Characters 128 to 159 of Windows-1252; the five codes it leaves out keep their own value.
-constexpr std::array<char16_t, 32> windows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-}  // namespace
 
 QString currencySymbolOf(const QList<std::int64_t>& codes)
 {
     QString symbol;
     for (std::int64_t code : codes)
         if (code > 0 && code <= 255)
-            symbol += code >= 128 && code < 160 ? QChar(windows1252High[code - 128]) : QChar(int(code));
+            symbol += windows1252Char(static_cast<unsigned char>(code));
     return symbol;
 }
 

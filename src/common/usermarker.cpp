@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -38,3 +39,13 @@ bool holdUserMarker(const QString& dataFolder)
 void releaseUserMarker() { marker().release(); }
 
 QString heldUserMarker() { return marker().isHeld() ? marker().path() : QString(); }
+
+bool othersMarked(const QString& dataFolder)
+{
+    const QDir users(QDir(dataFolder).filePath("Users"));
+    const QString own = heldUserMarker().isEmpty() ? QString() : QFileInfo(heldUserMarker()).absoluteFilePath();
+    for (const QFileInfo& marker : users.entryInfoList(QDir::Files | QDir::Hidden))
+        if (marker.absoluteFilePath() != own && store::isHeld(marker.absoluteFilePath()))
+            return true;
+    return false;
+}

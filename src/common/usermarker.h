@@ -15,3 +15,7 @@ void releaseUserMarker();
 
 // The marker's path while one is held, else empty.
 QString heldUserMarker();
+
+// Whether another program runs in the data set: a held marker in its Users folder other than this
+// program's own (a program at the main menu holds only its marker).
+bool othersMarked(const QString& dataFolder);

@@ -8,13 +8,11 @@
 #include "datasets/boxes.h"
 #include "platform/services.h"
 #include "store/database.h"
-#include "store/heldfile.h"
 #include "store/registry.h"
 #include "store/table.h"
 #include "store/transaction.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,18 +54,6 @@ bool repointList(const QString& from, const QString& to)
         done = true;
     });
     return done;
-}
-
-// A live user marker in the data set's Users folder other than this program's own: another
-// program is running in the data set.
-bool othersMarked(const QString& dataFolder)
-{
-    const QDir users(QDir(dataFolder).filePath("Users"));
-    const QString own = heldUserMarker().isEmpty() ? QString() : QFileInfo(heldUserMarker()).absoluteFilePath();
-    for (const QFileInfo& marker : users.entryInfoList(QDir::Files | QDir::Hidden))
-        if (marker.absoluteFilePath() != own && store::isHeld(marker.absoluteFilePath()))
-            return true;
-    return false;
 }
 
 }  // namespace

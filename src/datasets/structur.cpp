@@ -132,6 +132,8 @@ void STRUCTUR::upgrade()
     case UpgradeResult::Completed:
         done_->setEnabled(true);
         done_->show();
+        // The button that had the focus is gone: Enter goes on with Done, not "Exit System".
+        done_->setFocus(Qt::OtherFocusReason);
         return;
     }
     tarvik::endProgram(0);

@@ -214,15 +214,22 @@ void runStep(const store::Database& database, const Step& step, const QString& t
 
 }  // namespace
 
-std::optional<QString> storedVersion(const QString& dataFolder)
+std::optional<QString> storedVersion(const QString& dataFolder, QString* unreadable)
 {
     if (!store::tableExists(dataFolder, "TVKPM"))
         return std::nullopt;
-    Table parameters = Table::open(dataFolder, "TVKPM");
-    parameters.setOrder("TVKPM");
-    if (!parameters.seek("0-1"))
+    try {
+        Table parameters = Table::open(dataFolder, "TVKPM");
+        parameters.setOrder("TVKPM");
+        if (!parameters.seek("0-1"))
+            return std::nullopt;
+        return withoutTrailingBlanks(parameters.text("DESCRIP"));
+    } catch (const tarvik::Failure& failure) {
+        if (!unreadable)
+            throw;
+        *unreadable = QStringLiteral("TVKPM cannot be read: %1 %2").arg(failure.nature(), failure.details()).trimmed();
         return std::nullopt;
-    return withoutTrailingBlanks(parameters.text("DESCRIP"));
+    }
 }
 
 void storeVersion(Table& parameters, const QString& version)

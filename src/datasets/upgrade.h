@@ -13,8 +13,9 @@
 namespace datasets {
 
 // DESCRIP of the parameter row "0"/"-1" without its trailing blanks; none when the data set has no
-// such row (or no TVKPM).
-std::optional<QString> storedVersion(const QString& dataFolder);
+// such row (or no TVKPM). A TVKPM that cannot be read raises for the general policy, unless
+// `unreadable` is given: then nothing escapes, the reason is put there and none is answered.
+std::optional<QString> storedVersion(const QString& dataFolder, QString* unreadable = nullptr);
 
 // Puts `version` in the version row of the open parameter table, adding the row when it is missing.
 void storeVersion(store::Table& parameters, const QString& version);

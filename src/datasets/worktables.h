@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
+class Table;
+}
+
 namespace datasets {
 
 // Makes `workTable` in `folder` with the fields of `dataTable` as m.VERSION has them and only
@@ -24,6 +28,12 @@ struct WorkTable {
 using WorkTables = QList<WorkTable>;
 
 void makeWorkTables(const WorkTables& tables);
+
+// The asset finder's results, which the main menu makes before the asset register opens and leaves
+// open: TMPASST in m.TEMPDIR, empty, with the fields of TVKASST but DESCRIP and COMMENTS as texts of
+// 240 characters, tags TMPASST1 (CODE) and TMPASST2 (SERIALNO+CODE), opened for this workstation
+// alone in TMPASST2 order.
+store::Table& openAssetFinderTable();
 
 // The work tables of the document registers still to come; each moves to its register's folder
 // with it. Shared ones (a quotation opens jobs) are listed by each register that uses them.

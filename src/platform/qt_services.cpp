@@ -213,7 +213,9 @@ QString QtUserInfo::userName()
 
 // --- HTTP ----------------------------------------------------------------------------------------
 
-HttpReply QtHttp::get(const QUrl& url, int timeoutMs)
+HttpReply QtHttp::get(const QUrl& url, int timeoutMs) { return getAtMost(url, -1, timeoutMs); }
+
+HttpReply QtHttp::getAtMost(const QUrl& url, qint64 mostBytes, int timeoutMs)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -221,6 +223,7 @@ HttpReply QtHttp::get(const QUrl& url, int timeoutMs)
     QNetworkReply* reply = manager.get(request);
 
     bool timedOut = false;
+    bool overBound = false;
     QTimer timer;
     timer.setSingleShot(true);
     QEventLoop loop;
@@ -229,6 +232,19 @@ HttpReply QtHttp::get(const QUrl& url, int timeoutMs)
         timedOut = true;
         reply->abort();
     });
+    if (mostBytes >= 0) {
+        // Stopped at the declared size when there is one, else as the bytes come.
+        const auto judge = [&](qint64 received) {
+            const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (!overBound && (declared > mostBytes || received > mostBytes)) {
+                overBound = true;
+                reply->abort();
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [judge] { judge(0); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                         [judge](qint64 received, qint64) { judge(received); });
+    }
     timer.start(timeoutMs);
     // The caller waits for the answer as for any other step: no clicks reach the forms meanwhile.
     if (!reply->isFinished())
@@ -236,8 +252,11 @@ HttpReply QtHttp::get(const QUrl& url, int timeoutMs)
 
     HttpReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
-    if (timedOut) {
+    result.body = overBound ? QByteArray() : reply->readAll();
+    if (overBound || (mostBytes >= 0 && result.body.size() > mostBytes)) {
+        result.body.clear();
+        result.error = tooLarge(url, mostBytes);
+    } else if (timedOut) {
         result.status = 0;
         result.body.clear();
         result.error =

@@ -53,6 +53,7 @@ public:
 class QtHttp : public Http {
 public:
     HttpReply get(const QUrl& url, int timeoutMs = 30000) override;
+    HttpReply getAtMost(const QUrl& url, qint64 mostBytes, int timeoutMs = 30000) override;
 };
 
 // The real services, built on first use (a QApplication must exist by then) and kept to the end.

@@ -100,6 +100,23 @@ class Http {
 public:
     virtual ~Http() = default;
     virtual HttpReply get(const QUrl& url, int timeoutMs = 30000) = 0;
+    // As get, but a body of more than mostBytes is not taken: the answer is an error with no body,
+    // and the transfer stops as soon as its size is known to pass the bound. A stand-in that keeps
+    // its answers whole may take this one, which judges the body after get.
+    virtual HttpReply getAtMost(const QUrl& url, qint64 mostBytes, int timeoutMs = 30000)
+    {
+        HttpReply reply = get(url, timeoutMs);
+        if (reply.body.size() > mostBytes) {
+            reply.body.clear();
+            reply.error = tooLarge(url, mostBytes);
+        }
+        return reply;
+    }
+
+    static QString tooLarge(const QUrl& url, qint64 mostBytes)
+    {
+        return QStringLiteral("The answer from %1 is larger than %2 bytes.").arg(url.toString()).arg(mostBytes);
+    }
 };
 
 struct SpellResult {

@@ -16,9 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr int maxRows = 1048576;  // the largest sheet a workbook can hold
-constexpr int maxColumns = 16384;
-
 bool columnBefore(const std::pair<int, Cell>& cell, int column) { return cell.first < column; }
 
 }  // namespace
@@ -35,7 +32,7 @@ const Cell& Sheet::at(int row, int column) const
 
 void Sheet::put(int row, int column, Cell value)
 {
-    if (row < 0 || column < 0 || row >= maxRows || column >= maxColumns)
+    if (row < 0 || column < 0 || row >= detail::mostRows || column >= detail::mostColumns)
         return;
     std::vector<std::pair<int, Cell>>& cells = rows_[row];
     // Cells mostly come in column order: appending is the usual case.

@@ -8,6 +8,10 @@
 
 namespace platform::detail {
 
+// The largest sheet a workbook can hold; a cell beyond it is not kept.
+constexpr int mostRows = 1048576;
+constexpr int mostColumns = 16384;
+
 SheetResult readXls(const QString& path);
 SheetResult readXlsx(const QString& path);
 

@@ -389,7 +389,22 @@ Problem readCells(const QByteArray& stream, const Globals& globals, quint32 offs
             ++depth;  // an embedded chart, up to its own end
         else if (records.type == EndOfFile)
             --depth;
-        if (depth != 1 || data.size() < 6)
+        if (depth != 1)
+            continue;
+        // The text result of a formula: a string alone, as short as one character.
+        if (records.type == FormulaString) {
+            if (awaitingRow >= 0) {
+                Pieces pieces = records.continued();
+                QString text;
+                if (const Problem problem = pieces.string(text); problem != Problem::None)
+                    return problem;
+                if (!text.isEmpty())  // an empty result is an empty cell, as in the formula record
+                    sheet.put(awaitingRow, awaitingColumn, text);
+                awaitingRow = -1;
+            }
+            continue;
+        }
+        if (data.size() < 6)
             continue;
         const char* p = data.data();
         const int row = le16(p);
@@ -448,16 +463,6 @@ Problem readCells(const QByteArray& stream, const Globals& globals, quint32 offs
                         sheet.put(row, column, errorText(value));
                     }
                 }
-            }
-            break;
-        case FormulaString:
-            if (awaitingRow >= 0) {
-                Pieces pieces = records.continued();
-                QString text;
-                if (const Problem problem = pieces.string(text); problem != Problem::None)
-                    return problem;
-                sheet.put(awaitingRow, awaitingColumn, text);
-                awaitingRow = -1;
             }
             break;
         default:

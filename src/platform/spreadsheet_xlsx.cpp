@@ -8,10 +8,10 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace platform::detail {
 namespace {
-
-constexpr int maxColumns = 16384;
 
 // The text of a shared string or an inline string: plain <t>, or the <t>s of rich-text runs;
 // phonetic guides (<rPh>) are not part of the text.
@@ -55,6 +55,11 @@ std::optional<QStringList> readSharedStrings(const QByteArray& data, Problem& pr
     return strings;
 }
 
+// A row number as a row of the sheet: one past the sheet's last row stands for every row beyond it,
+// so counting on from it can never run over.
+int rowOf(qint64 number) { return static_cast<int>(std::min<qint64>(number, mostRows + 1) - 1); }
+int nextRow(int row) { return std::min(row + 1, mostRows); }
+
 // "C7" -> row 6, column 2.
 bool parseReference(QStringView reference, int& row, int& column)
 {
@@ -63,14 +68,14 @@ bool parseReference(QStringView reference, int& row, int& column)
     while (letters < reference.size() && reference[letters].isLetter()) {
         col = col * 26 + (reference[letters].toUpper().unicode() - 'A' + 1);
         ++letters;
-        if (col > maxColumns)
+        if (col > mostColumns)
             return false;
     }
     bool ok = false;
-    const int number = reference.mid(letters).toInt(&ok);
+    const qint64 number = reference.mid(letters).toLongLong(&ok);
     if (letters == 0 || !ok || number < 1)
         return false;
-    row = number - 1;
+    row = rowOf(number);
     column = col - 1;
     return true;
 }
@@ -193,8 +198,8 @@ Problem readWorksheet(const QByteArray& data, const QStringList& shared, const s
             continue;
         if (xml.name() == u"row") {
             // Rows and cells without a reference follow the one before them.
-            const int number = xml.attributes().value(QStringLiteral("r")).toInt();
-            row = number > 0 ? number - 1 : row + 1;
+            const qint64 number = xml.attributes().value(QStringLiteral("r")).toLongLong();
+            row = number > 0 ? rowOf(number) : nextRow(row);
             column = -1;
         } else if (xml.name() == u"c") {
             const QXmlStreamAttributes attributes = xml.attributes();

@@ -96,6 +96,11 @@ void runMainLoop()
         }
         const QString folder = m.DATALOCATION;
         QDir::setCurrent(localPath(folder));
+        if (shellForms().UNFINISHEDRESTORE && !shellForms().UNFINISHEDRESTORE(folder)) {
+            m.DATALOCATION = QStringLiteral("MULTIPLE");
+            m.PROJECT.clear();
+            continue;
+        }
 
         if (!lockRemoved(folder)) {
             platform::services().messages->show({folder + QStringLiteral("LOCKED.DCT exists"),

@@ -5,6 +5,8 @@
 
 #include "datasets/worktables.h"
 
+#include <QString>
+
 #include <functional>
 #include <utility>
 
@@ -36,6 +38,9 @@ struct ShellForms {
     std::function<bool()> UPDATE_STRU;
     // The main menu: the program ends inside it.
     std::function<void()> MENUMAIN;
+    // Before the chosen data folder is opened: puts right a restore of it that was stopped half-way
+    // and says so; false when the data set must not be opened now. Empty: none is looked for.
+    std::function<bool(const QString& folder)> UNFINISHEDRESTORE;
     // The about box, from the system menu.
     std::function<void()> ABOUTTARVIK;
 

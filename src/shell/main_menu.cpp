@@ -3,14 +3,12 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
-#include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "platform/services.h"
 #include "shell/main_loop.h"
 #include "shell/product_picture.h"
 #include "shell/project.h"
 #include "store/registry.h"
-#include "store/table.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,30 +42,6 @@ const QList<MenuButton>& menuButtons()
         {"OtherUtilities", "Other Utilities", &ShellForms::OTHUTILS, nullptr},
     };
     return buttons;
-}
-
-store::Layout structureOf(const QString& table)
-{
-    const std::optional<store::Layout> layout = datasets::layoutAt(table, m.VERSION);
-    if (!layout)
-        throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("No table '%1'.").arg(table));
-    return *layout;
-}
-
-// The asset finder's table: its texts cut to 240 characters instead of memos, two tags, and left
-// open for the asset register, ordered by serial number.
-void buildAssetFinderTable()
-{
-    store::Layout layout = structureOf(QStringLiteral("TVKASST"));
-    layout.table = QStringLiteral("TMPASST");
-    for (store::Field& field : layout.fields)
-        if (field.name == u"DESCRIP" || field.name == u"COMMENTS")
-            field = store::character(field.name, 240);
-    layout.tags = {{QStringLiteral("TMPASST1"), {QStringLiteral("CODE")}},
-                   {QStringLiteral("TMPASST2"), {QStringLiteral("SERIALNO"), QStringLiteral("CODE")}}};
-    store::createWorkTable(localPath(m.TEMPDIR), layout);
-    store::Table& finder = store::tables().open(localPath(m.TEMPDIR), layout.table, {}, store::Access::Exclusive);
-    finder.setOrder(QStringLiteral("TMPASST2"));
 }
 
 }  // namespace
@@ -108,7 +82,7 @@ MENUMAIN::MENUMAIN(QWidget* mainWindow, QWidget* parent)
             datasets::makeWorkTables(hook.workTables);
             const bool assets = button.form == &ShellForms::ASSETREGISTER;
             if (assets)
-                buildAssetFinderTable();
+                datasets::openAssetFinderTable();
             hook();
             if (assets)
                 store::tables().closeAll();

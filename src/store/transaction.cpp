@@ -1,5 +1,6 @@
 #include "store/transaction.h"
 
+#include "store/claims.h"
 #include "store/sqlite.h"
 
 namespace store {
@@ -14,6 +15,8 @@ Transaction::Transaction(Table& table) : connection_(table.connection())
         savepoint_ = "\"SAVE" + QByteArray::number(++counter) + '"';
         connection_->exec("SAVEPOINT " + savepoint_);
     } else {
+        if (isDataSetFolder(table.folder()))
+            claim_ = std::make_unique<WriteClaim>(table.folder());
         // Through a statement, so that a busy file is waited for and tried again.
         detail::Statement(connection_->db(), "BEGIN IMMEDIATE").run();
     }
@@ -37,6 +40,7 @@ void Transaction::commit()
         return;
     connection_->exec(savepoint_.isEmpty() ? QByteArray("COMMIT") : "RELEASE " + savepoint_);
     open_ = false;
+    claim_.reset();
 }
 
 ReadTogether::ReadTogether() { detail::openSharedReads(); }

@@ -3,6 +3,8 @@
 // check-then-write step ("is this number taken? then append") runs whole against every other
 // workstation, and many rows written by one user action cost one sync. Rolls back unless
 // committed. A Transaction inside another on the same file is a savepoint of the outer one.
+// On a data set's table the outermost one holds the data set's write claim (claims.h) until it
+// ends, so transactions held together on several files end before a back-up begins.
 
 #include "store/table.h"
 
@@ -15,6 +17,7 @@ namespace store {
 namespace detail {
 class Connection;
 }
+class WriteClaim;
 
 class Transaction {
 public:
@@ -26,6 +29,7 @@ public:
     void commit();
 
 private:
+    std::unique_ptr<WriteClaim> claim_;  // the outermost on a data set's table; let go after it ends
     std::shared_ptr<detail::Connection> connection_;
     QByteArray savepoint_;  // empty for the outermost
     bool open_ = true;

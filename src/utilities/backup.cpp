@@ -8,17 +8,18 @@
 #include "platform/services.h"
 #include "platform/zip.h"
 #include "store/database.h"
+#include "store/heldfile.h"
 #include "store/registry.h"
+#include "store/snapshot.h"
 #include "store/table.h"
-#include "utilities/tablefiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -27,47 +28,91 @@
 #include <cstdio>
 #include <optional>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace utilities {
 
 namespace {
 
 void warn(const QString& title, const QString& text) { platform::tell(title, text, platform::Icon::Exclamation); }
 
+// Held by the back-up of a data set for as long as it runs, so that what a killed one left can be
+// cleared without touching the work of one still running.
+const QString RunningName = QStringLiteral("Tarvik.DBC.BACKUP.LCK");
+
 // One file of the archive: where it is read from and the entry it becomes.
 struct Item {
     QString source;
     QString entry;
-    bool table = false;
 };
 
-// The table files directly in the folder, then every file of its travelling folders.
-QList<Item> itemsOf(const QString& dataFolder, QStringList& folderEntries)
+// Gathers the files under `path` as entries under `entry`, following links: a link to a file
+// travels as that file, a link to a folder as its contents. A link to nothing, or back into a
+// folder that holds it, is refused by name.
+bool gather(const QString& path, const QString& entry, QSet<QString>& holding, QList<Item>& items, QStringList& folders,
+            QString& error)
 {
-    QList<Item> items;
-    const QDir data(dataFolder);
-    for (const QFileInfo& file : data.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
-        if (isTableFileName(file.fileName()))
-            items.append({file.filePath(), file.fileName(), true});
-    for (const QString& folder : dataSetFolders()) {
-        const QString path = data.filePath(folder);
-        if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink())
-            continue;
-        folderEntries << folder + u'/';
-        QDirIterator walk(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden,
-                          QDirIterator::Subdirectories);
-        QStringList found;
-        while (walk.hasNext())
-            found << walk.next();
-        found.sort();
-        for (const QString& file : found) {
-            const QString entry = folder + u'/' + QDir(path).relativeFilePath(file);
-            if (QFileInfo(file).isDir())
-                folderEntries << entry + u'/';
-            else
-                items.append({file, entry, false});
-        }
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty()) {
+        error = QStringLiteral("%1 is a link to nothing.").arg(entry);
+        return false;
     }
-    return items;
+    if (info.isFile()) {
+        items.append({path, entry});
+        return true;
+    }
+    if (!info.isDir()) {
+        error = QStringLiteral("%1 is neither a file nor a folder.").arg(entry);
+        return false;
+    }
+    if (holding.contains(real)) {
+        error = QStringLiteral("%1 links back into a folder that holds it.").arg(entry);
+        return false;
+    }
+    holding.insert(real);
+    folders << entry + u'/';
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        if (!gather(dir.filePath(name), entry + u'/' + name, holding, items, folders, error))
+            return false;
+    holding.remove(real);
+    return true;
+}
+
+// The files of the data set's travelling folders; nothing and an error when one cannot travel.
+bool gatherFolders(const QString& dataFolder, QList<Item>& items, QStringList& folders, QString& error)
+{
+    const QDir data(dataFolder);
+    for (const QString& folder : dataSetFolders()) {
+        const QFileInfo info(data.filePath(folder));
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        QSet<QString> holding;
+        if (!gather(info.filePath(), folder, holding, items, folders, error))
+            return false;
+    }
+    return true;
+}
+
+// Refuses what the restore could not take back, naming the files.
+std::optional<QString> namesFault(const QList<Item>& items, const QStringList& folders)
+{
+    QStringList names;
+    for (const QString& folder : folders)
+        names << folder.chopped(1);
+    for (const Item& item : items)
+        names << item.entry;
+    for (const QString& name : names)
+        if (const std::optional<QString> fault = entryNameFault(name))
+            return *fault + QStringLiteral(" Rename it and back up again.");
+    if (const std::optional<QString> clash = caseClash(names))
+        return *clash + QStringLiteral(" Rename one of them and back up again.");
+    return std::nullopt;
 }
 
 // A free name beside the archive for writing it.
@@ -81,6 +126,35 @@ QString temporaryNameBeside(const QString& archivePath)
     file.close();
     file.remove();
     return name;
+}
+
+// What a killed back-up of this data set left: its staging folders and its temporary archives
+// (libzip's own temporary file beside one among them).
+void clearLeftovers(const QString& dataFolder, const QString& archivePath)
+{
+    const QDir data(dataFolder);
+    for (const QString& name : data.entryList({QStringLiteral(".backup-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(data.filePath(name)).removeRecursively();
+    const QFileInfo archive(archivePath);
+    QDir folder = archive.dir();
+    for (const QString& name :
+         folder.entryList({u'.' + archive.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        folder.remove(name);
+}
+
+// Writes what the file (or folder) holds through to the disc.
+bool flushToDisc(const QString& path)
+{
+#ifdef _WIN32
+    return QFileInfo::exists(path);
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+#endif
 }
 
 // The archive written under `path` holds exactly the items, each byte for byte.
@@ -103,54 +177,10 @@ std::optional<QString> checkArchive(const QString& path, const QList<Item>& item
     return std::nullopt;
 }
 
-}  // namespace
-
-QString backUpArchiveName(const QString& project)
+// Writes the archive beside its place, checks it, and puts it in place once it is on the disc.
+BackUpResult writeArchive(const QString& archivePath, const QList<Item>& items, const QStringList& folders,
+                          ArchiveProgress& progress)
 {
-    QString name = project;
-    while (name.endsWith(u' '))
-        name.chop(1);
-    for (QChar& c : name)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
-            c = u'_';
-    return name + QStringLiteral("(Tarvik).ZIP");
-}
-
-const QStringList& dataSetFolders()
-{
-    static const QStringList folders = {QStringLiteral("Attachments"), QStringLiteral("TEMPLATES")};
-    return folders;
-}
-
-bool isTableFileName(const QString& name)
-{
-    const QString suffix = QFileInfo(name).suffix().toUpper();
-    return !name.startsWith(u'.') && (suffix == u"DBC" || suffix == u"DBF");
-}
-
-BackUpResult makeBackUp(const QString& dataFolder, const QString& archivePath, ArchiveProgress& progress)
-{
-    QTemporaryDir staging(QDir(dataFolder).filePath(QStringLiteral(".backup-XXXXXX")));
-    if (!staging.isValid())
-        return {false, QStringLiteral("No room to gather the files in %1.").arg(dataFolder)};
-
-    QStringList folders;
-    QList<Item> items = itemsOf(dataFolder, folders);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        Item& item = items[i];
-        progress.step(i + 1, items.size());
-        progress.message("Compressing :" + item.entry);
-        if (!item.table)
-            continue;
-        const QString snapshot = QDir(staging.path()).filePath(item.entry);
-        QString error;
-        if (!snapshotTableFile(item.source, snapshot, error))
-            return {false, error};
-        item.source = snapshot;
-    }
-
-    progress.writing();
-    progress.message("Copying Back-Up File...");
     const QFileInfo archive(archivePath);
     if (!QDir().mkpath(archive.absolutePath()))
         return {false, QStringLiteral("The folder %1 cannot be made.").arg(archive.absolutePath())};
@@ -173,12 +203,65 @@ BackUpResult makeBackUp(const QString& dataFolder, const QString& archivePath, A
         QFile::remove(written);
         return {false, *fault};
     }
+    if (!flushToDisc(written)) {
+        QFile::remove(written);
+        return {false,
+                QStringLiteral("The archive cannot be written through to the disc in %1.").arg(archive.absolutePath())};
+    }
+    progress.flushed(written);
     // rename() replaces the old archive in one step: it is the old one or the new one, never neither.
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(archivePath).constData()) != 0) {
         QFile::remove(written);
         return {false, QStringLiteral("The archive cannot be put in place as %1.").arg(archivePath)};
     }
+    // The rename itself lives in the folder.
+    if (!flushToDisc(archive.absolutePath()))
+        return {false,
+                QStringLiteral("The folder %1 cannot be written through to the disc.").arg(archive.absolutePath())};
+    progress.flushed(archive.absolutePath());
     return {true, {}};
+}
+
+}  // namespace
+
+BackUpResult makeBackUp(const QString& dataFolder, const QString& archivePath, ArchiveProgress& progress)
+{
+    store::HeldFile running;
+    if (!running.hold(QDir(dataFolder).filePath(RunningName)))
+        return {false,
+                QStringLiteral("Another workstation is backing up this data set. Try again when it has finished.")};
+    clearLeftovers(dataFolder, archivePath);
+    QTemporaryDir staging(QDir(dataFolder).filePath(QStringLiteral(".backup-XXXXXX")));
+    if (!staging.isValid())
+        return {false, QStringLiteral("No room to gather the files in %1.").arg(dataFolder)};
+
+    QList<Item> items;
+    QStringList folders;
+    QString error;
+    if (!gatherFolders(dataFolder, items, folders, error))
+        return {false, error + QStringLiteral(" It cannot be backed up.")};
+
+    // The tables as one state of the whole data set, listed within it.
+    store::DataSetSnapshot snapshot(dataFolder, isTableFileName);
+    if (!snapshot.error().isEmpty())
+        return {false, snapshot.error()};
+    QList<Item> tables;
+    for (const QString& file : snapshot.files())
+        tables.append({QDir(staging.path()).filePath(file), file});
+    items = tables + items;
+    if (const std::optional<QString> fault = namesFault(items, folders))
+        return {false, *fault};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        progress.step(i + 1, items.size());
+        progress.message("Compressing :" + item.entry);
+        if (i < tables.size() && !snapshot.copy(item.entry, item.source, error))
+            return {false, error};
+    }
+
+    progress.writing();
+    progress.message("Copying Back-Up File...");
+    return writeArchive(archivePath, items, folders, progress);
 }
 
 bool isFixedLocalDisk(const QString& folder)

@@ -3,39 +3,20 @@
 // and its Attachments and TEMPLATES folders, in one zip archive in a folder the user chooses.
 //
 // BACKUP ("Back-Up Data") runs it; BACKWARN asks before an archive already there is replaced
-// (m.WARNING true: go on; Esc cancels). The archive is written under a temporary name beside its
-// place, read back and compared with what went in, and only then renamed over the old one, so a
-// failure leaves the old archive as it was.
+// (m.WARNING true: go on; Esc cancels). The table files are one state of the whole data set
+// (store::DataSetSnapshot); links in the travelling folders are followed; a name the restore could
+// not take back refuses the back-up, naming the file. The archive is written under a temporary name
+// beside its place, read back and compared with what went in, flushed to the disc and only then
+// renamed over the old one (the folder flushed after), so a failure leaves the old archive as it
+// was. One back-up of a data set runs at a time, and it first clears what a killed one left.
 
 #include "utilities/archiveform.h"
+#include "utilities/archiverules.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace utilities {
-
-// Where long archive work shows how far it has come; the forms paint each step at once.
-class ArchiveProgress {
-public:
-    virtual ~ArchiveProgress() = default;
-    virtual void message(const QString& /*text*/) {}
-    // Item `done` of `total` is in hand.
-    virtual void step(qint64 /*done*/, qint64 /*total*/) {}
-    // The back-up's files are gathered and the archive is about to be written in its folder.
-    virtual void writing() {}
-    // The restore is about to move `name` into the data folder.
-    virtual void moving(const QString& /*name*/) {}
-};
-
-// The archive of a data-set number: the number without trailing blanks, every character that is
-// not a letter, a digit, "-" or "_" made "_", followed by "(Tarvik).ZIP".
-QString backUpArchiveName(const QString& project);
-
-// The folders of a data set that travel with it.
-const QStringList& dataSetFolders();
-// Whether a file directly in the data folder is one of the data set's table files (the container,
-// the tables): its extension is DBC or DBF, in any case.
-bool isTableFileName(const QString& name);
 
 struct BackUpResult {
     bool completed = false;

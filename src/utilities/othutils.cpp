@@ -146,6 +146,23 @@ QPushButton* OTHUTILS::notYet(QWidget* page, const QString& name, const QString&
     return button;
 }
 
+QPushButton* OTHUTILS::hooked(QWidget* page, const QString& name, const QString& caption,
+                              const std::function<void(QWidget*)>& hook, bool opensForm)
+{
+    if (!hook)
+        return notYet(page, name, caption);
+    QPushButton* button = formButton(page, name, caption, [this, hook, opensForm] {
+        hook(this);
+        if (opensForm)
+            activate();
+        // A folder saved or cleared shows or hides the buttons that need it at once.
+        if (pages_->currentIndex() == SageAccounts)
+            showSageButtons();
+    });
+    page->layout()->addWidget(button);
+    return button;
+}
+
 QWidget* OTHUTILS::userFeatures()
 {
     auto* page = new QWidget;
@@ -232,11 +249,13 @@ QWidget* OTHUTILS::sageAccounts()
     auto* page = new QWidget;
     page->setObjectName("SageAccounts");
     pageLayout(page);
-    notYet(page, "SageLocation", "Location of Sage Accounts Data");
-    readCustomers_ = notYet(page, "ReadSageCustomers", "Read Sage Customers");
-    readSuppliers_ = notYet(page, "ReadSageSuppliers", "Read Sage Suppliers");
-    exportInvoices_ = notYet(page, "ExportInvoices", "Export Invoices to Sage");
-    notYet(page, "ExportLocation", "Location To Export Data to");
+    const UtilityForms& forms = utilityForms();
+    hooked(page, "SageLocation", "Location of Sage Accounts Data", forms.SAGELOC);
+    // A read only tells its outcome: the page stays, the focus on the button.
+    readCustomers_ = hooked(page, "ReadSageCustomers", "Read Sage Customers", forms.ReadSageCustomers, false);
+    readSuppliers_ = hooked(page, "ReadSageSuppliers", "Read Sage Suppliers", forms.ReadSageSuppliers, false);
+    exportInvoices_ = hooked(page, "ExportInvoices", "Export Invoices to Sage", forms.SendSage);
+    hooked(page, "ExportLocation", "Location To Export Data to", forms.EXPTLOC);
     return page;
 }
 

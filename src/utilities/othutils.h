@@ -24,6 +24,12 @@ void saveDefaults(const QString& dataLocation, const QString& defaultsFolder);
 // whose hook is empty is shown disabled.
 struct UtilityForms {
     std::function<void(QWidget* parent)> CCODES;
+    // The Sage accounts page: its two folder forms, the two readers and the export build.
+    std::function<void(QWidget* parent)> SAGELOC;
+    std::function<void(QWidget* parent)> ReadSageCustomers;
+    std::function<void(QWidget* parent)> ReadSageSuppliers;
+    std::function<void(QWidget* parent)> SendSage;
+    std::function<void(QWidget* parent)> EXPTLOC;
 };
 UtilityForms& utilityForms();
 
@@ -50,6 +56,10 @@ private:
     QPushButton* formOpener(QWidget* page, const QString& name, const QString& caption, std::function<void()> open);
     // A button whose form is not built yet.
     QPushButton* notYet(QWidget* page, const QString& name, const QString& caption);
+    // A button running a hook of UtilityForms, disabled while the hook is empty; the hub is
+    // activated again afterwards when the hook opens a form.
+    QPushButton* hooked(QWidget* page, const QString& name, const QString& caption,
+                        const std::function<void(QWidget*)>& hook, bool opensForm = true);
 
     void selectDefaultPrinter();
     void selectPdfPrinter();

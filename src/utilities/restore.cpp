@@ -6,14 +6,13 @@
 #include "common/printing.h"
 #include "common/usermarker.h"
 #include "datasets/datafolder.h"
-#include "datasets/upgrade.h"
-#include "datasets/version.h"
 #include "platform/services.h"
-#include "platform/zip.h"
+#include "store/claims.h"
 #include "store/database.h"
+#include "store/filecheck.h"
+#include "store/heldfile.h"
 #include "store/registry.h"
 #include "store/table.h"
-#include "utilities/tablefiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,10 +21,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSet>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace utilities {
@@ -40,78 +40,55 @@ std::function<void()>& programHandleRelease()
 
 void warn(const QString& title, const QString& text) { platform::tell(title, text, platform::Icon::Exclamation); }
 
-// Why the entry may not be restored; nothing when it may.
-std::optional<QString> entryFault(const platform::ZipEntry& entry)
+// The moves a restore is about to make, noted in its staging folder before the first one, so that
+// a restore killed half-way can be put right: the safe copy's name, the names moved out of the data
+// folder into it, and the names moved in from the staging folder's "files".
+struct MoveList {
+    QString safeCopy;
+    QStringList out;
+    QStringList in;
+};
+
+const QString MovesName = QStringLiteral("MOVES");
+const QString StagedFiles = QStringLiteral("files");
+const QString StagingPattern = QStringLiteral(".restore-*");
+
+bool writeMoves(const QString& path, const MoveList& moves)
 {
-    const QString& name = entry.name;
-    const auto refused = [&](const char* why) { return QStringLiteral("\"%1\" %2.").arg(name, QLatin1String(why)); };
-    if (entry.isLink)
-        return refused("is a link");
-    for (QChar c : name)
-        if (c.unicode() < 32 || c == u'\\' || c == u':')
-            return refused("is not a plain name");
-    if (name.startsWith(u'/'))
-        return refused("is an absolute name");
-    QStringList parts = name.split(u'/');
-    if (entry.isFolder)
-        parts.removeLast();
-    for (const QString& part : parts)
-        if (part.isEmpty() || part == u"." || part == u"..")
-            return refused("leaves its folder");
-    if (parts.size() == 1 && !entry.isFolder)
-        return isTableFileName(name) ? std::nullopt : std::optional(refused("is not a table file"));
-    if (!dataSetFolders().contains(parts.first()))
-        return refused("is not a file of the data set");
-    return std::nullopt;
+    QByteArray text = "SAFECOPY\t" + moves.safeCopy.toUtf8() + '\n';
+    for (const QString& name : moves.out)
+        text += "OUT\t" + name.toUtf8() + '\n';
+    for (const QString& name : moves.in)
+        text += "IN\t" + name.toUtf8() + '\n';
+    QSaveFile file(path);  // whole or not at all, and on the disc before the first move
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
-std::optional<QString> archiveFault(const QList<platform::ZipEntry>& entries)
+std::optional<MoveList> readMoves(const QString& path)
 {
-    if (entries.size() > MaxRestoreEntries)
-        return QStringLiteral("It holds more than %1 files.").arg(MaxRestoreEntries);
-    qint64 total = 0;
-    QSet<QString> seen;
-    bool container = false;
-    for (const platform::ZipEntry& entry : entries) {
-        if (const std::optional<QString> fault = entryFault(entry))
-            return fault;
-        const QString key = entry.name.toLower();
-        if (seen.contains(key))
-            return QStringLiteral("\"%1\" is there twice.").arg(entry.name);
-        seen.insert(key);
-        total += entry.size;
-        if (entry.size < 0 || total > MaxRestoreBytes)
-            return QStringLiteral("It is larger than a data set can be.");
-        container = container || entry.name == store::Database::fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    MoveList moves;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QString kind = text.section(u'\t', 0, 0);
+        const QString name = text.section(u'\t', 1);
+        if (kind == u"SAFECOPY")
+            moves.safeCopy = name;
+        else if (kind == u"OUT")
+            moves.out << name;
+        else if (kind == u"IN")
+            moves.in << name;
     }
-    if (!container)
-        return QStringLiteral("It holds no %1.").arg(store::Database::fileName());
-    return std::nullopt;
+    // Every name stays in the data folder.
+    for (const QString& name : moves.out + moves.in + QStringList{moves.safeCopy})
+        if (name.isEmpty() || name.contains(u'/') || name == u".." || name == u".")
+            return std::nullopt;
+    return moves;
 }
 
-// Every table file opens and is sound, and every table the container lists is there.
-std::optional<QString> dataSetFault(const QString& folder, const QStringList& tableFiles)
-{
-    for (const QString& file : tableFiles) {
-        QString error;
-        if (!tableFileIsSound(QDir(folder).filePath(file), error))
-            return error;
-    }
-    std::optional<QString> fault;
-    FILEERR([&] {
-        const store::Database database = store::Database::open(folder);
-        for (const QString& table : database.tables()) {
-            if (!database.tableExists(table)) {
-                fault = QStringLiteral("The table %1 is missing.").arg(table);
-                return;
-            }
-            store::Table::open(folder, table);
-        }
-    });
-    if (!fault && !store::Database::exists(folder))
-        fault = QStringLiteral("%1 cannot be opened.").arg(store::Database::fileName());
-    return fault;
-}
+bool present(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
 // Moves of whole files and folders within one disc, remembered so they can be undone.
 class Moves {
@@ -145,72 +122,107 @@ QString safeCopyName()
            + clock.timeOfDay().toString("HHmmss");
 }
 
-}  // namespace
+QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg((bytes + (1 << 20) - 1) >> 20); }
 
-namespace {
+// Puts right the restores of the folder that ended half-way; the lock file and exclusive use held.
+UnfinishedResult putRightHeld(const QString& dataFolder)
+{
+    const QDir data(dataFolder);
+    UnfinishedResult result;
+    for (const QString& name : data.entryList({StagingPattern}, QDir::Dirs | QDir::Hidden)) {
+        QDir staging(data.filePath(name));
+        if (!QFileInfo::exists(staging.filePath(MovesName))) {
+            // Stopped before its first move: nothing of the data set changed.
+            staging.removeRecursively();
+            result.outcome = std::max(result.outcome, UnfinishedOutcome::Cleared);
+            continue;
+        }
+        const std::optional<MoveList> moves = readMoves(staging.filePath(MovesName));
+        if (!moves)
+            return {UnfinishedOutcome::NotPutBack,
+                    QStringLiteral("The notes of the restore in %1 cannot be read.").arg(staging.path())};
+        const QDir files(staging.filePath(StagedFiles));
+        const QDir safe(data.filePath(moves->safeCopy));
+        const bool allIn = std::none_of(moves->in.begin(), moves->in.end(),
+                                        [&](const QString& in) { return present(files.filePath(in)); });
+        if (allIn) {
+            staging.removeRecursively();
+            result.outcome = std::max(result.outcome, UnfinishedOutcome::Finished);
+            continue;
+        }
+        QStringList stuck;
+        for (auto in = moves->in.crbegin(); in != moves->in.crend(); ++in)
+            if (!present(files.filePath(*in)) && present(data.filePath(*in))
+                && !QDir().rename(data.filePath(*in), files.filePath(*in)))
+                stuck << *in;
+        for (auto out = moves->out.crbegin(); out != moves->out.crend(); ++out)
+            if (present(safe.filePath(*out))
+                && (present(data.filePath(*out)) || !QDir().rename(safe.filePath(*out), data.filePath(*out))))
+                stuck << *out;
+        if (!stuck.isEmpty())
+            return {UnfinishedOutcome::NotPutBack,
+                    QStringLiteral("%1 could not be put back; the files that were replaced are in %2.")
+                        .arg(stuck.join(QStringLiteral(", ")), safe.path())};
+        staging.removeRecursively();
+        QDir().rmdir(safe.path());
+        result.outcome = std::max(result.outcome, UnfinishedOutcome::PutBack);
+    }
+    return result;
+}
 
-// The restore proper, with the lock file taken and the data set in exclusive use.
+// The restore proper, with the lock file taken, the data set in exclusive use and nobody else in it.
 RestoreResult restoreHeld(const QString& archivePath, const QString& dataFolder, const QString& programVersion,
-                          ArchiveProgress& progress)
+                          ArchiveProgress& progress, const RestoreLimits& limits)
 {
     const QDir data(dataFolder);
     QTemporaryDir staging(data.filePath(QStringLiteral(".restore-XXXXXX")));
     if (!staging.isValid())
         return {RestoreOutcome::Refused, QStringLiteral("Nothing can be written in %1.").arg(dataFolder), {}};
     const QString stagedArchive = QDir(staging.path()).filePath(QStringLiteral("archive.zip"));
-    const QString files = QDir(staging.path()).filePath(QStringLiteral("files"));
+    const QString files = QDir(staging.path()).filePath(StagedFiles);
+    const qint64 archiveSize = QFileInfo(archivePath).size();
+    const qint64 room = limits.freeOn(staging.path());
+    if (archiveSize > room)
+        return {RestoreOutcome::Refused,
+                QStringLiteral("There is not room for the Back-Up File on the disc: it needs %1, and %2 is free.")
+                    .arg(megabytes(archiveSize), megabytes(room)),
+                {}};
     if (!QFile::copy(archivePath, stagedArchive))
         return {RestoreOutcome::Refused, QStringLiteral("The Back-Up File cannot be copied."), {}};
 
-    QStringList tableFiles;
-    QSet<QString> folders;
-    {
-        platform::ZipReader reader(stagedArchive, true);
-        if (!reader.isOpen())
-            return {RestoreOutcome::Refused, reader.error(), {}};
-        const QList<platform::ZipEntry> entries = reader.entryList();
-        if (const std::optional<QString> fault = archiveFault(entries))
-            return {RestoreOutcome::Refused, *fault, {}};
-        for (qsizetype k = 0; k < entries.size(); ++k) {
-            const platform::ZipEntry& entry = entries[k];
-            progress.step(k, entries.size());
-            progress.message("Unzipping :" + entry.name + "...");
-            if (!reader.extract(entry.name, files))
-                return {RestoreOutcome::Refused, reader.error(), {}};
-            if (!entry.isFolder && QFileInfo(QDir(files).filePath(entry.name)).size() != entry.size)
-                return {RestoreOutcome::Refused, QStringLiteral("\"%1\" is not whole.").arg(entry.name), {}};
-            if (entry.name.contains(u'/'))
-                folders.insert(entry.name.section(u'/', 0, 0));
-            else
-                tableFiles << entry.name;
-        }
-        progress.step(entries.size(), entries.size());
-    }
-    if (const std::optional<QString> fault = dataSetFault(files, tableFiles))
-        return {RestoreOutcome::Refused, *fault, {}};
-    const QString version = datasets::storedVersion(files).value_or(QString());
-    if (datasets::versionValue(version) > datasets::versionValue(programVersion))
-        return {RestoreOutcome::Newer, version, {}};
+    const ArchiveVerdict verdict = checkBackUpArchive(stagedArchive, files, programVersion, progress, limits);
+    if (verdict.kind == ArchiveVerdict::Kind::Refused)
+        return {RestoreOutcome::Refused, verdict.details, {}};
+    if (verdict.kind == ArchiveVerdict::Kind::Newer)
+        return {RestoreOutcome::Newer, verdict.details, {}};
 
-    // What goes: the data set's table files, and those of its folders that the archive brings.
+    // What goes: the data set's table files, what a writer that died left beside them, and those of
+    // its folders that the archive brings.
     QStringList going;
     for (const QFileInfo& file : data.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
         if (isTableFileName(file.fileName()))
             going << file.fileName();
-    for (const QString& folder : folders)
-        if (QFileInfo::exists(data.filePath(folder)))
+    going << store::settleJournals(dataFolder, going);
+    for (const QString& folder : verdict.folders)
+        if (present(data.filePath(folder)))
             going << folder;
-    QStringList coming = tableFiles;
-    coming.append(QStringList(folders.begin(), folders.end()));
+    const QStringList coming = verdict.tableFiles + verdict.folders;
 
     RestoreResult result{RestoreOutcome::Restored, {}, {}};
+    QString safeName;
     if (!going.isEmpty()) {
-        result.safeCopy = data.filePath(safeCopyName());
-        for (int n = 2; QFileInfo::exists(result.safeCopy); ++n)
-            result.safeCopy = data.filePath(safeCopyName() + QStringLiteral("-%1").arg(n));
+        safeName = safeCopyName();
+        for (int n = 2; present(data.filePath(safeName)); ++n)
+            safeName = safeCopyName() + QStringLiteral("-%1").arg(n);
+        result.safeCopy = data.filePath(safeName);
         if (!QDir().mkpath(result.safeCopy))
             return {
                 RestoreOutcome::Refused, QStringLiteral("The safe copy %1 cannot be made.").arg(result.safeCopy), {}};
+    }
+    const QString movesPath = QDir(staging.path()).filePath(MovesName);
+    if (!writeMoves(movesPath, {safeName, going, coming})) {
+        QDir().rmdir(result.safeCopy);
+        return {RestoreOutcome::Refused, QStringLiteral("Nothing can be written in %1.").arg(staging.path()), {}};
     }
     Moves moves;
     QString failed;
@@ -232,38 +244,108 @@ RestoreResult restoreHeld(const QString& archivePath, const QString& dataFolder,
     }
     if (!failed.isEmpty()) {
         const bool putBack = moves.undo();
-        if (putBack && !result.safeCopy.isEmpty())
+        if (!putBack)
+            return {RestoreOutcome::NotPutBack, failed, result.safeCopy};  // the notes stay for the next opening
+        QFile::remove(movesPath);
+        if (!result.safeCopy.isEmpty())
             QDir().rmdir(result.safeCopy);
-        return {putBack ? RestoreOutcome::PutBack : RestoreOutcome::NotPutBack, failed,
-                putBack ? QString() : result.safeCopy};
+        return {RestoreOutcome::PutBack, failed, {}};
     }
+    QFile::remove(movesPath);
     return result;
+}
+
+// A lock file left by a run that ended is no longer held: it goes. False while one is held.
+bool clearStaleLock(const QString& dataFolder)
+{
+    const QString existing = datasets::lockFileIn(dataFolder);
+    if (existing.isEmpty())
+        return true;
+    if (store::isHeld(existing))
+        return false;
+    QFile::remove(existing);
+    return true;
 }
 
 }  // namespace
 
 RestoreResult restoreDataSet(const QString& archivePath, const QString& dataFolder, const QString& programVersion,
-                             ArchiveProgress& progress)
+                             ArchiveProgress& progress, const RestoreLimits& limits)
 {
     QDir().mkpath(dataFolder);
-    if (!datasets::lockFileIn(dataFolder).isEmpty())
-        return {RestoreOutcome::Locked, {}, {}};
     datasets::LockFile lock;
-    if (!lock.take(dataFolder))
+    if (!clearStaleLock(dataFolder) || !lock.take(dataFolder))
         return {RestoreOutcome::Locked, {}, {}};
+    const auto release = qScopeGuard([&] { lock.releaseAndDelete(); });
     store::tables().closeAll();
-    std::optional<store::Database> exclusive;
-    if (store::Database::exists(dataFolder))
-        FILEERR([&] { exclusive = store::Database::open(dataFolder, store::Access::Exclusive); });
-    RestoreResult result{RestoreOutcome::Locked, {}, {}};
-    if (exclusive || !store::Database::exists(dataFolder))
-        result = restoreHeld(archivePath, dataFolder, programVersion, progress);
-    exclusive.reset();
-    lock.releaseAndDelete();
-    return result;
+    const std::unique_ptr<store::ExclusiveUse> alone = store::ExclusiveUse::take(dataFolder);
+    if (!alone || othersMarked(dataFolder))
+        return {RestoreOutcome::Locked, {}, {}};
+    const UnfinishedResult earlier = putRightHeld(dataFolder);
+    if (earlier.outcome == UnfinishedOutcome::NotPutBack)
+        return {RestoreOutcome::Refused,
+                QStringLiteral("A restore that was stopped earlier could not be put right: ") + earlier.details,
+                {}};
+    try {
+        return restoreHeld(archivePath, dataFolder, programVersion, progress, limits);
+    } catch (const tarvik::Failure& failure) {
+        return {RestoreOutcome::Refused, (failure.nature() + u' ' + failure.details()).trimmed(), {}};
+    }
+}
+
+UnfinishedResult putRightUnfinishedRestore(const QString& dataFolder)
+{
+    if (QDir(dataFolder).entryList({StagingPattern}, QDir::Dirs | QDir::Hidden).isEmpty())
+        return {};
+    datasets::LockFile lock;
+    if (!clearStaleLock(dataFolder) || !lock.take(dataFolder))
+        return {UnfinishedOutcome::Busy, QStringLiteral("The data set is locked.")};
+    const auto release = qScopeGuard([&] { lock.releaseAndDelete(); });
+    store::tables().closeAll();
+    const std::unique_ptr<store::ExclusiveUse> alone = store::ExclusiveUse::take(dataFolder);
+    if (!alone)
+        return {UnfinishedOutcome::Busy, QStringLiteral("Another program has the data set open.")};
+    return putRightHeld(dataFolder);
+}
+
+bool finishUnfinishedRestore(const QString& dataFolder)
+{
+    const QString folder = localPath(dataFolder);
+    // A restore running now holds the lock file: the opening refuses the data set as locked.
+    const QString lockFile = datasets::lockFileIn(folder);
+    if (!lockFile.isEmpty() && store::isHeld(lockFile))
+        return true;
+    const UnfinishedResult result = putRightUnfinishedRestore(folder);
+    const QString stopped = QStringLiteral("A restore of this data set was stopped before it had finished.");
+    switch (result.outcome) {
+    case UnfinishedOutcome::None:
+    case UnfinishedOutcome::Cleared:
+        return true;
+    case UnfinishedOutcome::Finished:
+        warn("Restore Data", QStringLiteral("A restore of this data set was stopped after it had put every file in "
+                                            "place. It has now been finished."));
+        return true;
+    case UnfinishedOutcome::PutBack:
+        warn("Restore Data", stopped
+                                 + QStringLiteral("\n\nThe data set has been put back as it was before the restore. "
+                                                  "Restore it again if you still need to."));
+        return true;
+    case UnfinishedOutcome::NotPutBack:
+        warn("Restore Data", stopped + QStringLiteral("\n\nIt could not be put back as it was: ") + result.details
+                                 + QStringLiteral("\n\nThe data set cannot be opened until this is put right."));
+        return false;
+    case UnfinishedOutcome::Busy:
+        warn("Restore Data", stopped
+                                 + QStringLiteral("\n\nIt will be put right when no other workstation has the data "
+                                                  "set open; until then it cannot be opened."));
+        return false;
+    }
+    return true;
 }
 
 QString programFileName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+
+QStringList programArguments() { return QCoreApplication::arguments().mid(1); }
 
 bool writeHandOverFile()
 {
@@ -362,7 +444,12 @@ void RESTORE::run()
     if (programHandleRelease())
         programHandleRelease()();
     writeHandOverFile();
-    BROWSER(m.WHEREAMI + programFileName());
+    // Started as this copy was: the workstation's document folder comes from the command line.
+    const QString program = m.WHEREAMI + programFileName();
+    if (fileExists(program))
+        platform::services().shell->start(QFileInfo(localPath(program)).absoluteFilePath(), programArguments());
+    else
+        warn("Problem", "Unable to locate the File/Page:" + program);
     GOODBYE();
 }
 

@@ -12,10 +12,12 @@
 #include "utilities/progressrow.h"
 #include "utilities/restore.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,24 +53,52 @@ QLabel* value(QWidget* parent, const QString& name)
 
 QString withSlash(const QString& address) { return address.endsWith(u'/') ? address : address + u'/'; }
 
+const QString NotSigned =
+    QStringLiteral("The update downloaded does not carry the maker's signature, so it has not been installed.");
+
+}  // namespace
+
+namespace {
+
+// Each line's value by its key, the first eight characters in capitals; the value from the tenth
+// character on, at most 255 characters; the last of a key counts.
+QHash<QString, QString> keyedLines(const QString& text)
+{
+    QHash<QString, QString> values;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        values.insert(line.left(8).toUpper(), line.mid(9, 255));
+    }
+    return values;
+}
+
+constexpr qint64 MaxPageBytes = 64 << 10;
+
 }  // namespace
 
 VersionPage readVersionPage(const QString& text)
 {
-    VersionPage page;
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QString key = line.left(8).toUpper();
-        const QString found = line.mid(9, 255);
-        if (key == u"PRODUCT:")
-            page.product = found;
-        else if (key == u"VERSION:")
-            page.version = found;
-        else if (key == u"SUBVER :")
-            page.subVersion = found;
-    }
-    return page;
+    const QHash<QString, QString> lines = keyedLines(text);
+    return {lines.value("PRODUCT:"), lines.value("VERSION:"), lines.value("SUBVER :")};
+}
+
+std::optional<UpdateManifest> readManifest(const QByteArray& text)
+{
+    const QHash<QString, QString> lines = keyedLines(QString::fromUtf8(text));
+    static const QRegularExpression digest(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    bool sized = false;
+    UpdateManifest manifest{lines.value("PRODUCT:"),
+                            lines.value("VERSION:"),
+                            lines.value("SUBVER :"),
+                            lines.value("ARCHIVE:"),
+                            lines.value("SIZE   :").trimmed().toLongLong(&sized),
+                            QByteArray::fromHex(lines.value("SHA256 :").trimmed().toLatin1())};
+    if (manifest.product.isEmpty() || !looksLikeVersion({manifest.product, manifest.version, manifest.subVersion})
+        || manifest.archive.isEmpty() || !sized || manifest.size <= 0
+        || !digest.match(lines.value("SHA256 :").trimmed()).hasMatch())
+        return std::nullopt;
+    return manifest;
 }
 
 bool looksLikeVersion(const VersionPage& page)
@@ -197,10 +227,10 @@ void ONLINEUPDATE::startClock()
     remaining_->clear();
 }
 
-QByteArray ONLINEUPDATE::fetch(const QString& address)
+QByteArray ONLINEUPDATE::fetch(const QString& address, qint64 mostBytes)
 {
     startClock();
-    const platform::HttpReply reply = platform::services().http->get(QUrl(address));
+    const platform::HttpReply reply = platform::services().http->getAtMost(QUrl(address), mostBytes);
     // An error status counts as a failed request: its page is no update.
     fetchError_ = reply.ok()              ? QString()
                   : reply.error.isEmpty() ? QStringLiteral("The server answered %1.").arg(reply.status)
@@ -226,7 +256,7 @@ void ONLINEUPDATE::check()
     fileSize_->setText("0");
     checkNow_->setEnabled(false);
     const auto done = [this] { checkNow_->setEnabled(true); };
-    const QByteArray body = fetch(server + m.SYSTEMNAME + "Latest.html");
+    const QByteArray body = fetch(server + m.SYSTEMNAME + "Latest.html", MaxPageBytes);
     QString pageText = QString::fromUtf8(body);
     VersionPage page;
     if (body.isEmpty()) {
@@ -263,7 +293,15 @@ void ONLINEUPDATE::check()
     progress_->clear();
     setMessage("Downloading, please wait...");
     const QString archiveName = m.SYSTEMNAME + QString(page.version).remove(u'.') + page.subVersion + ".zip";
-    const QByteArray archive = fetch(server + "shdata/" + archiveName);
+    const std::optional<UpdateManifest> manifest =
+        signedManifest(server + "shdata/" + archiveName, archiveName, installation.updatePublicKey());
+    if (!manifest) {
+        setMessage(QString());
+        done();
+        return;
+    }
+    // No more than the maker said it is.
+    const QByteArray archive = fetch(server + "shdata/" + archiveName, manifest->size);
     setMessage(QString());
     if (archive.isEmpty()) {
         warn("Problem",
@@ -274,10 +312,10 @@ void ONLINEUPDATE::check()
     fileSize_->setText(QString::number(archive.size()));
     downloaded_->setText(QStringLiteral("%1 (100%)").arg(archive.size()));
     progress_->fill(ProgressRow::Cells);
-    // Nothing downloaded is written, let alone started, unless the maker signed it.
-    const QByteArray signature = fetch(server + "shdata/" + archiveName + ".sig");
-    if (!signatureHolds(archive, signature, installation.updatePublicKey())) {
-        warn("Problem", "The update downloaded does not carry the maker's signature, so it has not been installed.");
+    // Nothing downloaded is written, let alone started, unless it is what the maker signed.
+    if (archive.size() != manifest->size
+        || QCryptographicHash::hash(archive, QCryptographicHash::Sha256) != manifest->sha256) {
+        warn("Problem", NotSigned);
         done();
         return;
     }
@@ -287,6 +325,33 @@ void ONLINEUPDATE::check()
     }
     handOver();
     done();
+}
+
+std::optional<UpdateManifest> ONLINEUPDATE::signedManifest(const QString& address, const QString& archiveName,
+                                                           const QByteArray& publicKey)
+{
+    const QByteArray text = fetch(address + ".manifest", MaxPageBytes);
+    const QByteArray signature = fetch(address + ".manifest.sig", crypto_sign_BYTES);
+    const std::optional<UpdateManifest> manifest =
+        signatureHolds(text, signature, publicKey) ? readManifest(text) : std::nullopt;
+    if (!manifest || manifest->archive != archiveName) {
+        warn("Problem", NotSigned);
+        return std::nullopt;
+    }
+    // An older release, signed in its day, must not come back as a newer one.
+    const QString signedVersion = manifest->version + manifest->subVersion;
+    const QString running = m.VERSION.trimmed() + m.SUBVER;
+    if (!manifest->product.startsWith(m.SYSTEMNAME) || !isNewerVersion(signedVersion, running)) {
+        warn("Problem", "The update offered is version " + manifest->version + " - " + manifest->subVersion
+                            + ", which is not newer than this one (" + running + "), so it has not been installed.");
+        return std::nullopt;
+    }
+    if (manifest->size > MaxUpdateBytes) {
+        warn("Problem", QStringLiteral("The update offered is larger than %1 MB, so it has not been installed.")
+                            .arg(MaxUpdateBytes >> 20));
+        return std::nullopt;
+    }
+    return manifest;
 }
 
 bool ONLINEUPDATE::unpack(const QByteArray& archive)

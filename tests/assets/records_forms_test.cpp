@@ -4,9 +4,16 @@
 
 #include "fixture.h"
 
-#include "assets/assetforms.h"
-#include "assets/assetrecords.h"
+#include "assets/assetrules.h"
+#include "assets/assetsearch.h"
+#include "assets/certification.h"
+#include "assets/runhistory.h"
+#include "assets/series.h"
+#include "assets/workbooks.h"
+#include "common/datebox.h"
+#include "common/files.h"
 #include "platform/spreadsheet.h"
+#include "store/transaction.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
@@ -14,6 +21,9 @@
 #include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+
+#include <sqlite3.h>
 
 using assets::ASSETREGISTER;
 using assettest::AssetTest;
@@ -268,6 +278,73 @@ TEST_F(FormsTest, WithoutRunRecordsEditAddsFromToday)
     list.dependentList(false);
 }
 
+// The calendar stands in for the calendar form: it counts its openings and gives back 14/02/2024.
+int calendarOpenings = 0;
+QDate stubCalendar(const QDate&)
+{
+    ++calendarOpenings;
+    return {2024, 2, 14};
+}
+
+TEST_F(FormsTest, RunRecordCalendarOnF7WhenAddingAndNeverOnAnEditsDate)
+{
+    for (int day : {1, 2})
+        open("TVKRUNS").append({{"ASSETNO", "00000001"},
+                                {"DATE", QDate(2024, 1, day)},
+                                {"RUNS", store::Decimal(day)},
+                                {"TECHNICIAN", "JOE"}});
+    setCalendarFunction(&stubCalendar);
+    calendarOpenings = 0;
+    ASSETREGISTER list;
+    support::typeInto(&list, "QuickAsset", "A1");
+    support::ModalDriver driver;
+    driver.expect<QDialog>("RUNHISTORY", [&](QDialog* dialog) {
+        auto* history = static_cast<assets::RUNHISTORY*>(dialog);
+        driver.expect<QDialog>("ADDRUNRECORD", [&](QDialog* add) {
+            struct Case {
+                const char* box;
+                int openings;
+            };
+            for (const Case& c : {Case{"DATE", 1}, Case{"RUNS", 1}, Case{"TECHNICIAN", 1}, Case{"WELL", 0}}) {
+                calendarOpenings = 0;
+                add->findChild<QLineEdit*>("DATE")->clear();
+                support::pressKey(add->findChild<QLineEdit*>(c.box), Qt::Key_F7);
+                EXPECT_EQ(calendarOpenings, c.openings) << c.box;
+                EXPECT_EQ(boxText(add, "DATE"), c.openings ? "14/02/2024" : "//") << c.box;
+            }
+            add->reject();
+        });
+        history->addRun();
+
+        // The edit of the 1st: its date can be reached neither by the button nor by F7, and the
+        // save goes to the record of the day it opened on, whatever the box shows.
+        history->table().top();
+        history->grid()->setCurrentIndex(history->grid()->gridModel()->index(0, 0));
+        driver.expect<QDialog>("EDITRUNRECORD", [&](QDialog* edit) {
+            calendarOpenings = 0;
+            EXPECT_FALSE(support::clickButton(edit, "SCalendar"));
+            for (const char* box : {"RUNS", "TECHNICIAN"})
+                support::pressKey(edit->findChild<QLineEdit*>(box), Qt::Key_F7);
+            EXPECT_EQ(calendarOpenings, 0);
+            support::grabPng(edit, Pictures, "EDITRUNRECORD");
+            edit->findChild<DateBox*>("DATE")->setDate({2024, 1, 2});
+            support::typeInto(edit, "TECHNICIAN", "ann");
+            EXPECT_TRUE(support::clickButton(edit, "Save"));
+        });
+        history->editRun();
+        history->reject();
+    });
+    list.dependentList(false);
+    setCalendarFunction(nullptr);
+    store::Table stored = open("TVKRUNS");
+    QStringList days;
+    stored.forEach([&](const store::Row& row) {
+        days << row.date("DATE").toString("dd/MM") + " " + row.text("TECHNICIAN").trimmed();
+        return true;
+    });
+    EXPECT_EQ(days, (QStringList{"01/01 ANN", "02/01 JOE"}));
+}
+
 TEST_F(FormsTest, ASeriesOfAssetsLeavesTheRegisterOnTheLastOneMade)
 {
     asset("00000003", "SN-A9995", "PUMP");
@@ -358,6 +435,65 @@ TEST_F(FormsTest, TheFinderSelectsAnAssetAndWritesItsResults)
     EXPECT_EQ(list.table().text("SERIALNO").trimmed(), "B1");
 }
 
+// Whether another connection gets the table's file for itself at once (no read of ours open).
+bool otherCanWrite(const QString& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(localPath(m.DATALOCATION)).filePath(table + ".DBF").toUtf8().constData(), &db);
+    const bool ok = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// 600 hits: at the second point where the search lets the user in, the 500 found are listed and
+// a double-click on one of them ends the search and makes it the register's asset.
+TEST_F(FormsTest, TheFinderListsItsHitsWhileItSearchesAndTakesADoubleClickOnOne)
+{
+    {
+        store::Table assets = open("TVKASST");
+        store::Transaction transaction(assets);
+        for (int i = 1; i <= 600; ++i)
+            assets.append({{"CODE", QString::number(100 + i).rightJustified(8, u'0')},
+                           {"SERIALNO", "S" + QString::number(i).rightJustified(4, u'0')},
+                           {"PRODUCTNO", "HOSE"}});
+        transaction.commit();
+    }
+    ASSETREGISTER list;
+    support::ModalDriver driver;
+    std::vector<int> listed;  // at each point where the search let the user in
+    QString doubleClicked;
+    driver.expect<QDialog>("FINDASSETS", [&](QDialog* dialog) {
+        auto* finder = static_cast<assets::FINDASSETS*>(dialog);
+        Grid* grid = finder->grid();
+        std::function<void()> look = [&] {
+            listed.push_back(grid->gridModel()->rowCount());
+            EXPECT_FALSE(finder->findChild<QPushButton*>("Select")->isEnabled());
+            if (listed.size() < 2) {
+                QMetaObject::invokeMethod(finder, look, Qt::QueuedConnection);  // taken at the next point
+                return;
+            }
+            // No read of the search is open while the user is in: another workstation could save.
+            for (const char* file : {"TVKASST", "TVKASOW", "TVKCERT"})
+                EXPECT_TRUE(otherCanWrite(file)) << file;
+            const QModelIndex shown = grid->indexAt(QPoint(5, 5));
+            ASSERT_TRUE(shown.isValid());
+            const QModelIndex serial = grid->gridModel()->index(shown.row(), 1);
+            doubleClicked = support::cell(grid, serial.row(), 1);
+            const QPoint middle = grid->visualRect(serial).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, middle);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, middle);
+        };
+        support::typeInto(finder, "SearchFor", "hose");
+        QMetaObject::invokeMethod(finder, look, Qt::QueuedConnection);
+        EXPECT_TRUE(support::clickButton(finder, "SRCHFWD"));  // the hoses come first
+    });
+    support::clickButton(&list, "Find");
+    EXPECT_EQ(listed, (std::vector<int>{0, 500}));
+    ASSERT_FALSE(doubleClicked.isEmpty());
+    EXPECT_EQ(list.table().text("SERIALNO").trimmed(), doubleClicked);
+    EXPECT_EQ(store::tables().get("TMPASST").count(), 500);
+}
+
 TEST_F(FormsTest, TheRegisterSpreadsheetOfOneOwner)
 {
     open("TVKCUST").append({{"CODE", "WEMBA"}, {"SELF", true}});
@@ -403,20 +539,20 @@ TEST_F(FormsTest, FormsTabThroughTheirBoxesInLayoutOrder)
     assets::ADDSERIES series(&list);
     series.show();
     EXPECT_EQ(assettest::tabOrder(&series, "PRODUCTNO"),
-              (QStringList{"PRODUCTNO", "Products", "Descrip", "Comments", "NoItems", "StartWEMBA", "StartSN",
+              (QStringList{"PRODUCTNO", "Descrip", "Comments", "NoItems", "StartWEMBA", "StartSN", "Products",
                            "AddSeries", "Quit"}));
     assets::openAssetRows("TMPCERT", "TVKCERT", {"ASSETNO", "CTYPE", "DATE"}, "TVKCERT2", "00000001");
     assets::CERTIFICATIONADD certificate("00000001", &list);
     certificate.show();
     EXPECT_EQ(assettest::tabOrder(&certificate, "CTYPE"),
-              (QStringList{"CTYPE", "SelectType", "DATE", "SCalendar", "RENEW", "SCalendar", "Comments", "Save",
+              (QStringList{"CTYPE", "DATE", "RENEW", "Comments", "SelectType", "SCalendar", "SCalendar", "Save",
                            "SaveContinue", "Quit"}));
     assets::openAssetRows("TMPRUNS", "TVKRUNS", {"ASSETNO", "DATE"}, "TVKRUNS1", "00000001");
     assets::RUNHISTORY history("00000001", "A1", &list);
     assets::ADDRUNRECORD run("00000001", &history);
     run.show();
     EXPECT_EQ(assettest::tabOrder(&run, "DATE"),
-              (QStringList{"DATE", "SCalendar", "RUNS", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "Comments", "Save",
+              (QStringList{"DATE", "RUNS", "WELL", "CFIELD", "LOCATION", "TECHNICIAN", "Comments", "SCalendar", "Save",
                            "FullRedress", "SaveContinue", "Quit"}));
     support::grabPng(&run, Pictures, "ADDRUNRECORD");
 }

@@ -5,9 +5,14 @@
 
 #include "fixture.h"
 
-#include "assets/assetrecords.h"
 #include "assets/assetrules.h"
+#include "assets/certificationrules.h"
+#include "assets/registersheetrules.h"
+#include "assets/runrules.h"
+#include "assets/searchrules.h"
+#include "assets/seriesrules.h"
 #include "common/opentables.h"
+#include "datasets/worktables.h"
 #include "support/child_role.h"
 
 #include <QProcessEnvironment>
@@ -302,7 +307,7 @@ TEST_F(RecordsTest, SearchByTextOwnerAndSecondTerm)
     period("00000003", "ZED", {2024, 3, 1}, "Rig 9");
     store::Table& assets = table("TVKASST");
     assets.setOrder("TVKASST2");
-    store::Table results = store::Table::open(m.TEMPDIR, "TMPASST", store::Access::Exclusive);
+    store::Table& results = datasets::openAssetFinderTable();
     struct Case {
         const char* name;
         const char* first;
@@ -322,7 +327,6 @@ TEST_F(RecordsTest, SearchByTextOwnerAndSecondTerm)
     for (const Case& c : cases) {
         const int hits = assets::searchAssets(assets, results, {c.first, c.second, true, {2024, 3, 31}});
         QStringList found;
-        results.setOrder("TMPASST");
         results.forEach([&](const store::Row& row) {
             found << row.text("SERIALNO").trimmed();
             return true;

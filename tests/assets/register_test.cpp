@@ -3,7 +3,9 @@
 
 #include "fixture.h"
 
+#include "assets/assetform.h"
 #include "assets/assetrules.h"
+#include "assets/periodform.h"
 #include "assets/selasset.h"
 #include "common/datebox.h"
 #include "common/handover.h"
@@ -424,8 +426,8 @@ TEST_F(RegisterTest, FormsTabThroughTheirBoxesInLayoutOrder)
     support::typeInto(&list, "QuickAsset", "B1");
     list.show();
     EXPECT_EQ(tabOrder(&list, "Grid"),
-              QString("Grid,Periods,AddOwner,EditOwner,DeleteOwner,QuickAsset,FirstAsset,LastAsset,QuickProduct,"
-                      "FirstProduct,LastProduct,ByProduct,BySerial,AddAsset,EditAsset,DeleteAsset,History,"
+              QString("Grid,Periods,AddOwner,EditOwner,DeleteOwner,QuickAsset,QuickProduct,ByProduct,BySerial,"
+                      "FirstAsset,LastAsset,FirstProduct,LastProduct,AddAsset,EditAsset,DeleteAsset,History,"
                       "Attachments,Reports,AddSeries,Find,Certification,RunHistory,Quit")
                   .split(','));
     QString assetNo;
@@ -433,12 +435,12 @@ TEST_F(RegisterTest, FormsTabThroughTheirBoxesInLayoutOrder)
     add.show();
     QStringList order = tabOrder(&add, "SerialNo");
     EXPECT_EQ(order,
-              (QStringList{"SerialNo", "PRODUCTNO", "Products", "Descrip", "Comments", "Save", "Continue", "Quit"}));
+              (QStringList{"SerialNo", "PRODUCTNO", "Descrip", "Comments", "Products", "Save", "Continue", "Quit"}));
     assets::ADDASOWNER owner("00000001", &list);
     owner.show();
     order = tabOrder(&owner, "Customer");
-    EXPECT_EQ(order, (QStringList{"Customer", "Customers", "StartDt", "SCalendar", "WELL", "CFIELD", "Location",
-                                  "Comments", "RTG", "Reserved", "Save", "Quit"}));
+    EXPECT_EQ(order, (QStringList{"Customer", "StartDt", "WELL", "CFIELD", "Location", "Comments", "RTG", "Reserved",
+                                  "Customers", "SCalendar", "Save", "Quit"}));
 }
 
 }  // namespace

@@ -10,8 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -310,3 +316,78 @@ TEST_F(FormBlocksTest, TabOrderFollowsTheLayoutWithQuitLast)
     EXPECT_EQ(chain, (QStringList{"Code", "Name", "Rate", "Active", "Notes", "Save", "CONTINUE", "Quit"}));
     EXPECT_EQ(form.focusWidget()->objectName(), "Code");  // the first box has the focus on opening
 }
+
+namespace {
+
+// A form with a box, two bar buttons, a picture button and Quit, each press counted.
+class PressForm : public Form {
+public:
+    explicit PressForm(bool withDefault, bool withQuit = true) : Form("PRESSFORM", "Presses")
+    {
+        auto* box = new QLineEdit(this);
+        box->setObjectName("Box");
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(box);
+        for (const char* name : {"First", "Second"}) {
+            QPushButton* button = formButton(this, name, name, [this, name] { pressed << name; });
+            layout->addWidget(button);
+            if (withDefault && QString(name) == "Second")
+                button->setDefault(true);
+        }
+        auto* picture = new QToolButton(this);
+        picture->setObjectName("Picture");
+        connect(picture, &QToolButton::clicked, this, [this] { pressed << "Picture"; });
+        layout->addWidget(picture);
+        if (withQuit) {
+            auto* quit = new QuitButton(this);
+            connect(quit, &QToolButton::clicked, this, [this] { pressed << "Quit"; });
+            layout->addWidget(quit);
+        }
+    }
+    QStringList pressed;
+};
+
+TEST(FormKeyboard, EnterPressesTheFocusedButtonElseTheDefault)
+{
+    const struct {
+        const char* focus;
+        bool withDefault;
+        QStringList pressed;
+        bool closed;
+    } cases[] = {
+        {"First", false, {"First"}, false}, {"Second", true, {"Second"}, false},
+        {"First", true, {"First"}, false},  {"Picture", false, {"Picture"}, false},
+        {"Quit", false, {"Quit"}, true},    {"Box", true, {"Second"}, false},
+        {"Box", false, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.withDefault ? " with a default" : ""));
+        PressForm form(c.withDefault);
+        form.show();
+        QWidget* focus = support::child<QWidget>(&form, c.focus);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(form.pressed, c.pressed);
+        EXPECT_EQ(!form.isVisible(), c.closed);
+    }
+}
+
+// The window system's own close (a title-bar button, Alt+F4) presses Quit; a form without one stays.
+TEST(FormKeyboard, TheWindowsOwnCloseIsQuit)
+{
+    for (bool withQuit : {true, false}) {
+        SCOPED_TRACE(withQuit ? "with Quit" : "without Quit");
+        PressForm form(false, withQuit);
+        form.show();
+        // As the window system sends it.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(&form, &close);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_EQ(form.pressed, withQuit ? QStringList{"Quit"} : QStringList{});
+        EXPECT_EQ(form.isVisible(), !withQuit);
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <optional>
 
@@ -84,7 +85,16 @@ TEST_P(StructureCheck, OffersOrRefusesAndAnswersWhetherTheDataSetOpens)
             EXPECT_TRUE(support::clickButton(form, c.presses[i])) << c.presses[i].toStdString();
         EXPECT_EQ(logOf(form).split('\n'), c.log);
         support::grabPng(form, QDir::tempPath() + "/tarvik-forms", QString("STRUCTUR-") + c.name);
-        EXPECT_TRUE(support::clickButton(form, c.presses.last()));
+        if (c.presses.size() == 1) {
+            EXPECT_TRUE(support::clickButton(form, c.presses.last()));
+            return;
+        }
+        // After the upgrade the focus is on Done, and Enter presses it.
+        QWidget* focus = form->focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName(), c.presses.last());
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
     });
     EXPECT_EQ(datasets::UPDATE_STRU(), c.opens);
 

@@ -34,19 +34,19 @@ TEST_F(KeyboardTest, TabFollowsTheLayoutAndEndsOnQuit)
          "LastJob,AddJob,EditJob,DeleteJob,FindJob,Renumber,Attachments,PreviewJob,PrintJob,Quit",
          "Grid1"},
         {"ADDJOB", [&list] { return std::make_unique<jobs::ADDJOB>(&list); },
-         "Code,Customer,Customers,Contact,Contacts,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,SCalendar,RAISEDBY,"
-         "Datereqd,RCalendar,QuoteNo,Status,CustRef,Currency,Comments,Outcome,Save,Quit",
+         "Code,Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,Datereqd,QuoteNo,Status,"
+         "CustRef,Currency,Comments,Outcome,Customers,Contacts,SCalendar,RCalendar,Save,Quit",
          "Customer"},
         {"COPYQUOTETOJOB", [&list] { return std::make_unique<jobs::COPYQUOTETOJOB>(&list); },
-         "Code,Quotations,Customer,Customers,Contact,Contacts,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,"
-         "SCalendar,RAISEDBY,Datereqd,RCalendar,Status,CustRef,Currency,Comments,Outcome,Save,Quit",
+         "Code,Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,Datereqd,Status,CustRef,"
+         "Currency,Comments,Outcome,Quotations,Customers,Contacts,SCalendar,RCalendar,Save,Quit",
          "Customer"},
         {"ADDJOBRENTITEM", [&list] { return std::make_unique<jobs::ADDJOBRENTITEM>(&list); },
-         "ITEMNO,PRODUCTNO,Products,Qty,Descrip,UnitCost,FixedPrice,MobCost,Datereqd,RCalendar,PerDay,FirstDay,"
+         "ITEMNO,PRODUCTNO,Qty,Descrip,UnitCost,FixedPrice,MobCost,Datereqd,Products,RCalendar,PerDay,FirstDay,"
          "MobNotes,RentNotes,Comments,Continue,Save,Quit",
          "PRODUCTNO"},
         {"FINDJOB", [&list] { return std::make_unique<jobs::FINDJOB>(&list); },
-         "Code,Customer,Customers,DateRaised,SCalendar,DateRaisedTo,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"},
+         "Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"},
         {"SELJOB", [] { return std::make_unique<jobs::SELJOB>(NothingChosenMarker, ""); }, "Grid1,Select,Quit",
          "Grid1"},
         {"SELJOBITEM", [] { return std::make_unique<jobs::SELJOBITEM>(jobNo(1), "ASA"); }, "Grid1,Select,Quit",

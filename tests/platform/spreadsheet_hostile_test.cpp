@@ -382,3 +382,62 @@ TEST(Spreadsheet, XlsAndXlsxThatAreRefused)
         EXPECT_TRUE(result.error.contains(c.error)) << result.error.toStdString();
     }
 }
+
+// A formula's text result comes in a record of its own, as short as its text: one or two characters
+// make a record shorter than any cell record.
+TEST(Spreadsheet, XlsFormulaTextResultsOfEveryLength)
+{
+    const QByteArray textResult = u8(0) + zeros(5) + u16(0xFFFF) + zeros(6);
+    struct Case {
+        const char* name;
+        QByteArray string;  // the STRING record's data
+        Cell expected;
+    };
+    const std::vector<Case> cases = {
+        {"one character", u16(1) + u8(0) + "Y", QStringLiteral("Y")},
+        {"two characters", u16(2) + u8(0) + "No", QStringLiteral("No")},
+        {"one wide character", u16(1) + u8(1) + wide(QStringLiteral("Ω")), QStringLiteral("Ω")},
+        {"three characters", u16(3) + u8(0) + "Yes", QStringLiteral("Yes")},
+        {"nothing", u16(0) + u8(0), Cell()},  // as an empty text result of the formula record itself
+    };
+    QTemporaryDir temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray cells = record(Formula, cell(0, 1, 0) + textResult) + record(String, c.string)
+                                 + record(Number, cell(0, 2, 0) + f64(3));
+        const QString path = temp.filePath(QStringLiteral("formula.xls"));
+        writeCompoundFile(path, workbookStream(record(XF, zeros(20)), {{QStringLiteral("S"), cells}}, 0));
+        const platform::SheetResult result = readActiveSheet(path);
+        ASSERT_TRUE(result.sheet) << result.error.toStdString();
+        EXPECT_EQ(result.sheet->at(0, 1), c.expected) << result.sheet->text(0, 1).toStdString();
+        EXPECT_EQ(result.sheet->at(0, 2), Cell(3.0));
+    }
+}
+
+// Rows and cells without a reference follow the one before them; counting on from the largest row
+// number must neither wrap nor put a later cell back at the top of the sheet.
+TEST(Spreadsheet, XlsxRowsCountedOnPastTheLastRow)
+{
+    const QByteArray top = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+    const QByteArray counted = R"(<row/><row/><row><c><v>99</v></c></row>)";
+    struct Case {
+        const char* name;
+        QByteArray rows;
+    };
+    const std::vector<Case> cases = {
+        {"largest row number", top + R"(<row r="2147483647"/>)" + counted},
+        {"largest cell row", top + R"(<row><c r="A2147483647"><v>5</v></c></row>)" + counted},
+        {"row number past an int", top + R"(<row r="99999999999"/>)" + counted},
+    };
+    QTemporaryDir temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = temp.filePath(QStringLiteral("rows.xlsx"));
+        writeXlsx(path, worksheetXml(c.rows));
+        const platform::SheetResult result = readActiveSheet(path);
+        ASSERT_TRUE(result.sheet) << result.error.toStdString();
+        EXPECT_EQ(result.sheet->at(0, 0), Cell(1.0)) << result.sheet->text(0, 0).toStdString();
+        for (int row = 1; row < 6; ++row)
+            EXPECT_EQ(result.sheet->at(row, 0), Cell()) << "row " << row;
+    }
+}

@@ -159,19 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "DeleteContact,Attachments,Quit",
                      "Grid1"},
         KeyboardCase{"ADDCUSTOMER", form<ADDCUSTOMER>(), from<CUSTOMERS>(),
-                     "NameRef,CUSTNAME,qt_tabwidget_tabbar,InvAddress,DelAddress,CopyAddress,VAT,SaleNom,RentNom,"
-                     "Currency,Save,CONTINUE,Quit",
+                     "NameRef,CUSTNAME,InvAddress,DelAddress,CopyAddress,VAT,SaleNom,RentNom,Currency,"
+                     "qt_tabwidget_tabbar,Save,CONTINUE,Quit",
                      "NameRef"},
         KeyboardCase{
             "EDITCUSTOMER", form<EDITCUSTOMER>(), from<CUSTOMERS>(),
-            "CUSTNAME,qt_tabwidget_tabbar,InvAddress,DelAddress,CopyAddress,VAT,SaleNom,RentNom,Currency,Save,Quit",
+            "CUSTNAME,InvAddress,DelAddress,CopyAddress,VAT,SaleNom,RentNom,Currency,qt_tabwidget_tabbar,Save,Quit",
             "CUSTNAME"},
         KeyboardCase{"ADDSUPPLIER", form<ADDSUPPLIER>(), from<SUPPLIERS>(),
-                     "NameRef,SUPPNAME,qt_tabwidget_tabbar,InvAddress,DelAddress,CopyAddress,VAT,Nominal,Currency,Save,"
+                     "NameRef,SUPPNAME,InvAddress,DelAddress,CopyAddress,VAT,Nominal,Currency,qt_tabwidget_tabbar,Save,"
                      "CONTINUE,Quit",
                      "NameRef"},
         KeyboardCase{"EDITSUPPLIER", form<EDITSUPPLIER>(), from<SUPPLIERS>(),
-                     "SUPPNAME,qt_tabwidget_tabbar,InvAddress,DelAddress,CopyAddress,VAT,Nominal,Currency,Save,Quit",
+                     "SUPPNAME,InvAddress,DelAddress,CopyAddress,VAT,Nominal,Currency,qt_tabwidget_tabbar,Save,Quit",
                      "SUPPNAME"},
         KeyboardCase{"ADDCUSTCONT", form<ADDCUSTCONT>(), from<CUSTOMERS>(),
                      "Code,Contact,TelNo,EMail,MobNo,Address,CONTINUE,Save,Quit", "Code"},
@@ -194,14 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"ADDPRODUCT",
                      form<ADDPRODUCT>(),
                      {},
-                     "Code,Descrip,SpellCheckComments,BuyPrice,SellPrice,RentPrice,MobCost,MobNotes,SpellCheckMobCosts,"
-                     "Withdrawn,SENDABLE,Save,SaveMore,ClearAll,Quit",
+                     "Code,Descrip,BuyPrice,SellPrice,RentPrice,MobCost,MobNotes,Withdrawn,SENDABLE,SpellCheckComments,"
+                     "SpellCheckMobCosts,Save,SaveMore,ClearAll,Quit",
                      "Code"},
         KeyboardCase{"EDITPRODUCT",
                      form<EDITPRODUCT>(),
                      {},
-                     "Descrip,SpellCheckComments,BuyPrice,SellPrice,RentPrice,MobCost,MobNotes,SpellCheckMobCosts,"
-                     "Withdrawn,SENDABLE,Save,Quit",
+                     "Descrip,BuyPrice,SellPrice,RentPrice,MobCost,MobNotes,Withdrawn,SENDABLE,SpellCheckComments,"
+                     "SpellCheckMobCosts,Save,Quit",
                      "Descrip"},
         KeyboardCase{"VCODES", form<VCODES>(QString("VAT Rates")), {}, "Grid,AddCode,Delete,PrintBtn,Quit", "Grid"},
         KeyboardCase{"SELPRODUCT",

@@ -1,3 +1,4 @@
+#include "common/forms.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,6 +150,41 @@ TEST_F(SystemMenu, HasTheEditAndAboutPadsAndAboutOpensTheAboutBox)
     shellForms().ABOUTTARVIK = [&] { opened = true; };
     window.menuBar()->actions().at(1)->trigger();
     EXPECT_TRUE(opened);
+}
+
+// On a form whose own buttons are "&Add" and "&Edit", the system menu at its top takes neither key:
+// Alt+A and Alt+E press the buttons, and the pads take the next free letters of their captions.
+TEST_F(SystemMenu, AFormsOwnAccessKeysStayWithItsButtons)
+{
+    bool aboutOpened = false;
+    shellForms().ABOUTTARVIK = [&] { aboutOpened = true; };
+    Form form("KEYS", "Keys", &window);
+    QStringList pressed;
+    auto* layout = new QVBoxLayout(&form);
+    for (const char* caption : {"\\<Add", "\\<Edit"})
+        layout->addWidget(formButton(&form, caption + 2, caption, [&pressed, caption] { pressed << caption + 2; }));
+    layout->addWidget(new QuitButton(&form));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    auto* menu = support::child<QMenuBar>(&form, "SystemMenu");
+    QStringList pads;
+    for (QAction* pad : menu->actions())
+        pads << pad->text();
+    EXPECT_EQ(pads, QStringList({"E&dit", "A&bout"}));
+    // A key shared with the menu would only move the focus, or open About, every other time.
+    QStringList expected;
+    for (int twice = 0; twice < 2; ++twice)
+        for (const auto& [key, button] : {std::pair{Qt::Key_A, "Add"}, {Qt::Key_E, "Edit"}}) {
+            QTest::keyClick(&form, key, Qt::AltModifier);
+            expected << button;
+            // The button's shortcut clicks it a moment later, as a click shows.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.size() == expected.size(); }, 5000));
+        }
+    EXPECT_EQ(pressed, expected);
+    EXPECT_FALSE(aboutOpened);
+    support::tabChain(&form);  // and what every form keeps
 }
 
 }  // namespace

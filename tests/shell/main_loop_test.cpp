@@ -242,4 +242,25 @@ TEST_F(MainLoop, OpeningADataSetRewritesTheSettingsAndMakesItsFolders)
     EXPECT_FALSE(QFileInfo::exists(m.WHEREAMI + "PKZIP25.EXE"));
 }
 
+// A restore stopped half-way is put right before anything of the data set is looked at, even a
+// stale lock file; a data set that could not be put right is not opened.
+TEST_F(MainLoop, AStoppedRestoreIsPutRightFirst)
+{
+    for (const bool putRight : {false, true}) {
+        SCOPED_TRACE(putRight);
+        calls.clear();
+        write(dataFolder + "LOCKED.DCT", "");
+        shellForms().UNFINISHEDRESTORE = [&](const QString& folder) {
+            calls << "UNFINISHEDRESTORE";
+            EXPECT_EQ(folder, dataFolder);
+            EXPECT_TRUE(QFileInfo::exists(folder + "LOCKED.DCT")) << "before the lock test";
+            return putRight;
+        };
+        run({{"SET", ""}, "ANNE"});
+        const QStringList opened{"PICKDATA", "UNFINISHEDRESTORE", "SECURITY", "UPDATE_STRU", "MENUMAIN"};
+        const QStringList notOpened{"PICKDATA", "UNFINISHEDRESTORE", "PICKDATA"};
+        EXPECT_EQ(calls, putRight ? opened : notOpened);
+    }
+}
+
 }  // namespace

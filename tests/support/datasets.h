@@ -9,7 +9,12 @@
 #include "common/installation.h"
 #include "datasets/creation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace support {
 
@@ -18,6 +23,18 @@ namespace support {
 inline void makeDataSet(const QString& folder, const QString& version = QStringLiteral("1.19"))
 {
     datasets::makeDataSet(folder, version, Installation::defaultInitialPassword());
+}
+
+// A copy of a new data set at the program's version in `folder`: making one takes a second of
+// syncing, so one is made per test program and copied.
+inline void copyNewDataSet(const QString& folder)
+{
+    static QTemporaryDir made;
+    const QString source = QDir(made.path()).filePath(QStringLiteral("1.19"));
+    if (!QDir(source).exists())
+        makeDataSet(source);
+    for (const QString& name : QDir(source).entryList({QStringLiteral("*.DBF"), QStringLiteral("*.DBC")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(source).filePath(name), QDir(folder).filePath(name))) << name.toStdString();
 }
 
 }  // namespace support

@@ -1,8 +1,16 @@
 #include "support/keyboard.h"
 
+#include "common/forms.h"
 #include "support/widgets.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -10,6 +18,43 @@
 namespace support {
 
 namespace {
+
+// The system menu's pads as the shell fills them, on every form the tests show.
+const bool systemMenuPads = [] {
+    setFormMenu([](QMenuBar* bar) {
+        bar->addMenu(QStringLiteral("&Edit"))->setObjectName(QStringLiteral("Edit"));
+        bar->addAction(QStringLiteral("&About"))->setObjectName(QStringLiteral("About"));
+    });
+    return true;
+}();
+
+// A screen of 1366x768, less a title bar and the borders round a form.
+const QSize Screen(1366 - 2 * 4, 768 - 30 - 4);
+
+// The access keys (as Alt+key) of the form's own controls, each with the control's name.
+QMap<QString, QString> controlKeys(const QWidget* form)
+{
+    QMap<QString, QString> keys;
+    auto note = [&](const QString& caption, const QObject* control) {
+        const QString key = QKeySequence::mnemonic(caption).toString();
+        if (!key.isEmpty())
+            keys.insert(key, control->objectName().isEmpty() ? caption : control->objectName());
+    };
+    for (const QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->window() != form || qobject_cast<const QMenuBar*>(control->parentWidget()))
+            continue;
+        if (auto* button = qobject_cast<const QAbstractButton*>(control))
+            note(button->text(), button);
+        else if (auto* label = qobject_cast<const QLabel*>(control); label && label->buddy())
+            note(label->text(), label);
+        else if (auto* tabs = qobject_cast<const QTabWidget*>(control))
+            for (int page = 0; page < tabs->count(); ++page)
+                note(tabs->tabText(page), tabs);
+        else if (auto* group = qobject_cast<const QGroupBox*>(control))
+            note(group->title(), group);
+    }
+    return keys;
+}
 
 const QMap<QString, Keyboard>& keyboards()
 {
@@ -22,19 +67,25 @@ const QMap<QString, Keyboard>& keyboards()
         {"ATTACHMENTSADD", {"Path,FilePicker,LookIn,FileName,FileType,Save,SaveContinue,Quit", "FilePicker"}},
         {"CHANPROJ", {"NewNumber,Change,Quit", "NewNumber"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
-        {"EDITPROJ", {"ProjTitle,Save,qt_tabwidget_tabbar", "ProjTitle"}},
+        {"EDITPROJ",
+         {"ProjTitle,Save,changeLogo,ClearLogo,ChangeFooter,ClearFooter,Sun,Mon,Tue,Wed,Thu,Fri,Sat,Address,VATNo,"
+          "CompanyNo,qt_tabwidget_tabbar,Quit",
+          "ProjTitle"}},
         {"EDITUSER", {"Title,Forename,Surname,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
+        {"EXPTLOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
         {"MAKETABL", {"DoIt,Quit", "DoIt"}},
         {"MENUMAIN", {"Quit", "Quit"}},
         {"MENUPROJ", {"ProjectNo,ProjTitle,Add,Quit", "ProjectNo"}},
         {"NEWPROJ", {"Way1,Way2,Way3,SubDir,Desc,Select,Quit", "SubDir"}},
         {"OTHUTILS",
-         {"qt_tabwidget_tabbar,SelectDefaultPrinter,PackAndReindex,ChangePassword,SelectPdfPrinter,CatalogueProducts,"
+         {"SelectDefaultPrinter,PackAndReindex,ChangePassword,SelectPdfPrinter,CatalogueProducts,qt_tabwidget_tabbar,"
           "Quit",
-          "qt_tabwidget_tabbar"}},
+          "SelectDefaultPrinter"}},
         {"PASSWORD", {"OldPassword,NewPassword,ConfirmPassword,ChangePassword,Quit", "OldPassword"}},
         {"PICKDATA", {"List,Select,Add,Edit,Delete,Find,SystemUpdates,Quit", "List"}},
+        {"REVWEXPT", {"Grid,Reprocess,KORVEXCustomers,ExportToSage,Preview,BlackList,Quit", "Grid"}},
+        {"SAGELOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"SECURITY", {"UserId,Password,EnterSystem,Quit", "UserId"}},
         {"STRUCTURE", {"Edit1,DOIT,DONTDOIT,Quit|Edit1,Done,Quit", "Edit1"}},
         {"SYSTEMUPDATES", {"ModHistory,LoggedInUsers,Quit", "ModHistory"}},
@@ -51,6 +102,30 @@ Keyboard expectedKeyboard(const QString& form)
     if (!keyboards().contains(form))
         ADD_FAILURE() << "No keyboard order for " << form.toStdString();
     return keyboards().value(form);
+}
+
+void expectEveryFormKeeps(QWidget* form)
+{
+    // A report preview opens maximised, to the screen's own size; a form not shown has not laid
+    // itself out yet.
+    if (!dynamic_cast<Form*>(form) || !form->isVisible())
+        return;
+    const std::string name = form->objectName().toStdString();
+    // What the form needs: it opens no larger than the screen allows, unless it cannot be smaller.
+    const QSize size = form->minimumSize().expandedTo(form->minimumSizeHint());
+    EXPECT_LE(size.width(), Screen.width()) << name << " is wider than a 1366-pixel screen";
+    EXPECT_LE(size.height(), Screen.height()) << name << " is taller than a 768-pixel screen";
+
+    const auto* menu = form->findChild<QMenuBar*>(QStringLiteral("SystemMenu"), Qt::FindDirectChildrenOnly);
+    if (!menu)
+        return;
+    const QMap<QString, QString> keys = controlKeys(form);
+    for (const QAction* pad : menu->actions()) {
+        const QString key = QKeySequence::mnemonic(pad->text()).toString();
+        EXPECT_FALSE(!key.isEmpty() && keys.contains(key))
+            << name << ": the menu's " << pad->text().toStdString() << " takes " << key.toStdString() << " from "
+            << keys.value(key).toStdString();
+    }
 }
 
 void expectKeyboard(QWidget* form)

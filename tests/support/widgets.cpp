@@ -1,5 +1,8 @@
 #include "support/widgets.h"
 
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -90,6 +93,7 @@ QStringList tabChain(QWidget* form)
     const qsizetype quit = chain.indexOf(QStringLiteral("Quit"));
     if (quit >= 0)
         chain = chain.mid(quit + 1) + chain.mid(0, quit + 1);
+    expectEveryFormKeeps(form);
     return chain;
 }
 
@@ -101,6 +105,12 @@ QString focusName(const QWidget* form)
     return focus ? nameOf(focus) : QString();
 }
 
+QWidget* focusOf(QWidget* form)
+{
+    QTest::qWaitForWindowActive(form, 5000 * slowdown());
+    return form->focusWidget();
+}
+
 QString cell(const QAbstractItemView* grid, int row, int column)
 {
     return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
@@ -108,6 +118,8 @@ QString cell(const QAbstractItemView* grid, int row, int column)
 
 QString grabPng(QWidget* widget, const QString& folder, const QString& name)
 {
+    if (widget->isWindow())
+        expectEveryFormKeeps(widget);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name + ".png");
     if (!widget->grab().save(path))

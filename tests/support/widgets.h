@@ -28,13 +28,19 @@ bool clickButton(const QWidget* parent, const QString& nameOrCaption);
 void typeInto(const QWidget* parent, const QString& editName, const QString& text);
 void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The controls Tab reaches, from the form's first in its focus chain round to where it began:
-// each by its objectName (its class name when it has none). A form is shown for it.
+// each by its objectName (its class name when it has none). A form is shown for it, and checked
+// for what every form keeps (support::expectEveryFormKeeps).
 QStringList tabChain(QWidget* form);
 // The name of the control that has the form's focus ("" for none).
 QString focusName(const QWidget* form);
+// The control that has the form's focus, asked of the form itself, once the form is the active
+// window (waited for): a form shown a moment ago on a busy machine may not be active yet, so the
+// application's focus widget is still none.
+QWidget* focusOf(QWidget* form);
 // What a grid cell shows.
 QString cell(const QAbstractItemView* grid, int row, int column);
-// Saves a picture of the widget as <folder>/<name>.png and gives its path.
+// Saves a picture of the widget as <folder>/<name>.png and gives its path; a window is checked
+// for what every form keeps (support::expectEveryFormKeeps).
 QString grabPng(QWidget* widget, const QString& folder, const QString& name);
 
 }  // namespace support

@@ -6,6 +6,7 @@
 #include "otherprogram.h"
 
 #include "common/datebox.h"
+#include "support/child_role.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 #include "utilities/backup.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+
+#include <csignal>
 
 using platform::Answer;
 using namespace utilities;
@@ -203,38 +206,189 @@ TEST_F(BackUpTest, AnotherProgramInTheDataSetStopsTheBackUpBeforeTheQuestion)
     EXPECT_FALSE(QFileInfo::exists(archive()));
 }
 
-// The archive taken while another program commits two rows at a time restores to a data set that
-// holds a whole number of its transactions, each table file sound.
-TEST_F(BackUpTest, ABackUpWhileAnotherProgramWritesHoldsACommittedState)
+// Archives taken while another program writes restore to data sets that each hold a state it
+// committed: a whole number of its two-row transactions, and, while it saves document after
+// document (a customer and a supplier, each committed on its own file, the two held together), as
+// many customers as suppliers.
+TEST_F(BackUpTest, ABackUpWhileAnotherProgramWritesHoldsOneStateOfTheWholeDataSet)
 {
-    OtherProgram writer("write", dataFolder());
-    ASSERT_TRUE(writer.ready());
-    ArchiveProgress quiet;
-    QList<QString> archives;
-    for (int i = 0; i < 3; ++i) {
-        const QString path = target_.path() + QStringLiteral("/%1.zip").arg(i);
-        const BackUpResult result = makeBackUp(dataFolder(), path, quiet);
-        ASSERT_TRUE(result.completed) << result.error.toStdString();
-        archives << path;
-    }
-    EXPECT_EQ(writer.finish(), 0);
-
-    for (const QString& path : archives) {
-        SCOPED_TRACE(path.toStdString());
-        const QString restored = target_.path() + "/restored-" + QFileInfo(path).baseName();
-        const RestoreResult result = restoreDataSet(path, restored, m.VERSION, quiet);
-        ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
-        store::Table parameters = store::Table::open(restored, "TVKPM");
+    const auto wholeTransactions = [](const QString& restored) {
         int first = 0;
         int second = 0;
-        parameters.forEach([&](const store::Row& row) {
+        store::Table::open(restored, "TVKPM").forEach([&](const store::Row& row) {
             if (row.text("DESIGNATOR") == "9")
                 ++(row.text("DESCRIP").trimmed() == "first" ? first : second);
             return true;
         });
         EXPECT_GT(first, 0);
         EXPECT_EQ(first, second);
+    };
+    const auto wholeDocuments = [](const QString& restored) {
+        EXPECT_EQ(store::Table::open(restored, "TVKCUST").count(), store::Table::open(restored, "TVKSUPP").count());
+    };
+    const struct {
+        const char* command;
+        int archives;
+        std::function<void(const QString&)> verify;
+    } cases[] = {{"write", 3, wholeTransactions}, {"documents", 6, wholeDocuments}};
+    ArchiveProgress quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        OtherProgram writer(c.command, dataFolder());
+        ASSERT_TRUE(writer.ready());
+        QList<QString> archives;
+        for (int i = 0; i < c.archives; ++i) {
+            const QString path = target_.path() + QStringLiteral("/%1-%2.zip").arg(c.command).arg(i);
+            const BackUpResult result = makeBackUp(dataFolder(), path, quiet);
+            ASSERT_TRUE(result.completed) << result.error.toStdString();
+            archives << path;
+        }
+        EXPECT_EQ(writer.finish(), 0);
+
+        for (const QString& path : archives) {
+            SCOPED_TRACE(path.toStdString());
+            const QString restored = target_.path() + "/restored-" + QFileInfo(path).baseName();
+            const RestoreResult result = restoreDataSet(path, restored, m.VERSION, quiet);
+            ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
+            c.verify(restored);
+        }
     }
+}
+
+// A structure upgrade or packing (exclusive use) at another workstation: no back-up is taken of the
+// data set half-way through it.
+TEST_F(BackUpTest, NoBackUpIsTakenWhileAnotherProgramHasTheDataSetForExclusiveUse)
+{
+    OtherProgram upgrading("exclusive", dataFolder());
+    ASSERT_TRUE(upgrading.ready());
+    ArchiveProgress quiet;
+    const BackUpResult result = makeBackUp(dataFolder(), archive(), quiet);
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(result.error.contains("exclusive use")) << result.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+}
+
+// Whatever the back-up completes, the restore takes back; what it could not, the back-up refuses,
+// naming the files.
+TEST_F(BackUpTest, NamesTheRestoreCouldNotTakeBackAreRefusedByTheBackUp)
+{
+    const struct {
+        const char* name;
+        QStringList files;
+        const char* refusal;  // none: the archive is completed and restored
+    } cases[] = {
+        {"a time in a template's name", {"TEMPLATES/Terms 10:30.odt"}, nullptr},
+        {"two attachments differing in case",
+         {"Attachments/CUST  a(Att 1).PDF", "Attachments/CUST  A(Att 1).PDF"},
+         "\"Attachments/CUST  A(Att 1).PDF\" and \"Attachments/CUST  a(Att 1).PDF\" differ only in letter case."},
+        {"a backslash", {"TEMPLATES/a\\b.odt"}, "\"TEMPLATES/a\\b.odt\" is not a plain name"},
+    };
+    ArchiveProgress quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : c.files)
+            write(dataFolder() + "/" + file, file.toUtf8());
+        const BackUpResult result = makeBackUp(dataFolder(), archive(), quiet);
+        if (c.refusal) {
+            EXPECT_FALSE(result.completed);
+            EXPECT_TRUE(result.error.contains(c.refusal)) << result.error.toStdString();
+        } else {
+            ASSERT_TRUE(result.completed) << result.error.toStdString();
+            const QString restored = target_.path() + "/restored";
+            const RestoreResult back = restoreDataSet(archive(), restored, m.VERSION, quiet);
+            ASSERT_EQ(back.outcome, RestoreOutcome::Restored) << back.details.toStdString();
+            for (const QString& file : c.files)
+                EXPECT_TRUE(QFileInfo::exists(restored + "/" + file)) << file.toStdString();
+            QDir(restored).removeRecursively();
+        }
+        for (const QString& file : c.files)
+            QFile::remove(dataFolder() + "/" + file);
+        QFile::remove(archive());
+    }
+}
+
+// A linked Attachments folder and linked templates travel as what they link to; a link to nothing
+// refuses the back-up, naming it.
+TEST_F(BackUpTest, LinksInTheDataSetsFoldersAreFollowed)
+{
+    QTemporaryDir elsewhere;
+    write(elsewhere.path() + "/letter.odt", "linked template");
+    QDir(elsewhere.path()).mkpath("attachments");
+    write(elsewhere.path() + "/attachments/CUST  1(Att 1).pdf", "linked attachment");
+    QDir(dataFolder() + "/Attachments").removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/attachments", dataFolder() + "/Attachments"));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/letter.odt", dataFolder() + "/TEMPLATES/letter.odt"));
+
+    ArchiveProgress quiet;
+    ASSERT_TRUE(makeBackUp(dataFolder(), archive(), quiet).completed);
+    QMap<QString, QByteArray> archived;
+    for (const HandEntry& entry : readArchive(archive()))
+        archived[entry.name] = entry.content;
+    EXPECT_EQ(archived.value("Attachments/CUST  1(Att 1).pdf"), "linked attachment");
+    EXPECT_EQ(archived.value("TEMPLATES/letter.odt"), "linked template");
+
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/gone.odt", dataFolder() + "/TEMPLATES/gone.odt"));
+    const BackUpResult result = makeBackUp(dataFolder(), archive(), quiet);
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(result.error.contains("TEMPLATES/gone.odt")) << result.error.toStdString();
+}
+
+// The archive reaches the disc before it is renamed over the old one, and its folder after.
+TEST_F(BackUpTest, TheArchiveIsOnTheDiscBeforeItReplacesTheOldOne)
+{
+    QDir().mkpath(backUpFolder());
+    write(archive(), "old archive");
+    class Flushes : public ArchiveProgress {
+    public:
+        explicit Flushes(QString archive) : archive_(std::move(archive)) {}
+        void flushed(const QString& path) override
+        {
+            QFile old(archive_);
+            old.open(QIODevice::ReadOnly);
+            seen << std::make_pair(QFileInfo(path).absoluteFilePath(), old.readAll() == "old archive");
+        }
+        QList<std::pair<QString, bool>> seen;  // the path, and whether the old archive was still there
+
+    private:
+        QString archive_;
+    } flushes(archive());
+    ASSERT_TRUE(makeBackUp(dataFolder(), archive(), flushes).completed);
+    ASSERT_EQ(flushes.seen.size(), 2);
+    EXPECT_TRUE(QFileInfo(flushes.seen[0].first).fileName().startsWith(".ABC(Tarvik).ZIP."));
+    EXPECT_TRUE(flushes.seen[0].second);
+    EXPECT_EQ(QDir(flushes.seen[1].first), QDir(backUpFolder()));
+    EXPECT_FALSE(flushes.seen[1].second);
+}
+
+// The second workstation of the next test: backs the data set up and is killed once its temporary
+// archive is written.
+TEST(BackUpKilled, DISABLED_OnceTheArchiveIsWritten)
+{
+    class Killing : public ArchiveProgress {
+    public:
+        void flushed(const QString&) override { ::raise(SIGKILL); }
+    } killing;
+    makeBackUp(qEnvironmentVariable("DATA"), qEnvironmentVariable("ARCHIVE"), killing);
+    FAIL() << "the back-up ran to its end";
+}
+
+// What a killed back-up left (its staging folder, its temporary archive) the next one clears.
+TEST_F(BackUpTest, TheNextBackUpClearsWhatAKilledOneLeft)
+{
+    support::ChildRole child("BackUpKilled.DISABLED_OnceTheArchiveIsWritten",
+                             {{"DATA", dataFolder()}, {"ARCHIVE", archive()}});
+    EXPECT_FALSE(child.finished());
+    const auto leftovers = [&] {
+        return QDir(dataFolder()).entryList({".backup-*"}, QDir::Dirs | QDir::Hidden)
+               + QDir(backUpFolder()).entryList({".ABC(Tarvik).ZIP.*"}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(leftovers().size(), 2) << leftovers().join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+
+    ArchiveProgress quiet;
+    ASSERT_TRUE(makeBackUp(dataFolder(), archive(), quiet).completed);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+    EXPECT_EQ(QDir(backUpFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"ABC(Tarvik).ZIP"});
 }
 
 TEST_F(BackUpTest, WarningPicture)

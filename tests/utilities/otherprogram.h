@@ -18,6 +18,12 @@ public:
     }
     ~OtherProgram() { finish(); }
     bool ready() const { return ready_; }
+    // Ends the program as a power cut would: nothing of it runs on.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(WaitMs);
+    }
     // Lets the program go; its exit code.
     int finish()
     {

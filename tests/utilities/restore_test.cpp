@@ -5,9 +5,13 @@
 #include "fixture.h"
 #include "otherprogram.h"
 
+#include "app/hooks.h"
 #include "common/usermarker.h"
 #include "datasets/upgrade.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
 #include "store/heldfile.h"
+#include "support/child_role.h"
 #include "support/modal_driver.h"
 #include "support/program_end.h"
 #include "support/widgets.h"
@@ -15,6 +19,8 @@
 #include "utilities/restore.h"
 
 #include <QLabel>
+
+#include <csignal>
 
 using platform::Answer;
 using namespace utilities;
@@ -28,6 +34,22 @@ void write(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QList<HandEntry> with(QList<HandEntry> entries, const QString& name, const QByteArray& content)
+{
+    for (HandEntry& entry : entries)
+        if (entry.name == name)
+            entry.content = content;
+    return entries;
+}
+
+QByteArray contentOf(const QList<HandEntry>& entries, const QString& name)
+{
+    for (const HandEntry& entry : entries)
+        if (entry.name == name)
+            return entry.content;
+    return {};
 }
 
 class RestoreTest : public UtilitiesTest {
@@ -105,6 +127,9 @@ TEST_F(RestoreTest, ArchivesThatAreNotSoundBackUpsAreRefusedWhole)
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray good = whole.readAll();
     const QString outside = target_.path() + "/outside/evil.DBF";
+    const QList<HandEntry> sound = readArchive(archive());
+    const QByteArray customers = contentOf(sound, "TVKCUST.DBF");
+    const QByteArray parameters = contentOf(sound, "TVKPM.DBF");
 
     const struct {
         const char* name;
@@ -124,23 +149,117 @@ TEST_F(RestoreTest, ArchivesThatAreNotSoundBackUpsAreRefusedWhole)
         {"unsound table",
          {{"Tarvik.DBC", dbc}, {"TVKPM.DBF", "SQLite format 3, or so it says"}},
          RestoreOutcome::Refused},
+        {"an empty table file", with(sound, "TVKCUST.DBF", ""), RestoreOutcome::Refused},
+        {"a sound file holding another table", with(sound, "TVKCUST.DBF", sqliteBytes("CREATE TABLE OTHER (X)")),
+         RestoreOutcome::Refused},
+        {"one table's file under another's name", with(sound, "TVKCUST.DBF", contentOf(sound, "TVKSUPP.DBF")),
+         RestoreOutcome::Refused},
+        {"the parameter table's file as the container", with(sound, "Tarvik.DBC", parameters), RestoreOutcome::Refused},
+        {"an empty file as the container", with(sound, "Tarvik.DBC", ""), RestoreOutcome::Refused},
+        {"an empty SQLite file as the container", with(sound, "Tarvik.DBC", sqliteBytes("PRAGMA user_version = 1")),
+         RestoreOutcome::Refused},
+        {"a layout that has lost a field",
+         with(sound, "TVKCUST.DBF", sqliteBytes("DELETE FROM _FIELDS WHERE NAME = 'DELADDRESS'", customers)),
+         RestoreOutcome::Refused},
+        {"a table that has lost a column of its layout",
+         with(sound, "TVKCUST.DBF", sqliteBytes("ALTER TABLE TVKCUST DROP COLUMN DELADDRESS", customers)),
+         RestoreOutcome::Refused},
+        {"a layout of another width than the container's",
+         with(sound, "TVKCUST.DBF", sqliteBytes("UPDATE _FIELDS SET WIDTH = 40 WHERE NAME = 'CUSTNAME'", customers)),
+         RestoreOutcome::Refused},
+        {"a parameter table that does not hold its table", with(sound, "TVKPM.DBF", customers),
+         RestoreOutcome::Refused},
     };
     changeDataSet();
-    const QMap<QString, QByteArray> before = filesUnder(dataFolder());
+    const QStringList before = fingerprints(dataFolder());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.entries.isEmpty())
             write(archive(), good.left(good.size() / 2));
         else
             writeArchive(archive(), c.entries);
-        const RestoreResult result = restore();
+        RestoreResult result;
+        try {
+            result = restore();
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << "a failure escaped the restore: " << failure.what();
+        }
         EXPECT_EQ(result.outcome, c.outcome) << result.details.toStdString();
         EXPECT_FALSE(result.details.isEmpty());
-        EXPECT_EQ(filesUnder(dataFolder()), before);
+        EXPECT_EQ(fingerprints(dataFolder()), before);
         EXPECT_TRUE(safeCopies().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(outside));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(dataFolder()).absolutePath() + "/evil.DBF"));
         EXPECT_FALSE(QFileInfo::exists(dataFolder() + "/Attachments/evil"));
+    }
+    // Nothing was left behind that keeps the next restore out.
+    write(archive(), good);
+    EXPECT_EQ(restore().outcome, RestoreOutcome::Restored);
+}
+
+// A restore refused on account of a TVKPM that cannot be read says why, and lets nothing escape.
+TEST_F(RestoreTest, AnUnreadableParameterTableIsAReasonNotAFailure)
+{
+    QFile::remove(dataFolder() + "/TVKPM.DBF");
+    QFile::copy(dataFolder() + "/TVKCUST.DBF", dataFolder() + "/TVKPM.DBF");
+    QString unreadable;
+    EXPECT_EQ(datasets::storedVersion(dataFolder(), &unreadable), std::nullopt);
+    EXPECT_TRUE(unreadable.startsWith("TVKPM cannot be read")) << unreadable.toStdString();
+    EXPECT_THROW(datasets::storedVersion(dataFolder()), tarvik::Failure);  // the upgrade's general policy stays
+}
+
+// Sizes declared by the entries' headers are judged before anything is unpacked, and no sum of
+// them can overflow past the bound.
+TEST_F(RestoreTest, DeclaredSizesAreBoundedBeforeAnythingIsUnpacked)
+{
+    class Unpacking : public ArchiveProgress {
+    public:
+        void message(const QString& text) override { unpacked = unpacked || text.startsWith("Unzipping"); }
+        bool unpacked = false;
+    };
+    const struct {
+        const char* name;
+        QList<DeclaredEntry> entries;
+    } cases[] = {
+        {"one above the bound", {{"Tarvik.DBC", quint64(MaxRestoreBytes) + 1}}},
+        {"a sum that would overflow", {{"Tarvik.DBC", 10}, {"TVKPM.DBF", quint64(INT64_MAX)}}},
+        {"more than a signed count holds", {{"Tarvik.DBC", 10}, {"TVKPM.DBF", UINT64_MAX}}},
+    };
+    changeDataSet();
+    const QStringList before = fingerprints(dataFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDeclaringArchive(archive(), c.entries);
+        Unpacking unpacking;
+        const RestoreResult result = restore(unpacking);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Refused);
+        EXPECT_EQ(result.details, "It is larger than a data set can be.");
+        EXPECT_FALSE(unpacking.unpacked);
+        EXPECT_EQ(fingerprints(dataFolder()), before);
+    }
+}
+
+// The checks take every data set the program makes: one of an older structure (upgraded at the next
+// start), and one brought up to the program's through every step.
+TEST_F(RestoreTest, DataSetsOfOlderStructuresAndUpgradedOnesComeBack)
+{
+    for (const char* version : {"1.00", "1.12"}) {
+        SCOPED_TRACE(version);
+        QTemporaryDir made;
+        support::makeDataSet(made.path(), version);
+        ArchiveProgress quiet;
+        for (const bool upgraded : {false, true}) {
+            if (upgraded) {
+                datasets::UpgradeProgress silent;
+                ASSERT_EQ(datasets::upgradeDataSet(made.path(), m.VERSION, m.TEMPDIR, silent),
+                          datasets::UpgradeResult::Completed);
+            }
+            ASSERT_TRUE(makeBackUp(made.path(), archive(), quiet).completed);
+            const QString restored = target_.path() + (upgraded ? "/upgraded" : "/older");
+            const RestoreResult result = restoreDataSet(archive(), restored, m.VERSION, quiet);
+            EXPECT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
+            EXPECT_EQ(tableRows(restored), tableRows(made.path()));
+        }
     }
 }
 
@@ -156,21 +275,91 @@ TEST_F(RestoreTest, AnArchiveOfANewerStructureIsRefused)
         store::Table parameters = store::Table::open(dataFolder(), "TVKPM");
         datasets::storeVersion(parameters, "1.19");
     }
-    const QMap<QString, QByteArray> before = filesUnder(dataFolder());
+    const QStringList before = fingerprints(dataFolder());
     const RestoreResult result = restore();
     EXPECT_EQ(result.outcome, RestoreOutcome::Newer);
     EXPECT_EQ(result.details, "9.99");
-    EXPECT_EQ(filesUnder(dataFolder()), before);
+    EXPECT_EQ(fingerprints(dataFolder()), before);
 }
 
 TEST_F(RestoreTest, AnotherProgramInTheDataSetKeepsTheRestoreOut)
 {
     changeDataSet();
-    const QMap<QString, QByteArray> before = filesUnder(dataFolder());
+    const QStringList before = fingerprints(dataFolder());
     OtherProgram other("hold", dataFolder());
     ASSERT_TRUE(other.ready());
     EXPECT_EQ(restore().outcome, RestoreOutcome::Locked);
-    EXPECT_EQ(filesUnder(dataFolder()), before);
+    EXPECT_EQ(fingerprints(dataFolder()), before);
+}
+
+// The room on the disc is measured against the archive and against what it declares it holds,
+// before anything is copied or unpacked.
+TEST_F(RestoreTest, AnArchiveTooLargeForTheDiscIsRefusedBeforeItIsUnpacked)
+{
+    class Unpacking : public ArchiveProgress {
+    public:
+        void message(const QString& text) override { unpacked = unpacked || text.startsWith("Unzipping"); }
+        bool unpacked = false;
+    };
+    const qint64 archiveSize = QFileInfo(archive()).size();
+    const struct {
+        const char* name;
+        qint64 free;
+        const char* says;
+    } cases[] = {
+        {"no room for the archive", archiveSize - 1, "There is not room for the Back-Up File on the disc"},
+        {"room for the archive only", archiveSize, "There is not room for it on the disc"},
+    };
+    changeDataSet();
+    const QStringList before = fingerprints(dataFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreLimits limits;
+        limits.freeBytes = [&](const QString&) { return c.free; };
+        Unpacking unpacking;
+        const RestoreResult result = restoreDataSet(archive(), dataFolder(), m.VERSION, unpacking, limits);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Refused);
+        EXPECT_TRUE(result.details.startsWith(c.says)) << result.details.toStdString();
+        EXPECT_FALSE(unpacking.unpacked);
+        EXPECT_EQ(fingerprints(dataFolder()), before);
+    }
+}
+
+// A workstation at the main menu has no table open, only its user marker: it is in the data set all
+// the same.
+TEST_F(RestoreTest, AnotherProgramAtTheMainMenuKeepsTheRestoreOut)
+{
+    changeDataSet();
+    const QStringList before = fingerprints(dataFolder());
+    OtherProgram other("marker", dataFolder());
+    ASSERT_TRUE(other.ready());
+    EXPECT_EQ(restore().outcome, RestoreOutcome::Locked);
+    QStringList after = fingerprints(dataFolder());
+    after.removeIf([](const QString& print) { return print.startsWith("Users/"); });
+    EXPECT_EQ(after, before);
+}
+
+// A workstation that died mid-save left a journal beside TVKPM: it is never played into the restored
+// file, and the safe copy keeps the table as it was committed.
+TEST_F(RestoreTest, AJournalLeftByAWorkstationThatDiedIsNotPlayedIntoTheRestoredFile)
+{
+    changeDataSet();
+    const QStringList committed = tableRows(dataFolder());
+    {
+        OtherProgram dying("die", dataFolder());
+        ASSERT_TRUE(dying.ready());
+        dying.kill();
+    }
+    ASSERT_TRUE(QFileInfo::exists(dataFolder() + "/TVKPM.DBF-journal"));
+
+    const RestoreResult result = restore();
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
+    EXPECT_TRUE(QDir(dataFolder()).entryList({"*-journal", "*-mj*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(tableRows(dataFolder()), backedUp());
+    store::Table::open(dataFolder(), "TVKPM").top();  // as the program opens it next
+    EXPECT_EQ(tableRows(dataFolder()), backedUp());
+    EXPECT_EQ(tableRows(result.safeCopy), committed);
+    EXPECT_TRUE(QDir(result.safeCopy).entryList({"*-journal"}, QDir::Files).isEmpty());
 }
 
 // A failure while the staged files are moved in puts back what was there.
@@ -186,12 +375,87 @@ TEST_F(RestoreTest, AFailureHalfWayPutsTheSafeCopyBack)
         int moves = 0;
     } failing;
     changeDataSet();
-    const QMap<QString, QByteArray> before = filesUnder(dataFolder());
+    const QStringList before = fingerprints(dataFolder());
     const RestoreResult result = restore(failing);
     EXPECT_EQ(result.outcome, RestoreOutcome::PutBack);
     EXPECT_EQ(failing.moves, 3);
-    EXPECT_EQ(filesUnder(dataFolder()), before);
+    EXPECT_EQ(fingerprints(dataFolder()), before);
     EXPECT_TRUE(safeCopies().isEmpty());
+}
+
+// The second workstation of the next test: restores the archive of its orders and is killed as it
+// is about to move the n-th file in.
+TEST(RestoreKilled, DISABLED_HalfWay)
+{
+    class Killing : public ArchiveProgress {
+    public:
+        void moving(const QString&) override
+        {
+            if (++moves == qEnvironmentVariableIntValue("KILL_AT"))
+                ::raise(SIGKILL);
+        }
+        int moves = 0;
+    } killing;
+    restoreDataSet(qEnvironmentVariable("ARCHIVE"), qEnvironmentVariable("DATA"), "1.19", killing);
+    FAIL() << "the restore ran to its end";
+}
+
+// A restore killed half-way leaves the data folder half replaced; the next opening of the data set
+// puts it back as it was and says so. One stopped after its last move is finished.
+TEST_F(RestoreTest, ARestoreKilledHalfWayIsPutRightAtTheNextOpening)
+{
+    changeDataSet();
+    const QStringList before = fingerprints(dataFolder());
+    const int coming = int(QDir(dataFolder()).entryList({"*.DBF", "*.DBC"}, QDir::Files).size()) + 1;
+    for (const int killAt : {1, coming / 2, coming}) {
+        SCOPED_TRACE(killAt);
+        support::ChildRole child(
+            "RestoreKilled.DISABLED_HalfWay",
+            {{"ARCHIVE", archive()}, {"DATA", dataFolder()}, {"KILL_AT", QString::number(killAt)}});
+        EXPECT_FALSE(child.finished());
+        ASSERT_NE(fingerprints(dataFolder()), before);
+
+        world.messages.answer(Answer::Ok);
+        EXPECT_TRUE(finishUnfinishedRestore(dataFolder() + "/"));
+        ASSERT_FALSE(world.messages.shown().empty());
+        EXPECT_EQ(world.messages.shown().back().title, "Restore Data");
+        EXPECT_TRUE(world.messages.shown().back().text.contains("put back as it was before the restore"));
+        EXPECT_EQ(fingerprints(dataFolder()), before);
+        EXPECT_TRUE(safeCopies().isEmpty());
+        EXPECT_TRUE(QDir(dataFolder()).entryList({".restore*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(dataFolder()).entryList({"Locked.DCT"}, QDir::Files).isEmpty());
+    }
+
+    // Stopped after every file had gone in: only its notes and staging are left, and it is finished.
+    ASSERT_EQ(restore().outcome, RestoreOutcome::Restored);
+    const QStringList restored = fingerprints(dataFolder());
+    const QString staging = dataFolder() + "/.restore-stopped";
+    QDir().mkpath(staging + "/files");
+    write(staging + "/MOVES", "SAFECOPY\t" + safeCopies().value(0).toUtf8() + "\nOUT\tTVKPM.DBF\nIN\tTVKPM.DBF\n");
+    world.messages.answer(Answer::Ok);
+    EXPECT_TRUE(finishUnfinishedRestore(dataFolder() + "/"));
+    EXPECT_TRUE(world.messages.shown().back().text.contains("It has now been finished."));
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_EQ(fingerprints(dataFolder()), restored);
+
+    // Nothing stopped: nothing is said.
+    const std::size_t said = world.messages.shown().size();
+    EXPECT_TRUE(finishUnfinishedRestore(dataFolder() + "/"));
+    EXPECT_EQ(world.messages.shown().size(), said);
+}
+
+// The program's main loop looks for a stopped restore with the hooks main() installs.
+TEST_F(RestoreTest, TheProgramsHooksLookForAStoppedRestore)
+{
+    const ShellForms saved = shellForms();
+    MainWindow window;
+    installHooks(window);
+    const auto check = shellForms().UNFINISHEDRESTORE;
+    shellForms() = saved;
+    ASSERT_TRUE(check);
+    QDir().mkpath(dataFolder() + "/.restore-stopped");
+    EXPECT_TRUE(check(dataFolder() + "/"));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + "/.restore-stopped"));
 }
 
 // --- the forms ---------------------------------------------------------------------------------------
@@ -294,8 +558,8 @@ TEST_F(RestoreFormTest, ARestoreStartsTheProgramAgain)
     store::tables().open(dataFolder(), "TVKPM");
     world.user.name = "anne";
     ASSERT_TRUE(holdUserMarker(m.DATALOCATION));
+    write(programFolder() + "/" + programFileName(), "the program");
     world.messages.answer(Answer::Yes);  // "Are You Sure"
-    world.messages.answer(Answer::Ok);  // the program file is not in this test's program folder
     support::ProgramEnds ends;
     const QString message = runForm([](support::ModalDriver& driver) {
         driver.expect<QDialog>("WARNREST", [](QDialog* warning) { support::clickButton(warning, "Continue"); });
@@ -310,9 +574,26 @@ TEST_F(RestoreFormTest, ARestoreStartsTheProgramAgain)
     QFile handOver(programFolder() + "/Tarvik.PAR");
     ASSERT_TRUE(handOver.open(QIODevice::ReadOnly));
     EXPECT_EQ(handOver.readAll(), "C:\\$WorkStation\\");
-    ASSERT_EQ(world.messages.shown().size(), 2u);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_EQ(world.messages.shown()[0].title, "Are You Sure");
+    // Started as this copy was, so that it finds the same workstation folder.
+    ASSERT_EQ(world.shell.started().size(), 1u);
+    EXPECT_EQ(QFileInfo(world.shell.started()[0].program), QFileInfo(programFolder() + "/" + programFileName()));
+    EXPECT_EQ(world.shell.started()[0].arguments, QCoreApplication::arguments().mid(1));
+    EXPECT_EQ(ends.codes.size(), 1u);
+}
+
+TEST_F(RestoreFormTest, AMissingProgramFileIsSaidAndTheProgramStillEnds)
+{
+    world.messages.answer(Answer::Yes);  // "Are You Sure"
+    world.messages.answer(Answer::Ok);
+    support::ProgramEnds ends;
+    runForm([](support::ModalDriver& driver) {
+        driver.expect<QDialog>("WARNREST", [](QDialog* warning) { support::clickButton(warning, "Continue"); });
+    });
+    ASSERT_EQ(world.messages.shown().size(), 2u);
     EXPECT_TRUE(world.messages.shown()[1].text.startsWith("Unable to locate the File/Page:"));
+    EXPECT_TRUE(world.shell.started().empty());
     EXPECT_EQ(ends.codes.size(), 1u);
 }
 

@@ -12,6 +12,7 @@
 #include "utilities/restore.h"
 #include "utilities/updates.h"
 
+#include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -62,6 +63,9 @@ public:
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/tarvik/").arg(server_.serverPort()); }
 
     QMap<QByteArray, QByteArray> pages;
+    // Paths whose answer declares more than it sends and then keeps the line open, as a server
+    // that would send without end does.
+    QMap<QByteArray, qint64> endless;
     QList<QByteArray> requested;
 
 private:
@@ -76,6 +80,11 @@ private:
         requested << path;
         const bool found = pages.contains(path);
         const QByteArray body = found ? pages.value(path) : QByteArray("not here");
+        if (endless.contains(path)) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(endless.value(path)) + "\r\n\r\n"
+                          + body);
+            return;
+        }
         socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
                       + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
@@ -131,8 +140,22 @@ protected:
         program = "new program " + QByteArray(2000, 'x');
         archive = zipHolding(programFileName(), program);
         server.pages["/tarvik/shdata/Tarvik120A.zip"] = archive;
-        server.pages["/tarvik/shdata/Tarvik120A.zip.sig"] = maker.sign(archive);
+        publish(manifest("1.20", "A", "Tarvik120A.zip", archive), maker);
         configure(maker.publicKey.toBase64());
+    }
+
+    static QByteArray manifest(const QByteArray& version, const QByteArray& subVersion, const QByteArray& name,
+                               const QByteArray& archive)
+    {
+        return "PRODUCT: Tarvik\nVERSION: " + version + "\nSUBVER : " + subVersion + "\nARCHIVE: " + name
+               + "\nSIZE   : " + QByteArray::number(archive.size())
+               + "\nSHA256 : " + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex() + "\n";
+    }
+    // The manifest and its signature where the update of the version page is looked for.
+    void publish(const QByteArray& text, const KeyPair& signer)
+    {
+        server.pages["/tarvik/shdata/Tarvik120A.zip.manifest"] = text;
+        server.pages["/tarvik/shdata/Tarvik120A.zip.manifest.sig"] = signer.sign(text);
     }
 
     void configure(const QByteArray& key)
@@ -185,25 +208,53 @@ TEST_F(OnlineUpdateTest, ASignedUpdateIsUnpackedAndHandedToTheUpdater)
     EXPECT_EQ(ends.codes.size(), 1u);
 }
 
-// A download that the maker's key does not sign is not written, unpacked or handed over.
-TEST_F(OnlineUpdateTest, ATamperedUpdateOrAnotherKeyIsRefusedWithNothingChanged)
+// A download that the maker's key does not sign, with its version, is not written, unpacked or handed
+// over; nor is an older release the maker signed in its day, served as the newer one; nor more
+// than the manifest says.
+TEST_F(OnlineUpdateTest, WhatTheMakerDidNotSignAsThisUpdateIsRefusedWithNothingChanged)
 {
     const KeyPair stranger;
+    const QByteArray older = zipHolding(programFileName(), "old program");
+    const QString notSigned =
+        "The update downloaded does not carry the maker's signature, so it has not been installed.";
     const struct {
         const char* name;
         QByteArray served;
-        QByteArray signature;
-        QByteArray key;
+        QByteArray manifest;  // empty: the good one
+        const KeyPair* signer;
+        QByteArray key;  // empty: the maker's
+        QString says;
     } cases[] = {
-        {"tampered", zipHolding(programFileName(), "something else"), {}, {}},
-        {"signed by another", archive, stranger.sign(archive), {}},
-        {"another key", archive, {}, stranger.publicKey.toBase64()},
-        {"no signature", archive, "", {}},
+        {"tampered", zipHolding(programFileName(), "something else"), {}, &maker, {}, notSigned},
+        {"signed by another", archive, {}, &stranger, {}, notSigned},
+        {"another key", archive, {}, &maker, stranger.publicKey.toBase64(), notSigned},
+        {"no signature", archive, {}, nullptr, {}, notSigned},
+        {"an older release's manifest", older, manifest("1.18", "A", "Tarvik118A.zip", older), &maker, {}, notSigned},
+        {"an older release signed under this name",
+         older,
+         manifest("1.18", "A", "Tarvik120A.zip", older),
+         &maker,
+         {},
+         "The update offered is version 1.18 - A, which is not newer than this one (1.19E), so it has not been "
+         "installed."},
+        {"the running release",
+         older,
+         manifest("1.19", "E", "Tarvik120A.zip", older),
+         &maker,
+         {},
+         "The update offered is version 1.19 - E, which is not newer than this one (1.19E), so it has not been "
+         "installed."},
+        {"more than the manifest says", archive + "trailing", {}, &maker, {}, "is larger than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.pages["/tarvik/shdata/Tarvik120A.zip"] = c.served;
-        server.pages["/tarvik/shdata/Tarvik120A.zip.sig"] = c.signature.isNull() ? maker.sign(archive) : c.signature;
+        // The old scheme's signature of the archive alone proves nothing now.
+        server.pages["/tarvik/shdata/Tarvik120A.zip.sig"] = maker.sign(c.served);
+        const QByteArray text = c.manifest.isEmpty() ? manifest("1.20", "A", "Tarvik120A.zip", archive) : c.manifest;
+        publish(text, c.signer ? *c.signer : maker);
+        if (!c.signer)
+            server.pages["/tarvik/shdata/Tarvik120A.zip.manifest.sig"] = "";
         configure(c.key.isEmpty() ? maker.publicKey.toBase64() : c.key);
         world.messages.answer(Answer::Yes);
         world.messages.answer(Answer::Ok);
@@ -211,8 +262,8 @@ TEST_F(OnlineUpdateTest, ATamperedUpdateOrAnotherKeyIsRefusedWithNothingChanged)
         const std::size_t before = world.messages.shown().size();
         check();
         ASSERT_EQ(world.messages.shown().size(), before + 2);
-        EXPECT_EQ(world.messages.shown().back().text,
-                  "The update downloaded does not carry the maker's signature, so it has not been installed.");
+        EXPECT_TRUE(world.messages.shown().back().text.contains(c.says))
+            << world.messages.shown().back().text.toStdString();
         EXPECT_TRUE(tempFiles().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(programFolder() + "/" + handover::noteName));
         EXPECT_TRUE(m.UPDATELOCATION.isEmpty());
@@ -220,6 +271,20 @@ TEST_F(OnlineUpdateTest, ATamperedUpdateOrAnotherKeyIsRefusedWithNothingChanged)
         EXPECT_TRUE(ends.codes.empty());
     }
     EXPECT_EQ(rewrites, 0);
+}
+
+// A server that would send without end is stopped once its answer passes the signed size.
+TEST_F(OnlineUpdateTest, TheDownloadStopsAtTheSignedSize)
+{
+    server.endless["/tarvik/shdata/Tarvik120A.zip"] = qint64(1) << 40;
+    world.messages.answer(Answer::Yes);
+    world.messages.answer(Answer::Ok);
+    support::ProgramEnds ends;
+    check();
+    EXPECT_TRUE(world.messages.shown().back().text.contains("is larger than"))
+        << world.messages.shown().back().text.toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_TRUE(ends.codes.empty());
 }
 
 TEST_F(OnlineUpdateTest, WithoutAKeyNothingIsAskedOrDownloaded)
@@ -271,7 +336,7 @@ TEST_F(OnlineUpdateTest, ASignedArchiveWithoutTheProgramFileHandsNothingOver)
 {
     archive = zipHolding("bin/" + programFileName(), program);
     server.pages["/tarvik/shdata/Tarvik120A.zip"] = archive;
-    server.pages["/tarvik/shdata/Tarvik120A.zip.sig"] = maker.sign(archive);
+    publish(manifest("1.20", "A", "Tarvik120A.zip", archive), maker);
     world.messages.answer(Answer::Yes);
     world.messages.answer(Answer::Ok);
     support::ProgramEnds ends;
