@@ -4,7 +4,8 @@
 Run by hand when a reader learns a new form (the build and CI only read the seeds). The workbooks
 are the test fixtures of tests/platform; the BIFF8 streams are taken out of those .xls files and
 made here record by record; the restore's table files come from a data set made by the normal
-build's build/tests/make_dataset, cut down to the container and TVKPM in 512-byte pages.
+build's build/tests/make_dataset, cut down to the container and the tables every data set holds, in 512-byte pages. Inputs a
+harness once found (found-*) are left as they are.
 """
 
 import io
@@ -23,6 +24,7 @@ ROOT = HERE.parent
 FIXTURES = ROOT / "tests" / "platform" / "fixtures"
 CORPUS = HERE / "corpus"
 SEPARATOR = b"\n=====\n"
+REQUIRED_TABLES = ["TVKPM", "TVKUSER", "TVKPJ"]  # what the restore's check asks of every data set
 
 
 def seed(harness, name, content):
@@ -188,18 +190,20 @@ def archive(entries, links=()):
 # --- a data set cut down to its container and TVKPM -----------------------------------------
 
 def small_data_set(work):
+    """The container and the tables every data set must hold, the container listing only those."""
     made = pathlib.Path(work) / "made"
     subprocess.run([str(ROOT / "build" / "tests" / "make_dataset"), str(made)], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     files = {}
-    for name, keep in (("Tarvik.DBC", "TVKPM"), ("TVKPM.DBF", None)):
+    for name in ["Tarvik.DBC"] + [table + ".DBF" for table in REQUIRED_TABLES]:
         path = pathlib.Path(work) / name
         shutil.copy(made / name, path)
         db = sqlite3.connect(path)
-        if keep:
+        if name == "Tarvik.DBC":
+            marks = ", ".join("?" * len(REQUIRED_TABLES))
             for table in ("_TABLES", "_FIELDS", "_TAGS"):
                 column = "NAME" if table == "_TABLES" else "TABLENAME"
-                db.execute(f'DELETE FROM "{table}" WHERE "{column}" <> ?', (keep,))
+                db.execute(f'DELETE FROM "{table}" WHERE "{column}" NOT IN ({marks})', REQUIRED_TABLES)
             db.commit()
         db.execute("PRAGMA journal_mode=DELETE")
         db.execute("PRAGMA page_size=512")
@@ -209,8 +213,61 @@ def small_data_set(work):
     return files
 
 
+# --- the accounting package's files: fixed-length records by version -----------------------------
+
+# m.SAGEVERSION: (gap after the 374 bytes of an account record, header record length); others 21.
+PACKAGE_SIZES = {20: (3888, 688), 19: (3821, 698), 18: (3309, 698), 17: (3309, 669), 16: (3309, 635),
+                 15: (3309, 619), 14: (3244, 541), 13: (3170, 432), 12: (2662, 432), 11: (2613, 370),
+                 10: (2597, 370), 9: (2589, 354), 21: (2571, 267)}
+
+
+def package_text(record, offset, length, text):
+    data = text.encode("cp1252")[:length]
+    record[offset:offset + len(data)] = data
+
+
+def account_record(version, reference, name, address=()):
+    """As the tests' byte fixtures: NUL-padded fields, junk in the bytes the reader passes over."""
+    record = bytearray(b"\xaa" * (374 + PACKAGE_SIZES[version][0]))
+    record[0:8] = bytes(8)
+    for field in range(6):
+        record[9 + 61 * field:69 + 61 * field] = bytes(60)
+    package_text(record, 0, 8, reference)
+    package_text(record, 9, 60, name)
+    for line, text in enumerate(address[:5]):
+        package_text(record, 70 + 61 * line, 60, text)
+    return bytes(record)
+
+
+def header_record(version, kind, account, reference, narrative=""):
+    record = bytearray(b"\xaa" * PACKAGE_SIZES[version][1])
+    record[0] = kind
+    record[1:9], record[19:27], record[50:110] = bytes(8), bytes(8), bytes(60)
+    package_text(record, 1, 8, account)
+    package_text(record, 19, 8, reference)
+    package_text(record, 50, 60, narrative)
+    return bytes(record)
+
+
+def package_seeds():
+    """The first byte chooses the version, 9 + byte % 13."""
+    def version_byte(version):
+        return bytes([version - 9])
+    seed("account_file", "version-12",
+         version_byte(12) + account_record(12, "abc001", "Café £ € Ÿ – Drilling", ("1 High St", "", "", "", "Aberdeen"))
+         + account_record(12, "A_1", "passed over") + account_record(12, "XYZ", "N" * 60))
+    seed("account_file", "version-20-to-a-blank",
+         version_byte(20) + account_record(20, "FIRST", "one") + account_record(20, "", "end")
+         + account_record(20, "AFTER", "never read"))
+    seed("header_file", "version-20",
+         version_byte(20) + header_record(20, 1, "ABC001", "00000012", "Invoice £ 12")
+         + header_record(20, 6, "ABC001", "\x01\x02", "a receipt") + header_record(20, 2, "xyz", "00000013", "Credit"))
+    seed("header_file", "version-13-blank-record",
+         version_byte(13) + header_record(13, 1, "A", "00000001") + bytes(PACKAGE_SIZES[13][1])
+         + header_record(13, 1, "B", "00000002"))
+
+
 def main():
-    shutil.rmtree(CORPUS, ignore_errors=True)
     for name in ("cells.xlsx", "cells-libreoffice.xlsx"):
         seed("xlsx", name, (FIXTURES / name).read_bytes())
     seed("xlsx_parts", "workbook", parts(SHEET, STRINGS, STYLES, WORKBOOK, RELATIONS))
@@ -230,7 +287,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         data_set = small_data_set(work)
     seed("restore", "data-set",
-         parts(b"Tarvik.DBC\n" + data_set["Tarvik.DBC"], b"TVKPM.DBF\n" + data_set["TVKPM.DBF"],
+         parts(*[name.encode() + b"\n" + content for name, content in data_set.items()],
                "Attachments/CUST  1(Att 1).pdf\nattached", "TEMPLATES/\n"))
     seed("description_import", "descriptions", parts(IMPORT_SHEET, STRINGS, STYLES))
     lines = ["MULTIPLE", "/home/firm/export/", "/home/firm/import/", "Office laser", "/home/firm/graphs/",
@@ -247,6 +304,7 @@ def main():
          b"; comment\n[General]\nx=1\n[Installation]\nInitialPassword=\"TAR, VIK\"\n"
          b"SignatoryMaster=@ByteArray(BRINDLE)\nMakerWebAddress=\\x41\\0101%U\nUpdatePublicKey=a, b, c\n"
          b"[Installation\\Sub]\nKey=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x4\\0T\\0\\x41)\n")
+    package_seeds()
     for folder in sorted(CORPUS.iterdir()):
         print(f"{folder.name}: {sum(f.stat().st_size for f in folder.iterdir())} bytes in "
               f"{len(list(folder.iterdir()))} files")

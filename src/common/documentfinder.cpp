@@ -26,6 +26,25 @@ constexpr int examinedBetweenEvents = 500;
 
 }  // namespace
 
+FinderKind finderKind(const DocumentKind& kind)
+{
+    const CompanyFields& company = kind.company();
+    FinderKind finder;
+    finder.headers = kind.headers;
+    finder.tag = kind.headerTag;
+    finder.results = kind.results;
+    finder.numberLabel = kind.numberLabel;
+    finder.companyField = company.field;
+    finder.companyLabel = company.label;
+    finder.columns = {{QStringLiteral("CODE"), kind.numberLabel, 80},
+                      {company.field, company.label, 80},
+                      {QStringLiteral("CONTACT"), QStringLiteral("Contact"), 80},
+                      {QStringLiteral("DATERAISED"), QStringLiteral("Date Raised"), 90}};
+    finder.companyCriterion = company.criterion;
+    finder.companyHandOver = company.handOver;
+    return finder;
+}
+
 DocumentFinder::DocumentFinder(FinderKind kind, QWidget* parent)
     : Form(kind.form, kind.caption, parent), kind_(std::move(kind))
 {

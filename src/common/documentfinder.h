@@ -6,6 +6,7 @@
 // header table where it was. Select hands the chosen number back; the criteria are the
 // program-wide ones, read on opening and written back on closing.
 
+#include "common/documentkind.h"
 #include "common/forms.h"
 #include "common/globals.h"
 #include "common/grid.h"
@@ -40,6 +41,10 @@ struct FinderKind {
     std::function<void(QWidget* form)> pickCompany;
     QString ProgramVariables::*companyHandOver;
 };
+
+// A finder's tables, number label, company side and columns, from its document kind; the kind's
+// folder adds the form's name and captions, the number criterion and the company picker.
+FinderKind finderKind(const DocumentKind& kind);
 
 class DocumentFinder : public Form {
 public:

@@ -2,10 +2,10 @@
 
 #include "common/datebox.h"
 #include "common/documentrules.h"
-#include "common/editform.h"
 #include "common/globals.h"
 #include "common/handover.h"
 #include "common/periods.h"
+#include "common/picturebutton.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "store/keepplace.h"
@@ -15,13 +15,16 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
 
 constexpr int companyCodeWidth = 8;
+const QString Problem = QStringLiteral("Problem");
+
+void refuse(const QString& text) { platform::tell(Problem, text, platform::Icon::Exclamation); }
 
 class LeaveFilter : public QObject {
 public:
@@ -45,16 +48,36 @@ private:
     std::function<void()> step_;
 };
 
-store::Table& opened(const char* name) { return store::tables().get(QString::fromLatin1(name)); }
+class CalendarKey : public QObject {
+public:
+    using QObject::QObject;
 
-QToolButton* searchButton(QWidget* parent, const QString& name)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(QStringLiteral("Search"));
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    return button;
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier)
+                return pressFirstCalendar(static_cast<QWidget*>(watched));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The boxes' values with some fields of another row over them, as a row to fill the boxes from.
+class Overlaid : public store::Row {
+public:
+    Overlaid(store::Values values, const store::Row& row, const QStringList& fields) : values_(std::move(values))
+    {
+        for (const QString& field : fields)
+            values_.insert(field, row.value(field));
+    }
+    store::Value value(const QString& field) const override { return values_.value(field); }
+    std::int64_t recno() const override { return 0; }
+
+private:
+    store::Values values_;
+};
 
 }  // namespace
 
@@ -62,6 +85,8 @@ void whenLeft(QWidget* box, std::function<void()> step)
 {
     box->installEventFilter(new LeaveFilter(box, std::move(step)));
 }
+
+void calendarOnF7(QWidget* box) { box->installEventFilter(new CalendarKey(box)); }
 
 QString companyCode(const QString& typed) { return fieldKey(typed.trimmed(), companyCodeWidth); }
 
@@ -83,8 +108,7 @@ bool DocumentNumberBox::tidy()
 {
     const std::optional<QString> number = documentNumberEntry(text());
     if (!number) {
-        platform::tell(QStringLiteral("Problem"), "The " + label_ + " may only hold digits",
-                       platform::Icon::Exclamation);
+        refuse("The " + label_ + " may only hold digits");
         setFocus();
         selectAll();
         return false;
@@ -93,12 +117,13 @@ bool DocumentNumberBox::tidy()
     return true;
 }
 
-DocumentHeader::DocumentHeader(EditForm* form, CompanyPickers pickers, CustomerRule customerRule,
+DocumentHeader::DocumentHeader(EditForm* form, CompanySide side, CompanyPickers pickers, CustomerRule customerRule,
                                ContactRule contactRule)
-    : QObject(form), form_(form), pickers_(std::move(pickers)), customerRule_(customerRule), contactRule_(contactRule)
+    : QObject(form), form_(form), side_(side), pickers_(std::move(pickers)), customerRule_(customerRule),
+      contactRule_(contactRule)
 {
     openedHere_.openTables(
-        {QStringLiteral("TVKCUST"), QStringLiteral("TVKCONT"), QStringLiteral("TVKCURR"), QStringLiteral("TVKRATES")},
+        {fields().table, QStringLiteral("TVKCONT"), QStringLiteral("TVKCURR"), QStringLiteral("TVKRATES")},
         m.DATALOCATION);
 }
 
@@ -130,11 +155,10 @@ void DocumentHeader::addCompanyBoxes()
         form_->addRow(label, row);
         return box;
     };
-    customer_ = codeRow(QStringLiteral("Customer"), QStringLiteral("Customer"), QStringLiteral("Customers"),
-                        &DocumentHeader::pickCustomer);
+    company_ = codeRow(fields().label, fields().label, fields().label + "s", &DocumentHeader::pickCompany);
     contact_ = codeRow(QStringLiteral("Contact"), QStringLiteral("Contact"), QStringLiteral("Contacts"),
                        &DocumentHeader::pickContact);
-    whenLeft(customer_, [this] { customerLeft(); });
+    whenLeft(company_, [this] { companyLeft(); });
     whenLeft(contact_, [this] { contactLeft(); });
     telNo_ = form_->addText(QStringLiteral("TelNo"), QStringLiteral("Tel No."), 30, true);
     mobNo_ = form_->addText(QStringLiteral("MobNo"), QStringLiteral("Mob No."), 30, true);
@@ -147,7 +171,7 @@ void DocumentHeader::addCompanyBoxes()
     address_->setMaximumHeight(address_->fontMetrics().lineSpacing() * 5 + 12);
     form_->addRow(QStringLiteral("Address"), address_);
 
-    form_->bind(QStringLiteral("CUSTOMER"), customer_, {.upperCase = true});
+    form_->bind(fields().field, company_, {.upperCase = true});
     form_->bind(QStringLiteral("CONTACT"), contact_, {.upperCase = true});
     form_->bind(QStringLiteral("TELNO"), telNo_, {.upperCase = true});
     form_->bind(QStringLiteral("MOBNO"), mobNo_, {.upperCase = true});
@@ -208,27 +232,27 @@ QString DocumentHeader::firstCurrency() const
 
 store::Decimal DocumentHeader::rate(const QDate& date) const { return GETCURRRATE(fieldKey(currency(), 3), date); }
 
-void DocumentHeader::customerLeft()
+void DocumentHeader::companyLeft()
 {
-    const QString code = companyCode(customer_->text());
-    customer_->setText(withoutTrailingBlanks(code));
+    const QString code = companyCode(company_->text());
+    company_->setText(withoutTrailingBlanks(code));
     if (code.trimmed().isEmpty())
         return;
     if (customerRule_ == CustomerRule::FirstCurrency) {
         setCurrency(firstCurrency());
         return;
     }
-    store::Table& customers = opened("TVKCUST");
-    store::KeepPlace place(customers);
-    customers.setOrder(QStringLiteral("TVKCUST1"));
-    if (!customers.seek(code)) {
+    store::Table& companies = opened(fields().table);
+    store::KeepPlace place(companies);
+    companies.setOrder(fields().tag);
+    if (!companies.seek(code)) {
         setCurrency(firstCurrency());
         return;
     }
-    const QString own = customers.text("CURRENCY");
+    const QString own = companies.text("CURRENCY");
     setCurrency(own.trimmed().isEmpty() ? firstCurrency() : own);
     if (address_->toPlainText().isEmpty())
-        address_->setPlainText(withLineFeeds(customers.text("INVADDRESS")));
+        address_->setPlainText(withLineFeeds(companies.text("INVADDRESS")));
 }
 
 void DocumentHeader::contactLeft()
@@ -240,55 +264,59 @@ void DocumentHeader::contactLeft()
     store::Table& contacts = opened("TVKCONT");
     store::KeepPlace place(contacts);
     contacts.setOrder(QStringLiteral("TVKCONT1"));
-    if (!contacts.seek("CU" + companyCode(customer_->text()) + code))
+    if (!contacts.seek(fields().contactType + companyCode(company_->text()) + code))
         return;
     const QString address = contacts.text("ADDRESS");
-    if (contactRule_ == ContactRule::ContactAddress || !address.trimmed().isEmpty()) {
+    if (contactRule_ == ContactRule::PhonesOnly) {
+        // the address stays
+    } else if (contactRule_ == ContactRule::ContactAddress || !address.trimmed().isEmpty()) {
         address_->setPlainText(withLineFeeds(address));
     } else if (address_->toPlainText().isEmpty()) {
-        store::Table& customers = opened("TVKCUST");
-        store::KeepPlace customerPlace(customers);
-        customers.setOrder(QStringLiteral("TVKCUST1"));
-        if (customers.seek(companyCode(customer_->text())))
-            address_->setPlainText(withLineFeeds(customers.text("INVADDRESS")));
+        store::Table& companies = opened(fields().table);
+        store::KeepPlace companyPlace(companies);
+        companies.setOrder(fields().tag);
+        if (companies.seek(companyCode(company_->text())))
+            address_->setPlainText(withLineFeeds(
+                companies.text(contactRule_ == ContactRule::KeepAddressElseDelivery ? "DELADDRESS" : "INVADDRESS")));
     }
     telNo_->setText(withoutTrailingBlanks(contacts.text("TELNO")));
     mobNo_->setText(withoutTrailingBlanks(contacts.text("MOBNO")));
     email_->setText(withoutTrailingBlanks(contacts.text("EMAIL")));
 }
 
-void DocumentHeader::pickCustomer()
+void DocumentHeader::pickCompany()
 {
-    const QString customer = customer_->text().trimmed();
-    m.CLIENT = customer.isEmpty() ? NothingChosenMarker : customer;
+    QString& handOver = m.*fields().handOver;
+    const QString company = company_->text().trimmed();
+    handOver = company.isEmpty() ? NothingChosenMarker : company;
     m.CONTACT = contact_->text().trimmed();
-    if (pickers_.customers)
-        pickers_.customers(form_);
-    if (nothingChosen(m.CLIENT))
+    if (pickers_.companies)
+        pickers_.companies(form_);
+    if (nothingChosen(handOver))
         return;
-    customer_->setText(withoutTrailingBlanks(m.CLIENT));
-    customerLeft();
+    company_->setText(withoutTrailingBlanks(handOver));
+    companyLeft();
     if (!nothingChosen(m.CONTACT)) {
         contact_->setText(withoutTrailingBlanks(m.CONTACT));
         contactLeft();
         contact_->setFocus();
     } else {
-        customer_->setFocus();
+        company_->setFocus();
     }
 }
 
 void DocumentHeader::pickContact()
 {
-    const QString customer = customer_->text().trimmed();
-    if (customer.isEmpty()) {
-        pickCustomer();
+    const QString company = company_->text().trimmed();
+    if (company.isEmpty()) {
+        pickCompany();
         return;
     }
-    m.CLIENT = companyCode(customer);
+    m.*fields().handOver = companyCode(company);
     m.CONTACT = contact_->text().trimmed();
-    store::Table& customers = opened("TVKCUST");
-    customers.setOrder(QStringLiteral("TVKCUST1"));
-    customers.seek(m.CLIENT);
+    store::Table& companies = opened(fields().table);
+    companies.setOrder(fields().tag);
+    companies.seek(companyCode(company));
     if (pickers_.contacts)
         pickers_.contacts(form_);
     if (nothingChosen(m.CONTACT))
@@ -296,4 +324,216 @@ void DocumentHeader::pickContact()
     contact_->setText(withoutTrailingBlanks(m.CONTACT));
     contactLeft();
     contact_->setFocus();
+}
+
+DocumentHeaderForm::DocumentHeaderForm(HeaderKind kind, FormMode mode, QWidget* parent)
+    : EditForm(mode, kind.form, kind.caption, kind.caption, kind.saveCaption, parent), kind_(std::move(kind))
+{
+    header_ = new DocumentHeader(this, document().side, kind_.pickers, kind_.customerRule, kind_.contactRule);
+}
+
+DocumentNumberBox* DocumentHeaderForm::addNumberBox()
+{
+    numberBox_ = header_->addNumber(QStringLiteral("Code"), document().numberLabel);
+    return numberBox_;
+}
+
+DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, std::function<void()> pick)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    numberBox_ = new DocumentNumberBox(QStringLiteral("Code"), QStringLiteral("Copy From"), row);
+    QToolButton* search = searchButton(row, searchName, "Select " + document().word);
+    connect(search, &QToolButton::clicked, this, std::move(pick));
+    layout->addWidget(numberBox_);
+    layout->addWidget(search);
+    layout->addStretch();
+    addRow(QStringLiteral("Copy From"), row);
+    return numberBox_;
+}
+
+void DocumentHeaderForm::addCompanyBoxes() { header_->addCompanyBoxes(); }
+
+void DocumentHeaderForm::addWellAndField()
+{
+    bind(QStringLiteral("WELL"), addText(QStringLiteral("WELL"), QStringLiteral("Well No."), 30));
+    bind(QStringLiteral("CFIELD"), addText(QStringLiteral("CFIELD"), QStringLiteral("Field/Region"), 30));
+}
+
+DateBox* DocumentHeaderForm::addDateRaised()
+{
+    dateRaised_ = addDate(QStringLiteral("DATERAISED"), QStringLiteral("DateRaised"), QStringLiteral("Date Raised"),
+                          QStringLiteral("SCalendar"));
+    return dateRaised_;
+}
+
+QLineEdit* DocumentHeaderForm::addRaisedBy()
+{
+    raisedBy_ = addText(QStringLiteral("RAISEDBY"), QStringLiteral("Raised By"), 10, true);
+    selectOnEntry(raisedBy_);
+    calendarOnF7(raisedBy_);
+    bind(QStringLiteral("RAISEDBY"), raisedBy_, {.upperCase = true});
+    return raisedBy_;
+}
+
+DateBox* DocumentHeaderForm::addDate(const QString& field, const QString& name, const QString& label,
+                                     const QString& calendarName)
+{
+    DateBox* box = header_->addDate(name, label, calendarName);
+    bind(field, box);
+    return box;
+}
+
+QComboBox* DocumentHeaderForm::addStatus(const QList<CodeAndName>& statuses)
+{
+    auto* status = new QComboBox(this);
+    status->setObjectName(QStringLiteral("Status"));
+    for (const CodeAndName& each : statuses)
+        status->addItem(each.name, each.code);
+    addRow(QStringLiteral("Status"), status);
+    bind(
+        QStringLiteral("STATUS"),
+        [status](const store::Row& row) { status->setCurrentIndex(status->findData(row.text("STATUS"))); },
+        [status]() -> store::Value {
+            return status->currentIndex() < 0 ? QString() : status->currentData().toString();
+        });
+    if (adding())
+        status->setCurrentIndex(0);
+    return status;
+}
+
+QLineEdit* DocumentHeaderForm::addReference(const QString& field, const QString& name, const QString& label)
+{
+    QLineEdit* box = addText(name, label, 30);
+    bind(field, box);
+    return box;
+}
+
+QComboBox* DocumentHeaderForm::addCurrency() { return header_->addCurrency(); }
+
+QPlainTextEdit* DocumentHeaderForm::addMemo(const QString& name, const QString& label)
+{
+    auto* box = new QPlainTextEdit(this);
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    box->setMaximumHeight(box->fontMetrics().lineSpacing() * 4 + 12);
+    addRow(label, box);
+    bind(name.toUpper(), box, LineBreaks::CarriageReturns);
+    return box;
+}
+
+void DocumentHeaderForm::require(QWidget* box, const QString& label) { required_ << RequiredBox{box, label}; }
+
+bool DocumentHeaderForm::checked()
+{
+    const QString what = (adding() ? "for the new " : "for the ") + document().word;
+    for (const RequiredBox& each : std::as_const(required_)) {
+        const QString message = "You Must Complete the '" + each.label + "' " + what;
+        if (auto* line = qobject_cast<QLineEdit*>(each.box)) {
+            if (!required(line, message))
+                return false;
+        } else if (auto* list = qobject_cast<QComboBox*>(each.box)) {
+            if (list->currentIndex() < 0 || list->currentData().toString().trimmed().isEmpty()) {
+                refuse(message);
+                list->setFocus();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void DocumentHeaderForm::fillFrom(const store::Row& row, const QStringList& fields)
+{
+    fill(Overlaid(values(), row, fields));
+}
+
+void DocumentHeaderForm::startValues()
+{
+    store::Table& table = opened(document().headers);
+    if (adding()) {
+        if (numberBox_ && document().nextNumber)
+            numberBox_->setText(document().nextNumber());
+        if (dateRaised_)
+            dateRaised_->setDate(platform::services().clock->today());
+        if (raisedBy_)
+            raisedBy_->setText(withoutTrailingBlanks(m.USERNAME));
+    } else {
+        fill(table);
+        if (numberBox_) {
+            numberBox_->setEnabled(false);
+            numberBox_->setText(withoutTrailingBlanks(table.text("CODE")));
+        }
+        record_ = table.eof() ? 0 : table.recno();
+        opened_ = table.scatter();
+    }
+    if (header_->company())
+        header_->company()->setFocus();
+}
+
+store::Values DocumentHeaderForm::headerValues() const
+{
+    store::Values row = values();
+    if (header_->currencyBox())
+        row.insert(QStringLiteral("RATE"), header_->rate(dateRaised_ ? dateRaised_->date() : QDate()));
+    return row;
+}
+
+bool DocumentHeaderForm::save()
+{
+    if (adding() && numberBox_ && !numberBox_->tidy())
+        return false;
+    if (!checked())
+        return false;
+    if (!adding())
+        return saveEdit();
+    const QString wanted = numberBox_ ? numberBox_->text() : document().nextNumber();
+    return saveNew(wanted, headerValues());
+}
+
+bool DocumentHeaderForm::saveNew(const QString& wanted, const store::Values& row, const QStringList& alsoTables,
+                                 const std::function<void(const QString& number)>& alsoWrite)
+{
+    store::Table& table = opened(document().headers);
+    QList<store::Table*> written{&table};
+    for (const QString& name : alsoTables)
+        written << &opened(name);
+    std::optional<NumberedDocument> saved;
+    {
+        // The header first: a failure between the two commits leaves a document without lines,
+        // never lines under a number no document has.
+        WriteTogether write(written);
+        saved = appendNumberedDocument(table, document().headerTag, wanted, row);
+        if (!saved) {
+            refuse("No more " + document().word + " numbers are left - nothing was saved");
+            return false;
+        }
+        if (alsoWrite)
+            alsoWrite(saved->number);
+        write.commit();
+    }
+    // Where the new header stands: the lines written under it may have moved nothing here.
+    table.setOrder(document().headerTag);
+    table.seek(saved->number);
+    if (saved->renumbered)
+        refuse("Sorry - someone else has already raised " + document().withArticle()
+               + " with that number\r\n\r\nThis one will be given the next available number");
+    if (numberBox_)
+        numberBox_->setText(saved->number);
+    number_ = saved->number;
+    return true;
+}
+
+bool DocumentHeaderForm::saveEdit()
+{
+    store::Table& table = opened(document().headers);
+    const GuardedWrite written = gatherIfUnchanged(table, record_, opened_, headerValues());
+    if (written != GuardedWrite::Written) {
+        refuse("This " + document().word + " has been " + (written == GuardedWrite::Deleted ? "deleted" : "changed")
+               + " at another workstation - nothing was saved");
+        return false;
+    }
+    number_ = table.text("CODE");
+    return true;
 }

@@ -1,16 +1,29 @@
 #pragma once
-// The boxes every document's header form has, with their rules: the number box (digits only,
-// zero-padded to 8 on leaving), the customer box with its search button and the customer rule,
-// the contact box with its search button and the contact rule, telephone, mobile, e-mail and
-// address, the currency drop-down with the rate from GETCURRRATE, and the dates. The pickers lie
-// above common, so the document's folder hands them in.
+// The header form of every document (DocumentHeaderForm) and the company boxes it is built on
+// (DocumentHeader). A kind's header form adds the rows it has in the order it shows them, names
+// the boxes that must be filled in the order they are checked, and keeps only what it adds:
 //
-//     DocumentHeader header(this, pickers, CustomerRule::CurrencyAndAddress);
-//     header.addNumber("Code", "Quote No.");
-//     header.addCompanyBoxes();
-//     header.addCurrency();
-//     ...  header.rate(dateRaised->date())
+//     class ADDQUOTE : public DocumentHeaderForm {
+//         ADDQUOTE(QWidget* parent) : DocumentHeaderForm(quotationHeader("ADDQUOTE", ...), FormMode::Adding, parent)
+//         {
+//             require(addNumberBox(), "Quote No.");
+//             addCompanyBoxes();  // Customer (or Supplier), Contact, Tel No., Mob No., EMail, Address
+//             ...
+//             require(header().company(), "Customer");
+//         }
+//     };
+//
+// The block gives the number box (digits only, zero-padded to 8 on leaving, "Problem" otherwise),
+// the company and contact boxes with their search buttons and rules, WELL, CFIELD, Date Raised,
+// Raised By (F7 opens the form's first calendar), Status, the customer's reference, the currency
+// with the rate from GETCURRRATE, the memos; the checks ("You Must Complete the 'Customer' for the
+// new Quotation"); the new document's save under a free number in one transaction (the "Sorry -
+// someone else has already raised a Quotation with that number" message when it moved), and the
+// edit's save by record number, refused when the row was changed or deleted meanwhile. The
+// company pickers lie above common: the kind's folder hands them in (reference::companyPickers).
 
+#include "common/documentkind.h"
+#include "common/editform.h"
 #include "common/opentables.h"
 #include "store/decimal.h"
 
@@ -19,10 +32,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class DateBox;
-class EditForm;
 class QComboBox;
 class QPlainTextEdit;
 class QToolButton;
@@ -30,6 +43,10 @@ class QToolButton;
 // Runs `step` each time the focus leaves `box` within its form (not when another window or a
 // drop-down list takes it).
 void whenLeft(QWidget* box, std::function<void()> step);
+
+// F7 (without Shift, Ctrl or Alt) in the box presses the form's first calendar button, as it does
+// in the date boxes.
+void calendarOnF7(QWidget* box);
 
 // A document-number box: digits only; leaving it writes the number with leading zeros to 8, and
 // zeros only make it empty. Anything else is refused with a "Problem" message and the box keeps
@@ -45,46 +62,54 @@ private:
     QString label_;
 };
 
-// The pickers the customer and contact search buttons open, each on m.CLIENT and m.CONTACT as the
-// customer list and the contact picker take them (TVKCUST placed on the customer for the
-// contact picker).
+// The pickers the company and contact search buttons open, each on m.CLIENT (or m.SUPPLIER) and
+// m.CONTACT as the company list and the contact picker take them (the company table placed on
+// the company for the contact picker).
 struct CompanyPickers {
-    std::function<void(QWidget* form)> customers;
+    std::function<void(QWidget* form)> companies;
     std::function<void(QWidget* form)> contacts;
 };
 
-// What leaving the customer box does.
+// What leaving the company box does.
 enum class CustomerRule {
-    // The customer's currency (the first currency when it has none or is not on file) and, into
+    // The company's currency (the first currency when it has none or is not on file) and, into
     // an empty address box, its invoice address.
     CurrencyAndAddress,
-    // The first currency, whatever the customer (the copy forms).
+    // The first currency, whatever the company (the copy forms).
     FirstCurrency,
 };
 
-// What leaving the contact box does with the address.
+// What leaving the contact box does with the address (the telephone numbers and e-mail always
+// come from the contact).
 enum class ContactRule {
-    // The contact's address when it has one, else the customer's invoice address into an empty box.
+    // The contact's address when it has one, else the company's invoice address into an empty box.
     KeepAddress,
+    // The contact's address when it has one, else the company's delivery address into an empty box.
+    KeepAddressElseDelivery,
     // The contact's address, an empty one too (the copy forms).
     ContactAddress,
+    // The address is left as it is.
+    PhonesOnly,
 };
 
 class DocumentHeader : public QObject {
 public:
-    DocumentHeader(EditForm* form, CompanyPickers pickers, CustomerRule customerRule = CustomerRule::CurrencyAndAddress,
+    DocumentHeader(EditForm* form, CompanySide side, CompanyPickers pickers,
+                   CustomerRule customerRule = CustomerRule::CurrencyAndAddress,
                    ContactRule contactRule = ContactRule::KeepAddress);
 
     DocumentNumberBox* addNumber(const QString& name, const QString& label);
-    // Customer (with Customers), Contact (with Contacts), Tel No., Mob No., EMail and Address,
-    // bound to CUSTOMER, CONTACT, TELNO, MOBNO, EMAIL and ADDRESS.
+    // Customer (with Customers) or Supplier (with Suppliers), Contact (with Contacts), Tel No.,
+    // Mob No., EMail and Address, bound to CUSTOMER or SUPPLIER, CONTACT, TELNO, MOBNO, EMAIL and
+    // ADDRESS.
     void addCompanyBoxes();
     // The currency drop-down of every TVKCURR row in code order, bound to CURRENCY.
     QComboBox* addCurrency(const QString& label = QStringLiteral("Currency"));
     // A date box with its calendar button named `calendarName`.
     DateBox* addDate(const QString& name, const QString& label, const QString& calendarName);
 
-    QLineEdit* customer() const { return customer_; }
+    const CompanyFields& fields() const { return companyFields(side_); }
+    QLineEdit* company() const { return company_; }
     QLineEdit* contact() const { return contact_; }
     QLineEdit* telNo() const { return telNo_; }
     QLineEdit* mobNo() const { return mobNo_; }
@@ -100,19 +125,20 @@ public:
     store::Decimal rate(const QDate& date) const;
 
     // The rules run on leaving the boxes.
-    void customerLeft();
+    void companyLeft();
     void contactLeft();
     // The search buttons.
-    void pickCustomer();
+    void pickCompany();
     void pickContact();
 
 private:
     EditForm* form_;
+    CompanySide side_;
     CompanyPickers pickers_;
     CustomerRule customerRule_;
     ContactRule contactRule_;
     TablesOpenedHere openedHere_;
-    QLineEdit* customer_ = nullptr;
+    QLineEdit* company_ = nullptr;
     QLineEdit* contact_ = nullptr;
     QLineEdit* telNo_ = nullptr;
     QLineEdit* mobNo_ = nullptr;
@@ -123,3 +149,105 @@ private:
 
 // A code as a key of 8 characters: left-aligned, blank-padded.
 QString companyCode(const QString& typed);
+
+// A drop-down of codes stored and names shown.
+struct CodeAndName {
+    QString code;
+    QString name;
+};
+
+// What a header form is: the kind it keeps, its name and caption, its company rules and pickers.
+struct HeaderKind {
+    DocumentKind document;
+    QString form;  // ADDQUOTE
+    QString caption;  // Add Quotation
+    CompanyPickers pickers;
+    CustomerRule customerRule = CustomerRule::CurrencyAndAddress;
+    ContactRule contactRule = ContactRule::KeepAddress;
+    QString saveCaption = QStringLiteral("\\<Save");
+};
+
+class DocumentHeaderForm : public EditForm {
+public:
+    // Editing works on the current row of the kind's header table.
+    DocumentHeaderForm(HeaderKind kind, FormMode mode, QWidget* parent = nullptr);
+
+    const HeaderKind& kind() const { return kind_; }
+    const DocumentKind& document() const { return kind_.document; }
+    DocumentHeader& header() const { return *header_; }
+    // The saved document's number; "" after Quit or a refused save.
+    QString number() const { return number_; }
+
+    // The rows a header form may have, each added where the kind shows it.
+    // Code with the kind's number label: the next number when adding, fixed when editing.
+    DocumentNumberBox* addNumberBox();
+    // Code labelled "Copy From" with the search button `searchName` beside it (`pick` opens the
+    // source picker); the kind says what leaving it does.
+    DocumentNumberBox* addCopyFrom(const QString& searchName, std::function<void()> pick);
+    void addCompanyBoxes();
+    // Well No. and Field/Region, bound to WELL and CFIELD.
+    void addWellAndField();
+    // Date Raised with its calendar SCalendar: today when adding.
+    DateBox* addDateRaised();
+    // Raised By: m.USERNAME when adding, 10 characters typed and 8 stored; F7 opens the calendar.
+    QLineEdit* addRaisedBy();
+    // A date bound to `field` with its calendar `calendarName`.
+    DateBox* addDate(const QString& field, const QString& name, const QString& label, const QString& calendarName);
+    // Status, bound to STATUS: the first when adding.
+    QComboBox* addStatus(const QList<CodeAndName>& statuses);
+    // Cust. ref., bound to CUSTREF (or another field, as a supplier's reference).
+    QLineEdit* addReference(const QString& field = QStringLiteral("CUSTREF"),
+                            const QString& name = QStringLiteral("CustRef"),
+                            const QString& label = QStringLiteral("Cust. ref."));
+    QComboBox* addCurrency();
+    // A memo bound to the field of its name in capitals (Comments to COMMENTS).
+    QPlainTextEdit* addMemo(const QString& name, const QString& label);
+
+    // A box that must be filled, checked in the order required: "You Must Complete the '<label>'
+    // for the new Quotation" when adding, "... for the Quotation" when editing.
+    void require(QWidget* box, const QString& label);
+    // The checks in order; false, the first failing one told and its box focused.
+    bool checked();
+    struct RequiredBox {
+        QWidget* box;
+        QString label;
+    };
+    const QList<RequiredBox>& requiredBoxes() const { return required_; }
+
+    // The boxes bound to `fields` take their values from the row (a source document's); the
+    // others keep theirs.
+    void fillFrom(const store::Row& row, const QStringList& fields);
+
+    // The boxes take their starting values, once the kind has added its rows: when adding, the next
+    // number, today's date, the user's name and the first status; when editing, the stored row.
+    // The company box takes the focus.
+    void startValues();
+
+    DocumentNumberBox* numberBox() const { return numberBox_; }
+    DateBox* dateRaised() const { return dateRaised_; }
+    QLineEdit* raisedBy() const { return raisedBy_; }
+
+protected:
+    // Tidies the number boxes, checks and saves: a new document under the number box's number
+    // (or the kind's next number), an edit over the row it opened.
+    bool save() override;
+    // The header as written: the bound boxes and, with a currency, its rate on the date raised.
+    virtual store::Values headerValues() const;
+    // Appends a new document under `wanted` (a taken number gives the next free one, and says
+    // so); `alsoWrite` runs inside the same write with `alsoTables` taken after the header table.
+    bool saveNew(const QString& wanted, const store::Values& row, const QStringList& alsoTables = {},
+                 const std::function<void(const QString& number)>& alsoWrite = {});
+    // Writes the boxes over the row the form opened, unless it was changed or deleted meanwhile.
+    bool saveEdit();
+
+private:
+    HeaderKind kind_;
+    DocumentHeader* header_;
+    DocumentNumberBox* numberBox_ = nullptr;
+    DateBox* dateRaised_ = nullptr;
+    QLineEdit* raisedBy_ = nullptr;
+    QList<RequiredBox> required_;
+    QString number_;
+    std::int64_t record_ = 0;  // the edited row, and what it held when the form opened
+    store::Values opened_;
+};

@@ -3,8 +3,11 @@
 #include "common/documentrules.h"
 #include "common/globals.h"
 #include "common/opentables.h"
+#include "common/picturebutton.h"
+#include "common/printing.h"
 #include "common/text.h"
 #include "platform/services.h"
+#include "report/report.h"
 #include "store/decimal.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -18,15 +21,17 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 constexpr int attachmentKeyWidth = 30;
 constexpr int itemRowHeight = 34;  // two lines
 
-QString itemWord(const QString& itemType)
-{
-    return itemType == SaleItems ? QStringLiteral("Sale") : QStringLiteral("Rental");
-}
+const QString Problem = QStringLiteral("Problem");
+
+void refuse(const QString& text) { platform::tell(Problem, text, platform::Icon::Exclamation); }
 
 // Puts the table back on a record remembered before a seek that failed.
 void goBack(store::Table& table, std::int64_t recno)
@@ -39,13 +44,15 @@ void goBack(store::Table& table, std::int64_t recno)
     }
 }
 
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, QStyle::StandardPixmap picture)
+// Stands on `number`, else on its neighbour in number order, else on the last.
+void standNear(store::Table& table, const QString& number)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(parent->style()->standardIcon(picture));
-    return button;
+    if (!number.isEmpty() && table.seek(number))
+        return;
+    if (!number.isEmpty())
+        table.seekNear(number);
+    if (table.eof())
+        table.bottom();
 }
 
 }  // namespace
@@ -117,25 +124,39 @@ void NumberFinder::showCurrent()
     grid->setFocus();
 }
 
-DocumentRegisterTables::DocumentRegisterTables(const DocumentKind& kind)
+DocumentRegisterTables::DocumentRegisterTables(const RegisterKind& kind)
 {
-    QStringList names{kind.headers, kind.lines, QStringLiteral("TVKATTS")};
+    const DocumentKind& document = kind.document;
+    QStringList names{document.headers, document.lines, QStringLiteral("TVKATTS")};
     for (const DocumentDependent& dependent : kind.dependents)
         names << dependent.table;
-    names << kind.tables;
+    if (kind.link)
+        names << kind.link->table;
+    names << kind.itemDeleteWrites << kind.tables;
     names.removeDuplicates();
     openedHere_.openTables(names, m.DATALOCATION);
-    // The item work tables are the register's own; a form below that shows one of that name keeps it.
-    for (const QString& name : QStringList{kind.saleWork, kind.rentalWork} + kind.workTables) {
-        if (store::tables().find(name))
-            continue;
-        store::tables().open(m.TEMPDIR, name, {}, store::Access::Exclusive);
-        work_ << name;
+    // The work tables are the register's own; a form below that shows one of that name keeps it.
+    QStringList work;
+    for (const ItemKind& item : document.items)
+        work << item.work;
+    work << document.results << kind.workTables << kind.documentList;
+    work.removeAll(QString());
+    work.removeDuplicates();
+    for (const QString& name : std::as_const(work)) {
+        if (!store::tables().find(name)) {
+            store::tables().open(m.TEMPDIR, name, {}, store::Access::Exclusive);
+            work_ << name;
+        }
+        store::Table& table = opened(name);
+        if (table.layout().tag(name))
+            table.setOrder(name);
     }
-    opened(kind.lines).setOrder(kind.lineTag);
-    headers_ = &opened(kind.headers);
-    headers_->setOrder(kind.headerTag);
-    headers_->bottom();
+    opened(document.lines).setOrder(document.lineTag);
+    store::Table& headers = opened(document.headers);
+    headers.setOrder(document.headerTag);
+    headers.bottom();
+    shown_ = kind.documentList.isEmpty() ? &headers : &opened(kind.documentList);
+    shown_->bottom();
 }
 
 DocumentRegisterTables::~DocumentRegisterTables()
@@ -145,16 +166,18 @@ DocumentRegisterTables::~DocumentRegisterTables()
     openedHere_.closeTables();
 }
 
-DocumentRegister::DocumentRegister(DocumentKind kind, QWidget* parent)
+DocumentRegister::DocumentRegister(RegisterKind kind, QWidget* parent)
     : DocumentRegisterTables(kind),
-      ListForm(kind.form, kind.caption, kind.caption, headers(), kind.headerColumns, parent), kind_(std::move(kind))
+      ListForm(kind.form, kind.caption, kind.caption, shown(), kind.headerColumns, parent), kind_(std::move(kind))
 {
     grid()->setObjectName(QStringLiteral("Grid1"));
-    sale_ = addLines(QStringLiteral("Grid2"), QStringLiteral("Sales Items"), work(SaleItems), kind_.saleColumns,
-                     [this] { refillItems(SaleItems); });
-    rental_ = addLines(QStringLiteral("Grid3"), QStringLiteral("Rental Items"), work(RentalItems), kind_.rentalColumns,
-                       [this] { refillItems(RentalItems); });
-    for (LineGrid* lines : {sale_, rental_}) {
+    // The data table follows a list's row first: the lines, the captions and the child forms read it.
+    if (listsOneParent())
+        onRowChanged([this] { followDocument(); });
+    for (const ItemGrid& each : std::as_const(kind_.grids)) {
+        LineGrid* lines = addLines(each.name, each.label, work(each.type), each.columns,
+                                   [this, type = each.type] { refillItems(type); });
+        grids_ << lines;
         Grid* items = lines->grid();
         items->setRowHeight(itemRowHeight);
         connect(items, &QAbstractItemView::doubleClicked, this, [this, items](const QModelIndex& index) {
@@ -168,9 +191,26 @@ DocumentRegister::DocumentRegister(DocumentKind kind, QWidget* parent)
     }
 
     grid()->installEventFilter(this);
-    finder_ = new NumberFinder(this, kind_.first, kind_.quickFind, kind_.last);
-    addToBar(finder_);
-    onRowChanged([this] { updateAttachmentsCaption(); });
+    if (!kind_.quickFind.isEmpty()) {
+        finder_ = new NumberFinder(this, kind_.first, kind_.quickFind, kind_.last);
+        finder_->box()->clear();
+        addToBar(finder_);
+    }
+    onRowChanged([this] {
+        if (attachments_) {
+            bool attached = false;
+            if (hasDocument()) {
+                store::Table& attachments = opened("TVKATTS");
+                store::KeepPlace place(attachments);
+                attachments.setOrder(QStringLiteral("TVKATTS1"));
+                attached = attachments.seek(document().attachmentKind + fieldKey(currentNumber(), attachmentKeyWidth));
+            }
+            attachments_->setText(attached ? QStringLiteral("Attachments *") : QStringLiteral("Attachments"));
+        }
+        if (renumber_)
+            renumber_->setEnabled(hasDocument()
+                                  && (!kind_.renumberRefusal || kind_.renumberRefusal(currentNumber()).isEmpty()));
+    });
 }
 
 bool DocumentRegister::eventFilter(QObject* watched, QEvent* event)
@@ -186,71 +226,102 @@ bool DocumentRegister::eventFilter(QObject* watched, QEvent* event)
     return ListForm::eventFilter(watched, event);
 }
 
-QString DocumentRegister::currentNumber() const { return headers().text(QStringLiteral("CODE")); }
+QString DocumentRegister::currentNumber() const { return table().text(QStringLiteral("CODE")); }
+
+store::Table& DocumentRegister::headers() const { return opened(document().headers); }
+
+LineGrid* DocumentRegister::items(const QString& itemType) const
+{
+    for (int i = 0; i < kind_.grids.size(); ++i)
+        if (kind_.grids.at(i).type == itemType)
+            return grids_.at(i);
+    return nullptr;
+}
+
+const ItemGrid& DocumentRegister::itemGrid(const QString& itemType) const
+{
+    for (const ItemGrid& each : kind_.grids)
+        if (each.type == itemType)
+            return each;
+    throw std::invalid_argument(("The " + kind_.form + " has no grid of " + itemType).toStdString());
+}
+
+QLineEdit* DocumentRegister::quickFindBox() const { return finder_ ? finder_->box() : nullptr; }
+
+void DocumentRegister::followDocument()
+{
+    store::Table& data = headers();
+    data.setOrder(document().headerTag);
+    if (!hasDocument() || !data.seek(currentNumber())) {
+        data.bottom();
+        data.skip();
+    }
+}
 
 bool DocumentRegister::goTo(const QString& number)
 {
-    store::Table& table = headers();
-    const std::int64_t remembered = table.recno();
-    table.setOrder(kind_.headerTag);
-    if (!number.trimmed().isEmpty() && table.seek(fieldKey(number, documentNumberWidth)))
+    store::Table& shownTable = table();
+    const std::int64_t remembered = shownTable.recno();
+    if (!number.trimmed().isEmpty() && shownTable.seek(fieldKey(number, documentNumberWidth))) {
+        if (listsOneParent())
+            followDocument();
         return true;
-    goBack(table, remembered);
+    }
+    goBack(shownTable, remembered);
     return false;
 }
 
-void DocumentRegister::addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
-                                       const std::function<void(const QString& mode)>& printProcess)
+bool DocumentRegister::standOn(const QString& number)
 {
-    const struct {
-        QString name;
-        QString mode;
-        QString tip;
-        QString theme;
-        QStyle::StandardPixmap fallback;
-    } buttons[] = {
-        {preview, "PREVIEW", "Preview", "document-print-preview", QStyle::SP_FileDialogDetailedView},
-        {pdf, "ACROBAT", "PDF", "application-pdf", QStyle::SP_DriveFDIcon},
-        {print, "PRINTER", "Print", "document-print", QStyle::SP_FileIcon},
-    };
-    for (const auto& each : buttons) {
-        QToolButton* button = addPrintButton([this, printProcess, mode = each.mode] {
-            if (!hasDocument())
-                return;
-            printProcess(mode);
-            redraw();
-        });
-        button->setObjectName(each.name);
-        button->setToolTip(each.tip);
-        button->setIcon(QIcon::fromTheme(each.theme, style()->standardIcon(each.fallback)));
-        needsRow(button);
-        if (each.mode == "ACROBAT" && m.ACROBAT.isEmpty())
-            button->hide();
-    }
+    if (number.trimmed().isEmpty())
+        return false;
+    const QString key = fieldKey(number, documentNumberWidth);
+    if (!listsOneParent())
+        return table().seek(key);
+    store::Table& data = headers();
+    data.setOrder(document().headerTag);
+    store::Table& list = table();
+    if (!data.seek(key))
+        return list.seek(key);
+    // The list shows the document as it is stored now: a new one is added, an edited one rewritten.
+    const store::Values row = data.scatter();
+    if (list.seek(key))
+        list.gather(row);
+    else
+        list.append(row);
+    return true;
 }
 
 void DocumentRegister::openDocumentForm(const std::function<QString()>& open)
 {
     const QString stoodOn = hasDocument() ? currentNumber() : QString();
     const QString handedBack = open();
-    store::Table& table = headers();
-    table.setOrder(kind_.headerTag);
-    if (handedBack.isEmpty() || !table.seek(fieldKey(handedBack, documentNumberWidth))) {
-        // Gone meanwhile: its neighbour in number order.
-        if (stoodOn.isEmpty() || !table.seek(stoodOn)) {
-            if (!stoodOn.isEmpty())
-                table.seekNear(stoodOn);
-            if (table.eof())
-                table.bottom();
-        }
-    }
+    if (!standOn(handedBack))
+        standNear(table(), stoodOn);
     redraw();
 }
 
-store::Table& DocumentRegister::work(const QString& itemType) const
+void DocumentRegister::findDocument(const std::function<QString()>& open)
 {
-    return opened(itemType == SaleItems ? kind_.saleWork : kind_.rentalWork);
+    QString chosen;
+    openDocumentForm([&] {
+        chosen = open();
+        return chosen;
+    });
+    if (!chosen.isEmpty() && currentNumber() != chosen)
+        refuse(document().word + " No. " + chosen.trimmed() + " has been deleted at another workstation");
 }
+
+void DocumentRegister::openLineForm(const QString& itemType, Form& form)
+{
+    LineGrid* lines = items(itemType);
+    form.whenChanged([lines] { lines->reread(); });
+    form.exec();
+    lines->reread();
+    lines->grid()->setFocus();
+}
+
+store::Table& DocumentRegister::work(const QString& itemType) const { return opened(document().item(itemType).work); }
 
 void DocumentRegister::refillItems(const QString& itemType)
 {
@@ -259,13 +330,13 @@ void DocumentRegister::refillItems(const QString& itemType)
     store::Transaction refill(items);
     items.zap();
     if (hasDocument()) {
-        store::Table& lines = opened(kind_.lines);
+        store::Table& lines = opened(document().lines);
         store::KeepPlace place(lines);
-        lines.setOrder(kind_.lineTag);
+        lines.setOrder(document().lineTag);
         const QString key = currentNumber() + itemType;
         if (lines.seek(key))
             lines.scan([&](const store::Row& row) {
-                if (row.text(kind_.documentField) + row.text(QStringLiteral("ITEMTYPE")) != key)
+                if (row.text(document().documentField) + row.text(QStringLiteral("ITEMTYPE")) != key)
                     return false;
                 items.append(lines.scatter());
                 return true;
@@ -278,24 +349,24 @@ void DocumentRegister::refillItems(const QString& itemType)
 QString DocumentRegister::deleteRefusal() const
 {
     const QString number = currentNumber();
-    store::Table& lines = opened(kind_.lines);
+    store::Table& lines = opened(document().lines);
     {
         store::KeepPlace place(lines);
-        lines.setOrder(kind_.lineTag);
+        lines.setOrder(document().lineTag);
         if (lines.seek(number))
-            return QStringLiteral("Unable to delete - Sales/Rental Items Exist");
+            return kind_.texts.linesExist;
     }
     for (const DocumentDependent& dependent : kind_.dependents) {
-        store::Table& table = opened(dependent.table);
-        store::KeepPlace place(table);
-        table.setOrder(dependent.tag);
-        if (table.seek(dependent.keyPrefix + number))
+        store::Table& rows = opened(dependent.table);
+        store::KeepPlace place(rows);
+        rows.setOrder(dependent.tag);
+        if (rows.seek(dependent.keyPrefix + number))
             return QStringLiteral("Unable to delete - %1 Exist").arg(dependent.exist);
     }
-    store::Table& attachments = opened(QStringLiteral("TVKATTS"));
+    store::Table& attachments = opened("TVKATTS");
     store::KeepPlace place(attachments);
     attachments.setOrder(QStringLiteral("TVKATTS1"));
-    if (attachments.seek(kind_.attachmentKind + fieldKey(number, attachmentKeyWidth)))
+    if (attachments.seek(document().attachmentKind + fieldKey(number, attachmentKeyWidth)))
         return QStringLiteral("Unable to delete - Attachments Exist");
     return {};
 }
@@ -304,39 +375,54 @@ void DocumentRegister::deleteDocument()
 {
     if (!hasDocument())
         return;
+    if (listsOneParent())
+        followDocument();
     if (const QString refusal = deleteRefusal(); !refusal.isEmpty()) {
-        platform::tell(QStringLiteral("Problem"), refusal, platform::Icon::Exclamation);
+        refuse(refusal);
         redraw();
         return;
     }
     const QString number = currentNumber();
-    const std::int64_t record = headers().recno();
-    if (platform::askYesNo(QStringLiteral("Are You Sure"), "Delete " + kind_.word + " No. " + number,
-                           platform::Icon::Exclamation)) {
+    store::Table& data = headers();
+    const std::int64_t record = data.recno();
+    const QString question =
+        kind_.texts.deleteQuestion.isEmpty() ? "Delete " + document().word + " No. " : kind_.texts.deleteQuestion;
+    if (platform::askYesNo(QStringLiteral("Are You Sure"), question + number, platform::Icon::Exclamation)) {
         QString problem;
         {
-            store::Transaction transaction(headers());
-            headers().go(record);
+            store::Transaction transaction(data);
             // Read again now: another workstation may have deleted it or given it items meanwhile.
-            if (headers().isDeleted() || currentNumber() != number)
-                problem = "This " + kind_.word + " has been deleted at another workstation";
-            else
-                problem = deleteRefusal();
+            if (record > data.recordCount()) {
+                problem = "This " + document().word + " has been deleted at another workstation";
+            } else {
+                data.go(record);
+                if (data.isDeleted() || data.text(QStringLiteral("CODE")) != number)
+                    problem = "This " + document().word + " has been deleted at another workstation";
+                else
+                    problem = deleteRefusal();
+            }
             if (problem.isEmpty()) {
-                removeKeepingNeighbour(headers());
+                if (listsOneParent())
+                    data.remove();
+                else
+                    removeKeepingNeighbour(data);
                 transaction.commit();
             }
         }
+        if (problem.isEmpty() && listsOneParent() && table().seek(number))
+            removeKeepingNeighbour(table());
         if (!problem.isEmpty()) {
-            platform::tell(QStringLiteral("Problem"), problem, platform::Icon::Exclamation);
-            if (!goTo(number)) {
-                headers().seekNear(number);
-                if (headers().eof())
-                    headers().bottom();
-            }
+            refuse(problem);
+            if (!goTo(number))
+                standNear(table(), number);
         }
     }
     redraw();
+}
+
+QString DocumentRegister::itemDeleteRefusal(const store::Row& line) const
+{
+    return kind_.itemDeleteRefusal ? kind_.itemDeleteRefusal(line) : QString();
 }
 
 void DocumentRegister::deleteItem(const QString& itemType)
@@ -344,30 +430,40 @@ void DocumentRegister::deleteItem(const QString& itemType)
     store::Table& items = work(itemType);
     if (items.eof() || !hasDocument())
         return;
-    store::Table& lines = opened(kind_.lines);
-    lines.setOrder(kind_.lineTag);
+    store::Table& lines = opened(document().lines);
+    lines.setOrder(document().lineTag);
     const QString itemNo = items.text(QStringLiteral("ITEMNO"));
     const QString key = currentNumber() + itemType + itemNo;
     if (!lines.seek(key))
         return;
-    const auto refusal = [&] { return kind_.itemDeleteRefusal ? kind_.itemDeleteRefusal(lines) : QString(); };
-    QString problem = refusal();
+    QString problem = itemDeleteRefusal(lines);
     if (problem.isEmpty()) {
-        if (!platform::askYesNo(QStringLiteral("Are You Sure"), "Delete " + itemWord(itemType) + " Item No. " + itemNo,
-                                platform::Icon::Exclamation))
+        const QString asked = itemGrid(itemType).deleteQuestion;
+        const QString question =
+            asked.isEmpty() ? (itemType == SaleItems ? "Delete Sale Item No. " : "Delete Rental Item No. ") : asked;
+        if (!platform::askYesNo(QStringLiteral("Are You Sure"), question + itemNo, platform::Icon::Exclamation))
             return;
+        QList<store::Table*> written{&lines};
+        written << servedTables(kind_.link ? &*kind_.link : nullptr, itemType);
+        for (const QString& name : std::as_const(kind_.itemDeleteWrites))
+            written << &opened(name);
         // Looked up again: the row may have gone, or been served, while the question stood.
-        store::Transaction transaction(lines);
+        WriteTogether write(written);
         if (lines.seek(key)) {
-            problem = refusal();
+            problem = itemDeleteRefusal(lines);
             if (problem.isEmpty()) {
+                // The counter falls by the quantity stored now, not the copy the grid shows.
+                if (kind_.link)
+                    moveServedCounter(*kind_.link, lines, -lines.number(QStringLiteral("QTY")));
+                if (kind_.itemDeleteStep)
+                    kind_.itemDeleteStep(lines);
                 lines.remove();
-                transaction.commit();
+                write.commit();
             }
         }
     }
     if (!problem.isEmpty()) {
-        platform::tell(QStringLiteral("Problem"), problem, platform::Icon::Exclamation);
+        refuse(problem);
         return;
     }
     removeKeepingNeighbour(items);
@@ -391,8 +487,8 @@ void DocumentRegister::moveItem(const QString& itemType, bool up)
         items.go(moved);
         return;
     }
-    store::Table& lines = opened(kind_.lines);
-    lines.setOrder(kind_.lineTag);
+    store::Table& lines = opened(document().lines);
+    lines.setOrder(document().lineTag);
     const QString key = currentNumber() + itemType;
     bool swapped = false;
     {
@@ -413,9 +509,7 @@ void DocumentRegister::moveItem(const QString& itemType, bool up)
         }
     }
     if (!swapped) {
-        platform::tell(QStringLiteral("Problem"),
-                       QStringLiteral("These items have been changed at another workstation - nothing was moved"),
-                       platform::Icon::Exclamation);
+        refuse(QStringLiteral("These items have been changed at another workstation - nothing was moved"));
         items.go(moved);
         return;
     }
@@ -428,25 +522,28 @@ void DocumentRegister::moveItem(const QString& itemType, bool up)
 void DocumentRegister::renumberItems()
 {
     if (hasDocument()
-        && platform::askYesNo(QStringLiteral("Are You Sure"), QStringLiteral("Renumber all Sales and Rental Items"),
+        && platform::askYesNo(QStringLiteral("Are You Sure"), kind_.texts.renumberQuestion,
                               platform::Icon::Exclamation)) {
-        store::Table& lines = opened(kind_.lines);
-        lines.setOrder(kind_.lineTag);
+        store::Table& lines = opened(document().lines);
+        lines.setOrder(document().lineTag);
         const QString number = currentNumber();
         store::Transaction transaction(lines);
         // Asked again here: what the button's state was worked out from may have changed since.
         if (const QString refusal = kind_.renumberRefusal ? kind_.renumberRefusal(number) : QString();
             !refusal.isEmpty()) {
-            platform::tell(QStringLiteral("Problem"), refusal, platform::Icon::Exclamation);
+            refuse(refusal);
             redraw();
             return;
         }
-        for (const QString& itemType : {RentalItems, SaleItems}) {
+        // Rental lines first, then sale lines, each type from 001 in its present order.
+        QStringList types = document().itemTypes();
+        std::reverse(types.begin(), types.end());
+        for (const QString& itemType : std::as_const(types)) {
             const QString key = number + itemType;
             QList<std::int64_t> records;
             if (lines.seek(key))
                 lines.scan([&](const store::Row& row) {
-                    if (row.text(kind_.documentField) + row.text(QStringLiteral("ITEMTYPE")) != key)
+                    if (row.text(document().documentField) + row.text(QStringLiteral("ITEMTYPE")) != key)
                         return false;
                     records << row.recno();
                     return true;
@@ -466,28 +563,24 @@ void DocumentRegister::renumberItems()
     redraw();
 }
 
-void DocumentRegister::quickFind(const QString& typed) { finder_->find(typed); }
-
-QLineEdit* DocumentRegister::quickFindBox() const { return finder_->box(); }
+void DocumentRegister::quickFind(const QString& typed)
+{
+    if (finder_)
+        finder_->find(typed);
+}
 
 void DocumentRegister::showAttachments()
 {
     if (hasDocument() && kind_.showAttachments)
-        kind_.showAttachments(kind_.attachmentKind, currentNumber());
+        kind_.showAttachments(document().attachmentKind, currentNumber());
 }
 
-void DocumentRegister::updateAttachmentsCaption()
+void DocumentRegister::print(const QString& mode)
 {
-    if (!attachments_)
+    if (!hasDocument())
         return;
-    bool attached = false;
-    if (hasDocument()) {
-        store::Table& attachments = opened(QStringLiteral("TVKATTS"));
-        store::KeepPlace place(attachments);
-        attachments.setOrder(QStringLiteral("TVKATTS1"));
-        attached = attachments.seek(kind_.attachmentKind + fieldKey(currentNumber(), attachmentKeyWidth));
-    }
-    attachments_->setText(attached ? QStringLiteral("Attachments *") : QStringLiteral("Attachments"));
+    printDocument(printSetup(document()), mode, this, printComplete_);
+    redraw();
 }
 
 QPushButton* DocumentRegister::addDeleteButton(const QString& name, const QString& caption)
@@ -499,9 +592,10 @@ QPushButton* DocumentRegister::addDeleteButton(const QString& name, const QStrin
 
 QPushButton* DocumentRegister::addRenumberButton(const QString& name, const QString& caption)
 {
-    QPushButton* button = addButton(name, caption, [this] { renumberItems(); });
-    needsRow(button);
-    return button;
+    // Enabled by the row step: while there is a document and nothing refuses the renumbering.
+    renumber_ = addButton(name, caption, [this] { renumberItems(); });
+    renumber_->setEnabled(false);
+    return renumber_;
 }
 
 QPushButton* DocumentRegister::addAttachmentsButton()
@@ -512,12 +606,59 @@ QPushButton* DocumentRegister::addAttachmentsButton()
     return attachments_;
 }
 
-void DocumentRegister::addItemButtons(const QString& itemType, const QString& deleteName, const QString& deleteCaption,
-                                      const QString& upName, const QString& downName)
+QPushButton* DocumentRegister::addFindButton(const QString& name, const std::function<QString()>& open,
+                                             const QString& caption)
 {
-    LineGrid* lines = itemGrid(itemType);
-    lines->needsRow(lines->addButton(
-        deleteName, deleteCaption, [this, itemType] { deleteItem(itemType); }, LinesAfter::Reread));
+    return addButton(name, caption, [this, open] { findDocument(open); });
+}
+
+void DocumentRegister::addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
+                                       std::function<void(report::Document&)> complete)
+{
+    const struct {
+        QString name;
+        QString mode;
+        QString tip;
+        QString theme;
+        QStyle::StandardPixmap fallback;
+    } buttons[] = {
+        {preview, "PREVIEW", "Preview", "document-print-preview", QStyle::SP_FileDialogDetailedView},
+        {pdf, "ACROBAT", "PDF", "application-pdf", QStyle::SP_DriveFDIcon},
+        {print, "PRINTER", "Print", "document-print", QStyle::SP_FileIcon},
+    };
+    printComplete_ = std::move(complete);
+    for (const auto& each : buttons) {
+        QToolButton* button = addPrintButton([this, mode = each.mode] { this->print(mode); });
+        button->setObjectName(each.name);
+        button->setToolTip(each.tip);
+        button->setIcon(QIcon::fromTheme(each.theme, style()->standardIcon(each.fallback)));
+        needsRow(button);
+        if (each.mode == "ACROBAT" && m.ACROBAT.isEmpty())
+            button->hide();
+    }
+}
+
+QPushButton* DocumentRegister::addItemButton(const QString& itemType, const QString& name, const QString& caption,
+                                             std::function<void()> action, bool needsItem)
+{
+    LineGrid* lines = items(itemType);
+    QPushButton* button = lines->addButton(name, caption, std::move(action), LinesAfter::Reread);
+    if (needsItem)
+        lines->needsRow(button);
+    else
+        needsRow(button);
+    return button;
+}
+
+QPushButton* DocumentRegister::addItemDeleteButton(const QString& itemType, const QString& name, const QString& caption)
+{
+    return addItemButton(
+        itemType, name, caption, [this, itemType] { deleteItem(itemType); }, true);
+}
+
+void DocumentRegister::addItemMoveButtons(const QString& itemType, const QString& upName, const QString& downName)
+{
+    LineGrid* lines = items(itemType);
     QToolButton* up = pictureButton(lines, upName, QStringLiteral("Move Up"), QStyle::SP_ArrowUp);
     QToolButton* down = pictureButton(lines, downName, QStringLiteral("Move Down"), QStyle::SP_ArrowDown);
     for (auto [button, isUp] : {std::pair{up, true}, std::pair{down, false}}) {

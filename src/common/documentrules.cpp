@@ -1,8 +1,10 @@
 #include "common/documentrules.h"
 
 #include "common/numbering.h"
+#include "common/text.h"
 #include "store/failure.h"
 #include "store/keepplace.h"
+#include "store/registry.h"
 #include "store/transaction.h"
 
 namespace {
@@ -70,7 +72,18 @@ std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, co
 
 std::optional<QString> itemNumberEntry(const QString& typed)
 {
-    const std::optional<store::Decimal> number = store::Decimal::parse(typed);
+    // Its leading number: "12b" is 12; a text that begins with no digit is none.
+    const QString entry = typed.trimmed();
+    qsizetype end = entry.startsWith(u'-') || entry.startsWith(u'+') ? 1 : 0;
+    const qsizetype digits = end;
+    while (end < entry.size() && entry[end].isDigit())
+        ++end;
+    if (end < entry.size() && entry[end] == u'.' && end > digits) {
+        ++end;
+        while (end < entry.size() && entry[end].isDigit())
+            ++end;
+    }
+    const std::optional<store::Decimal> number = store::Decimal::parse(entry.left(end));
     if (!number)
         return QString();
     const store::Decimal whole = number->rounded(0);
@@ -96,6 +109,57 @@ std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const st
 store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal& rate)
 {
     return (total * rate).rounded(2);
+}
+
+HireCharge hireCharge(const store::Decimal& perDay, const store::Decimal& quantity, const store::Decimal& otherCharges,
+                      const QDate& start, const QDate& end, bool totalPrice)
+{
+    const qint64 apart = start.isValid() && end.isValid() ? start.daysTo(end) : -1;
+    HireCharge charge;
+    store::Decimal total;
+    try {
+        if (totalPrice) {
+            total = perDay;
+            charge.caption = QStringLiteral("(Fixed Price Only)");
+        } else if (!otherCharges.isZero()) {
+            // The first day is charged as the other charges; the second day not at all.
+            total = otherCharges * quantity;
+            if (apart > 1) {
+                total = total + store::Decimal(apart) * perDay * quantity;
+                charge.caption = QStringLiteral("(First Day plus %1 Days)").arg(apart);
+            } else {
+                charge.caption = QStringLiteral("(First Day Only)");
+            }
+        } else {
+            const qint64 days = apart + 1;
+            total = store::Decimal(days) * perDay * quantity;
+            charge.caption = QStringLiteral("(%1 Days)").arg(days);
+        }
+        total = total.rounded(2);
+        if (store::fits(totalField, total))
+            charge.total = total;
+    } catch (const tarvik::Failure&) {
+        // beyond any decimal: no total either
+    }
+    return charge;
+}
+
+QString withSerial(const QString& text, const QString& serial)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString before = text.isEmpty() || text.endsWith(crlf) ? text : text + crlf;
+    return before + serial + crlf;
+}
+
+QString paddedSerials(const QString& text)
+{
+    QString padded;
+    for (const QString& line : MEMOTRIM(text).split(QStringLiteral("\r\n"))) {
+        if (line.trimmed().isEmpty())
+            continue;
+        padded += line.left(15).leftJustified(15, u' ') + QStringLiteral("\r\n");
+    }
+    return padded;
 }
 
 QString cutToWidth(const QString& text, int width)
@@ -147,4 +211,44 @@ GuardedWrite gatherIfUnchanged(store::Table& table, std::int64_t record, const s
     table.gather(values);
     transaction.commit();
     return GuardedWrite::Written;
+}
+
+WriteTogether::WriteTogether(const QList<store::Table*>& tables)
+{
+    QList<store::Table*> taken;
+    for (store::Table* table : tables) {
+        if (!table || taken.contains(table))
+            continue;
+        taken << table;
+        transactions_.push_back(std::make_unique<store::Transaction>(*table));
+    }
+}
+
+void WriteTogether::commit()
+{
+    for (const auto& transaction : transactions_)
+        transaction->commit();
+}
+
+bool moveServedCounter(const LineLink& link, const store::Row& line, const store::Decimal& by)
+{
+    if (!link.counts(line.text(QStringLiteral("ITEMTYPE"))) || by.isZero())
+        return false;
+    const QString key = link.servedKey(line);
+    if (key.isEmpty())
+        return false;
+    store::Table& served = store::tables().get(link.table);
+    store::KeepPlace place(served);
+    served.setOrder(link.tag);
+    if (!served.seek(key))
+        return false;
+    served.put(link.counter, served.number(link.counter) + by);
+    return true;
+}
+
+QList<store::Table*> servedTables(const LineLink* link, const QString& itemType)
+{
+    if (!link || !link->counts(itemType))
+        return {};
+    return {&store::tables().get(link->table)};
 }

@@ -3,13 +3,19 @@
 // goods receipt) keeps for its numbers, item numbers, money and texts. No widgets: the forms call
 // these and show the messages.
 
+#include "common/documentkind.h"
 #include "store/decimal.h"
 #include "store/table.h"
+#include "store/transaction.h"
 #include "store/value.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 constexpr int documentNumberWidth = 8;
 constexpr int itemNumberWidth = 3;
@@ -36,8 +42,9 @@ struct NumberedDocument {
 std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, const QString& tag, const QString& wanted,
                                                        store::Values row);
 
-// An item-number box once left: the entry rounded to a whole number, 3 digits with leading zeros;
-// 0, a negative number or text that is not a number becomes empty. Nothing above 999.
+// An item-number box once left: the number the entry begins with ("7a" is 7), rounded to a whole
+// number, 3 digits with leading zeros; 0, a negative number or text that begins with no number
+// becomes empty. Nothing above 999.
 std::optional<QString> itemNumberEntry(const QString& typed);
 
 // The line total: the unit cost on the 'Total Price' basis, else unit cost times quantity,
@@ -46,6 +53,26 @@ std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const st
                                         bool totalPrice);
 // A total in the document's currency: total times rate, to 2 decimals (shown, never stored).
 store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal& rate);
+
+// The charge of a hire period, calendar days from `start` to `end`: on the 'Total Price' basis
+// the price per day alone; with other charges (not 0) those times the quantity for the first day,
+// and the days after the second at the price per day; else every day of the period at the price
+// per day, times the quantity. An empty date counts no day. Nothing for the total when it does not
+// fit N(12,2). The caption says how it was charged: "(5 Days)", "(First Day plus 4 Days)",
+// "(First Day Only)", "(Fixed Price Only)".
+struct HireCharge {
+    std::optional<store::Decimal> total;
+    QString caption;
+};
+HireCharge hireCharge(const store::Decimal& perDay, const store::Decimal& quantity, const store::Decimal& otherCharges,
+                      const QDate& start, const QDate& end, bool totalPrice);
+
+// A serial-number text (lines ended by CR LF) with a serial number chosen from the asset picker
+// added on a line of its own: a CR LF first when the text does not end with one.
+QString withSerial(const QString& text, const QString& serial);
+// The serial numbers as purchasing stores them: tidied (MEMOTRIM), every line that is not empty
+// cut or padded to 15 characters and ended by CR LF.
+QString paddedSerials(const QString& text);
 
 // The text cut to `width` characters as a field of that width keeps it, without splitting a
 // CR LF pair (the CR goes too) or a character beyond the basic plane.
@@ -66,3 +93,24 @@ enum class GuardedWrite { Written, Deleted, Changed };
 // workstation, nothing is written and the answer says which.
 GuardedWrite gatherIfUnchanged(store::Table& table, std::int64_t record, const store::Values& opened,
                                const store::Values& values);
+
+// Transactions on several table files, taken in the order given and committed in that order. Every
+// write of several files takes them in one order, so that two workstations never wait on each
+// other: the document's headers, its lines, then the lines they serve (job lines, order items),
+// then anything else (assets). A table named twice is taken once.
+class WriteTogether {
+public:
+    explicit WriteTogether(const QList<store::Table*>& tables);
+    void commit();
+
+private:
+    std::vector<std::unique_ptr<store::Transaction>> transactions_;
+};
+
+// Moves the counter of the line that `line` serves by `by` (no floor, no ceiling); nothing when
+// the link has no counter or the line names no served line that exists. The served table is the
+// open one of the link, its place kept. Answers whether a counter moved.
+bool moveServedCounter(const LineLink& link, const store::Row& line, const store::Decimal& by);
+
+// The open tables of a link's writes: the served lines when the link has a counter.
+QList<store::Table*> servedTables(const LineLink* link, const QString& itemType);

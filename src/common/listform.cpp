@@ -110,6 +110,18 @@ QPushButton* ListForm::addButton(const QString& name, const QString& caption, st
     return button;
 }
 
+QPushButton* ListForm::addButtonOnSecondRow(const QString& name, const QString& caption, std::function<void()> action)
+{
+    if (!secondRow_) {
+        secondRow_ = new QHBoxLayout;
+        secondRow_->addStretch();
+        body_->insertLayout(body_->indexOf(buttons_), secondRow_);
+    }
+    QPushButton* button = formButton(this, name, caption, std::move(action));
+    secondRow_->insertWidget(secondRow_->count() - 1, button);
+    return button;
+}
+
 QToolButton* ListForm::addPrintButton(std::function<void()> action)
 {
     return addPictureButton(
@@ -201,7 +213,10 @@ void ListForm::openChild(const std::function<void()>& open)
     redraw();
 }
 
-void ListForm::addBelowGrid(QWidget* widget) { body_->insertWidget(body_->count() - 1, widget, 1); }
+void ListForm::addBelowGrid(QWidget* widget)
+{
+    body_->insertWidget(body_->indexOf(secondRow_ ? secondRow_ : buttons_), widget, 1);
+}
 
 void ListForm::addGridLabel(const QString& caption)
 {
@@ -220,9 +235,10 @@ void ListForm::redraw()
 QList<QWidget*> ListForm::accessKeysFirst() const
 {
     QList<QWidget*> bar;
-    for (int i = 0; i < buttons_->count(); ++i)
-        if (QWidget* widget = buttons_->itemAt(i)->widget())
-            bar << widget;
+    for (QHBoxLayout* row : {buttons_, secondRow_})
+        for (int i = 0; row && i < row->count(); ++i)
+            if (QWidget* widget = row->itemAt(i)->widget())
+                bar << widget;
     return bar;
 }
 

@@ -87,6 +87,8 @@ public:
 
     // A button of the bar, before Quit; the caption's "\<x" is its access key.
     QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> action);
+    // A button of a second row just above the bar, for a list whose actions do not fit one row.
+    QPushButton* addButtonOnSecondRow(const QString& name, const QString& caption, std::function<void()> action);
     // The print button: a printer picture without a caption.
     QToolButton* addPrintButton(std::function<void()> action);
     // Any other picture button of the bar, before Quit; `tip` names it.
@@ -138,6 +140,7 @@ private:
     QLabel* heading_;
     Grid* grid_;
     QHBoxLayout* buttons_;
+    QHBoxLayout* secondRow_ = nullptr;
     QVBoxLayout* body_;
     QList<LineGrid*> lines_;
     QList<QWidget*> needRow_;

@@ -24,3 +24,5 @@ void TablesOpenedHere::closeTables()
 }
 
 store::Table& opened(const QString& alias) { return store::tables().get(alias); }
+
+store::Table& opened(const char* alias) { return store::tables().get(QString::fromLatin1(alias)); }

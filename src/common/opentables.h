@@ -12,6 +12,7 @@ class Table;
 
 // The open table of the registry under this alias (a caller has opened it; a failure otherwise).
 store::Table& opened(const QString& alias);
+store::Table& opened(const char* alias);
 
 class TablesOpenedHere {
 public:

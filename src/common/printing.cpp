@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/globals.h"
+#include "common/params.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "report/report.h"
@@ -78,21 +79,10 @@ void addFields(QVariantMap& record, const store::Layout& layout, const store::Va
     }
 }
 
-QString raiserOf(const PrintSetup& setup, store::Table& header)
-{
-    if (setup.raisedByTable.isEmpty())
-        return header.text("RAISEDBY");
-    store::Table& documents = store::tables().get(setup.raisedByTable);
-    store::KeepPlace keep(documents);
-    documents.setOrder(setup.raisedByTable + "1");
-    documents.seek(header.text("CODE"));
-    return documents.text("RAISEDBY");
-}
-
 QList<QVariantMap> documentLines(const PrintSetup& setup, const QString& documentNo)
 {
     store::Table& lines = store::tables().get(setup.lineTable);
-    lines.setOrder(setup.lineTable + "1");
+    lines.setOrder(setup.lineTag);
     QList<QVariantMap> records;
     if (!lines.seek(documentNo))
         return records;
@@ -138,6 +128,40 @@ void addFirm(report::Document& document)
     addFields(document.header, firm->layout(), firm->scatter(), "TVKPJ_");
     addPicture(document, "TVKPJ_LOGO", firm->eof() ? QByteArray() : firm->bytes("LOGO"), "TVKPJ_HASLOGO");
     addPicture(document, "TVKPJ_BOTLOGO", firm->eof() ? QByteArray() : firm->bytes("BOTLOGO"), "TVKPJ_HASBOTLOGO");
+    if (store::tables().find("TVKPM")) {
+        document.header.insert("TVKPJ_VATNO", withoutTrailingBlanks(GETDESCBYREF("0", "VT")));
+        document.header.insert("TVKPJ_COMPANYNO", withoutTrailingBlanks(GETDESCBYREF("0", "CO")));
+    }
+}
+
+// A field of the row `tag` finds by `key` in an open table, without its padding; "" when none.
+QString lookedUp(const QString& table, const QString& tag, const QString& key, const QString& field)
+{
+    store::Table* rows = store::tables().find(table);
+    if (!rows || key.trimmed().isEmpty())
+        return {};
+    store::KeepPlace keep(*rows);
+    rows->setOrder(tag);
+    return rows->seek(key) ? withoutTrailingBlanks(rows->text(field)) : QString();
+}
+
+// Who the document is for and who raised it, as every layout shows them.
+void addParties(report::Document& document, const PrintSetup& setup, const store::Row& header)
+{
+    const CompanyFields& company = companyFields(setup.side);
+    const QString code = header.text(company.field);
+    const QString name = lookedUp(company.table, company.tag, code, company.nameField);
+    document.header.insert(company.nameField, name);
+    document.header.insert("COMPANYNAME", name);
+    const QString contact =
+        lookedUp("TVKCONT", "TVKCONT1", company.contactType + code + header.text("CONTACT"), "CONTACT");
+    document.header.insert("CONTACTNAME", contact);
+    document.header.insert("HASCONTACT", !contact.isEmpty());
+    const QString raiser = header.text("RAISEDBY");
+    const QString raiserName =
+        (lookedUp("TVKUSER", "TVKUSER1", raiser, "FORENAME") + " " + lookedUp("TVKUSER", "TVKUSER1", raiser, "SURNAME"))
+            .trimmed();
+    document.header.insert("RAISEDBYNAME", raiserName.isEmpty() ? withoutTrailingBlanks(raiser) : raiserName);
 }
 
 void printOnCurrentPrinter(const report::Document& document, const QString& documentNo)
@@ -150,6 +174,8 @@ void printOnCurrentPrinter(const report::Document& document, const QString& docu
     const QString file = acrobatFile(document.layout, documentNo);
     QDir().mkpath(QFileInfo(file).path());
     report::toPdf(document, file);
+    platform::tell("PDF Written", "The PDF has been written to " + QDir::toNativeSeparators(file),
+                   platform::Icon::Information);
 }
 
 }  // namespace
@@ -200,27 +226,18 @@ bool SETACROBATPRINTER()
     return true;
 }
 
-const PrintSetup& printSetup(const QString& form)
+PrintSetup printSetup(const DocumentKind& kind)
 {
-    static const QList<PrintSetup> setups = {
-        {"QUOTATIONS", "TVKQUOT", "QUOTATION", "TVKQSDT", "QUOTENO", {}, true, true, {}},
-        {"JOBLIST", "TVKJOBS", "WORKORDER", "TVKJSDT", "JOBNO", {}, false, false, {}},
-        {"DESPATCHES", "TVKDESP", "DESPATCHNOTE", "TVKDDT", "DESPNO", {}, true, false, {}},
-        {"JOBDESPATCHES", "TVKDESP", "DESPATCHNOTE", "TVKDDT", "DESPNO", {}, false, false, {}},
-        {"PROFORMA", "TVKDESP", "PROFORMA", "TVKDDT", "DESPNO", "PROFORMA", true, false, {}},
-        {"RENTALRETURNS", "TVKRETN", "RETURNNOTE", "TVKRTDT", "RETURNNO", {}, true, false, {}},
-        {"JOBRENTALRETURNS", "TMPRETN", "RETURNNOTE", "TVKRTDT", "RETURNNO", {}, true, false, "TVKRETN"},
-        {"INVOICELIST", "TVKINV", "INVOICE", "TVKINDT", "INVOICENO", {}, false, false, {}},
-        {"JOBINVOICES", "TVKINV", "INVOICE", "TVKINDT", "INVOICENO", {}, false, false, {}},
-        {"ORDERS", "TVKORDR", "PURCHASEORDER", "TVKODT", "ORDERNO", {}, true, true, {}},
-        {"JOBPURCHASEORDERS", "TVKORDR", "PURCHASEORDER", "TVKODT", "ORDERNO", {}, false, false, {}},
-        {"RECEIPTS", "TVKRCPT", "RECEIPTNOTE", "TVKRCDT", "RECEIPTNO", {}, false, false, {}},
-        {"ORDERRECEIPTS", "TVKRCPT", "RECEIPTNOTE", "TVKRCDT", "RECEIPTNO", {}, false, false, {}},
+    return {
+        .headerTable = kind.headers,
+        .layout = kind.layout,
+        .lineTable = kind.lines,
+        .lineTag = kind.lineTag,
+        .lineField = kind.documentField,
+        .side = kind.side,
+        .raisedBy = kind.printsRaiser,
+        .approved = kind.printsApprover,
     };
-    for (const PrintSetup& setup : setups)
-        if (setup.form == form)
-            return setup;
-    throw std::invalid_argument("No print routine for form " + form.toStdString());
 }
 
 store::Values copyUserRecord(const QString& userCode, const QString& workTable)
@@ -255,7 +272,7 @@ void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent
     report::Document document{setup.layout, {}, {}};
     addFields(document.header, header.layout(), header.scatter());
     if (setup.raisedBy) {
-        const store::Values raiser = copyUserRecord(raiserOf(setup, header), "TMPRAISEDBY");
+        const store::Values raiser = copyUserRecord(header.text("RAISEDBY"), "TMPRAISEDBY");
         addFields(document.header, store::tables().get("TVKUSER").layout(), raiser, "TMPRAISEDBY_");
         addPicture(document, "TMPRAISEDBY_SIGNATURE", signature(raiser), "TMPRAISEDBY_HASSIGNATURE");
     }
@@ -266,6 +283,7 @@ void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent
     }
     document.lines = documentLines(setup, documentNo);
     addFirm(document);
+    addParties(document, setup, header);
     if (complete)
         complete(document);
 

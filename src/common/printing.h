@@ -7,13 +7,10 @@
 // default), m.ACROBAT its PDF printer (empty when none). A printer that cannot be selected or
 // reached is a printer failure: USUAL shows its printer box and the routine carries on.
 //
-//     printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+//     printDocument(printSetup(quotationDocument()), "ACROBAT");
 
+#include "common/documentkind.h"
 #include "store/value.h"
-
-namespace report {
-struct Document;
-}
 
 #include <QString>
 
@@ -51,21 +48,19 @@ bool SETACROBATPRINTER();
 
 // What one printing list form prints.
 struct PrintSetup {
-    QString form;
     QString headerTable;  // the open table whose current record is the document
     QString layout;
-    QString lineTable;  // the open line table; its tag 1 is document number + item type + item no.
+    QString lineTable;  // the open line table
+    QString lineTag;  // on document number + item type + item no.
     QString lineField;  // its document-number field
-    QString lineTick;  // when set, only the lines with this logical field ticked
+    CompanySide side = CompanySide::Customer;
+    QString lineTick = {};  // when set, only the lines with this logical field ticked
     bool raisedBy = false;  // copies the raiser's user record to TMPRAISEDBY
     bool approved = false;  // copies the approver's user record to TMPAPPROVED
-    // Where RAISEDBY is read when the header is a work copy: the row of the same CODE, sought on
-    // the table's tag 1. Empty: the header's own RAISEDBY.
-    QString raisedByTable;
 };
 
-// The setup of a printing list form by its name ("QUOTATIONS", "JOBLIST", "DESPATCHES", ...).
-const PrintSetup& printSetup(const QString& form);
+// The print set-up of a document kind: its header and lines through its layout.
+PrintSetup printSetup(const DocumentKind& kind);
 
 // The print routine of a list form, for mode "PREVIEW", "ACROBAT" or "PRINTER": prints the
 // header table's current document with its lines (in item order) through the layout, which sees
@@ -74,12 +69,15 @@ const PrintSetup& printSetup(const QString& form);
 // window; "PRINTER" prints on the current printer; "ACROBAT" prints on the PDF printer (asking
 // for one first when none is set, printing nothing when still none) and then makes the
 // workstation's printer current again. Afterwards the data folder is current and the header is
-// back on its record when that still lies within the table; the line table is left in its tag 1.
-// Every layout also sees the firm's identity record as {{header.TVKPJ_FIELD}} with its logos as
-// the pictures TVKPJ_LOGO and TVKPJ_BOTLOGO, and each user copy's signature as the picture
-// TMPRAISEDBY_SIGNATURE or TMPAPPROVED_SIGNATURE ({{#header.TVKPJ_HASLOGO}},
-// {{#header.TMPAPPROVED_HASSIGNATURE}} say whether there is one). `complete` adds what the
-// document's own layout needs. A print to PDF with no PDF printer chosen says so.
+// back on its record when that still lies within the table; the line table is left in its tag.
+// Every layout also sees the firm's block: its identity record as {{header.TVKPJ_FIELD}} with its
+// logos as the pictures TVKPJ_LOGO and TVKPJ_BOTLOGO, and its VAT and company registration numbers
+// as TVKPJ_VATNO and TVKPJ_COMPANYNO; and the document's parties: the customer's (or supplier's)
+// name as CUSTNAME (SUPPNAME) and COMPANYNAME, the contact's as CONTACTNAME (HASCONTACT), the
+// raiser's as RAISEDBYNAME. Each user copy's signature is the picture TMPRAISEDBY_SIGNATURE or
+// TMPAPPROVED_SIGNATURE ({{#header.TVKPJ_HASLOGO}}, {{#header.TMPAPPROVED_HASSIGNATURE}} say
+// whether there is one). `complete` adds what the document's own layout needs. A print to PDF
+// with no PDF printer chosen says so; a PDF the built-in printer writes says where it went.
 void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent = nullptr,
                    const std::function<void(report::Document&)>& complete = {});
 

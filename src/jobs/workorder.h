@@ -1,7 +1,6 @@
 #pragma once
-// What the work order shows besides the job and its lines: the firm's name, address and logo
-// (TVKPJ), the customer's name and contact, the raiser's name, and on each line whether it starts
-// the sale or the rental items.
+// What the work order shows besides the job, its lines and the block every layout has: the
+// status by its name, and on each line whether it starts the sale or the rental items.
 
 namespace report {
 struct Document;
@@ -9,8 +8,7 @@ struct Document;
 
 namespace jobs {
 
-// Adds them to a work order whose header and lines the print routine has filled, with TVKJOBS
-// on the job.
+// Adds them to a work order whose header and lines the print routine has filled.
 void addWorkOrderDetails(report::Document& document);
 
 }  // namespace jobs

@@ -241,9 +241,9 @@ HttpReply QtHttp::getAtMost(const QUrl& url, qint64 mostBytes, int timeoutMs)
                 reply->abort();
             }
         };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] { judge(0); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [judge] { judge(0); });
         QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
-                         [&](qint64 received, qint64) { judge(received); });
+                         [judge](qint64 received, qint64) { judge(received); });
     }
     timer.start(timeoutMs);
     // The caller waits for the answer as for any other step: no clicks reach the forms meanwhile.

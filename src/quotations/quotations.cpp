@@ -2,6 +2,8 @@
 
 #include "attachments/attachments.h"
 #include "common/globals.h"
+#include "common/gridcolumns.h"
+#include "common/numbering.h"
 #include "common/text.h"
 #include "datasets/worktables.h"
 #include "platform/services.h"
@@ -21,11 +23,6 @@ namespace {
 
 const QColor DeadGrey(128, 128, 128);
 
-QString multiLine(const store::Row& row, const QString& field)
-{
-    return withLineFeeds(withoutTrailingBlanks(row.text(field)));
-}
-
 QList<GridColumn> headerColumns()
 {
     return {
@@ -37,18 +34,16 @@ QList<GridColumn> headerColumns()
     };
 }
 
-constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
-
 QList<GridColumn> saleColumns()
 {
     return {
         {"ITEMNO", "Sales Item", 80},
         {"PRODUCTNO", "Product No.", 140},
-        {"DESCRIP", "Description", 300, false, [](const store::Row& row) { return multiLine(row, "DESCRIP"); }},
-        {"QTY", "Quantity", 70, false, {}, Right},
+        memoColumn("DESCRIP", "Description", 300),
+        numberColumn("QTY", "Quantity", 70),
         {"FIXEDPRICE", "F.Price", 50},
-        {"UNITCOST", "Unit Cost", 90, false, {}, Right},
-        {"TOTALCOST", "Total Cost", 90, false, {}, Right},
+        numberColumn("UNITCOST", "Unit Cost", 90),
+        numberColumn("TOTALCOST", "Total Cost", 90),
     };
 }
 
@@ -57,56 +52,59 @@ QList<GridColumn> rentalColumns()
     return {
         {"ITEMNO", "Rental Item", 80},
         {"PRODUCTNO", "Product No.", 140},
-        {"DESCRIP", "Descrip", 220, false, [](const store::Row& row) { return multiLine(row, "DESCRIP"); }},
-        {"QTY", "Quantity", 70, false, {}, Right},
+        memoColumn("DESCRIP", "Descrip", 220),
+        numberColumn("QTY", "Quantity", 70),
         {"FIXEDPRICE", "", 30},
-        {"MOBNOTES", "Mobilisation", 140, false, [](const store::Row& row) { return multiLine(row, "MOBNOTES"); }},
-        {"MOBCOST", "Mob Cost", 80, false, {}, Right},
+        memoColumn("MOBNOTES", "Mobilisation", 140),
+        numberColumn("MOBCOST", "Mob Cost", 80),
         {"RENTNOTES", "Rental", 140},
-        {"UNITCOST", "Unit Cost", 90, false, {}, Right},
-        {"TOTALCOST", "Total Cost", 90, false, {}, Right},
+        numberColumn("UNITCOST", "Unit Cost", 90),
+        numberColumn("TOTALCOST", "Total Cost", 90),
     };
-}
-
-// An item form over its grid: each line it saves shows there at once, without a refill.
-template <class ItemForm>
-void openItemForm(QWidget* parent, LineGrid* lines)
-{
-    ItemForm form(parent);
-    form.whenChanged([lines] { lines->reread(); });
-    form.exec();
 }
 
 }  // namespace
 
-const QList<QuoteStatus>& quoteStatuses()
+const QList<CodeAndName>& quoteStatuses()
 {
-    static const QList<QuoteStatus> statuses = {
+    static const QList<CodeAndName> statuses = {
         {"PRIC", "Pricing"}, {"SUBM", "Submitted"}, {"WON ", "Won"}, {"LOST", "Lost"}, {"CANC", "Cancelled"}};
     return statuses;
 }
 
-DocumentKind quotationKind()
+DocumentKind quotationDocument()
 {
     return {
-        .form = "QUOTATIONS",
-        .caption = "Quotations",
         .word = "Quotation",
         .headers = "TVKQUOT",
         .headerTag = "TVKQUOT1",
+        .numberLabel = "Quote No.",
         .lines = "TVKQSDT",
         .lineTag = "TVKQSDT1",
         .documentField = "QUOTENO",
-        .saleWork = "TMPQSDT",
-        .rentalWork = "TMPQRDT",
-        .workTables = {"TMPQUOT"},
+        .items = {{SaleItems, "TMPQSDT"}, {RentalItems, "TMPQRDT"}},
+        .results = "TMPQUOT",
         .attachmentKind = "QUO",
-        .quickFind = "QuickQuote",
-        .first = "FirstQuote",
-        .last = "LastQuote",
+        .layout = "QUOTATION",
+        .printsRaiser = true,
+        .printsApprover = true,
+        .nextNumber = &GETNEXTQUOTE,
+        .nextItemNumber = &GETNEXTQUOTEITEMNO,
+    };
+}
+
+RegisterKind quotationRegister()
+{
+    return {
+        .document = quotationDocument(),
+        .form = "QUOTATIONS",
+        .caption = "Quotations",
         .headerColumns = headerColumns(),
-        .saleColumns = saleColumns(),
-        .rentalColumns = rentalColumns(),
+        .grids = {{SaleItems, "Grid2", "Sales Items", saleColumns()},
+                  {RentalItems, "Grid3", "Rental Items", rentalColumns()}},
+        .first = "FirstQuote",
+        .quickFind = "QuickQuote",
+        .last = "LastQuote",
         .longTextFields = {"DESCRIP", "MOBNOTES"},
         .dependents = {{"TVKJOBS", "TVKJOBS3", "Jobs"}},
         .tables = {"TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD", "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP",
@@ -115,42 +113,38 @@ DocumentKind quotationKind()
     };
 }
 
-QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationKind(), parent)
+QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationRegister(), parent)
 {
-    store::tables().get("TMPQUOT").setOrder("TMPQUOT");
-    for (const QString& work : {QStringLiteral("TMPQSDT"), QStringLiteral("TMPQRDT")})
-        store::tables().get(work).setOrder(work);
     grid()->gridModel()->setRowColour(
         [](const store::Row& row) { return row.logical("DEAD") ? DeadGrey : QColor(Qt::white); });
 
     addButton("AddQuote", "Add Quote", [this] { addQuote(); });
-    needsRow(addButton("EditQuote", "Edit Quote", [this] { editQuote(); }));
+    needsRow(addButton("EditQuote", "Edit Quote", [this] { openHeaderForm<EDITQUOTE>(); }));
     addDeleteButton("DeleteQuote", "Delete Quote");
     addRenumberButton();
-    addButton("FindQuote", "Find...", [this] { findQuote(); });
+    addFindButton("FindQuote", [this] {
+        FINDQUOTE form(this);
+        form.exec();
+        return form.selected();
+    });
     jobs_ = addButton("QuotationJobs", "Jobs", [this] { quotationJobs(); });
     needsRow(jobs_);
     addAttachmentsButton();
     approve_ = addButton("ApproveQuote", "Approve", [this] { approveQuote(); });
-    addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote",
-                    [this](const QString& PRINTOUTPUT) { printQuotation(PRINTOUTPUT, this); });
+    addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote", &completeQuotation);
 
-    needsRow(saleLines()->addButton(
-        "AddSale", "Add Sale Item", [this] { addSaleItem(); }, LinesAfter::Reread));
-    saleLines()->needsRow(saleLines()->addButton(
-        "EditSale", "Edit Sale Item", [this] { openItemForm<EDITQUOTESALEITEM>(this, saleLines()); },
-        LinesAfter::Reread));
-    addItemButtons(SaleItems, "DeleteSale", "Delete Sale Item", "btnUPSales", "btnDownSales");
-    needsRow(rentalLines()->addButton(
-        "AddRental", "Add Rental Item", [this] { openItemForm<ADDQUOTERENTITEM>(this, rentalLines()); },
-        LinesAfter::Reread));
-    rentalLines()->needsRow(rentalLines()->addButton(
-        "EditRental", "Edit Rental Item", [this] { openItemForm<EDITQUOTERENTITEM>(this, rentalLines()); },
-        LinesAfter::Reread));
-    addItemButtons(RentalItems, "DeleteRental", "Delete Rental Item", "btnUpRental", "btnDnRental");
+    addItemButton(
+        SaleItems, "AddSale", "Add Sale Item", [this] { addSaleItem(); }, false);
+    addItemButton(
+        SaleItems, "EditSale", "Edit Sale Item", [this] { openLineForm<EDITQUOTESALEITEM>(SaleItems); }, true);
+    addItemDeleteButton(SaleItems, "DeleteSale", "Delete Sale Item");
+    addItemMoveButtons(SaleItems, "btnUPSales", "btnDownSales");
+    addItemFormButtons<ADDQUOTERENTITEM, EDITQUOTERENTITEM>(RentalItems, "AddRental", "Add Rental Item", "EditRental",
+                                                            "Edit Rental Item");
+    addItemDeleteButton(RentalItems, "DeleteRental", "Delete Rental Item");
+    addItemMoveButtons(RentalItems, "btnUpRental", "btnDnRental");
 
     onRowChanged([this] { followQuotation(); });
-    quickFindBox()->clear();
     table().bottom();
     redraw();
 }
@@ -159,7 +153,7 @@ void QUOTATIONS::followQuotation()
 {
     bool raised = false;
     if (hasDocument()) {
-        store::Table& jobs = store::tables().get("TVKJOBS");
+        store::Table& jobs = opened("TVKJOBS");
         store::KeepPlace place(jobs);
         jobs.setOrder("TVKJOBS3");
         raised = jobs.seek(currentNumber());
@@ -183,50 +177,16 @@ void QUOTATIONS::approveQuote()
 
 void QUOTATIONS::addSaleItem()
 {
-    if (!hasDocument())
-        return;
-    openItemForm<ADDQUOTESALEITEM>(this, saleLines());
-    saleLines()->grid()->setFocus();
+    if (hasDocument())
+        openLineForm<ADDQUOTESALEITEM>(SaleItems);
 }
 
 void QUOTATIONS::addQuote()
 {
-    if (platform::askYesNo("Copy Existing", "Do you want to copy an existing Quotation", platform::Icon::Exclamation)) {
-        openDocumentForm([this] {
-            COPYQUOTE form(this);
-            form.exec();
-            return form.number();
-        });
-        return;
-    }
-    QString saved;
-    openDocumentForm([this, &saved] {
-        ADDQUOTE form(this);
-        form.exec();
-        saved = form.number();
-        return saved;
-    });
-    // Straight on to the new quotation's first sale item.
-    if (!saved.isEmpty() && hasDocument() && currentNumber() == saved)
-        addSaleItem();
-}
-
-void QUOTATIONS::editQuote()
-{
-    openDocumentForm([this] {
-        EDITQUOTE form(this);
-        form.exec();
-        return form.number();
-    });
-}
-
-void QUOTATIONS::findQuote()
-{
-    openDocumentForm([this] {
-        FINDQUOTE form(this);
-        form.exec();
-        return form.selected();
-    });
+    if (platform::askYesNo("Copy Existing", "Do you want to copy an existing Quotation", platform::Icon::Exclamation))
+        openHeaderForm<COPYQUOTE>();
+    else if (!openHeaderForm<ADDQUOTE>().isEmpty())
+        addSaleItem();  // straight on to the new quotation's first sale item
 }
 
 void QUOTATIONS::quotationJobs()
@@ -237,14 +197,14 @@ void QUOTATIONS::quotationJobs()
     if (!store::tables().find("TMPJOBS")) {
         datasets::makeWorkTables({{"TMPJOBS", "TVKJOBS", {"CODE"}}});
         store::Table& list = store::tables().open(m.TEMPDIR, "TMPJOBS", {}, store::Access::Exclusive);
-        store::Table& jobs = store::tables().get("TVKJOBS");
+        store::Table& jobs = opened("TVKJOBS");
         {
             store::KeepPlace place(jobs);
             jobs.setOrder("TVKJOBS3");
             const QString number = currentNumber();
             if (jobs.seek(number))
                 jobs.scan([&](const store::Row& row) {
-                    if (row.text("QUOTENO") != number)
+                    if (row.text(document().documentField) != number)
                         return false;
                     list.append(jobs.scatter());
                     return true;

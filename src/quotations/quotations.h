@@ -4,6 +4,8 @@
 //
 //     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
 
+#include "common/documentheader.h"
+#include "common/documentkind.h"
 #include "common/documentregister.h"
 #include "datasets/worktables.h"
 
@@ -13,15 +15,13 @@ class QPushButton;
 
 namespace quotations {
 
-// The register's shape: tables, grids and what stops a delete.
-DocumentKind quotationKind();
+// The quotation as a kind of document: its tables, work tables, word and layout.
+DocumentKind quotationDocument();
+// The register's shape: its grids and what stops a delete.
+RegisterKind quotationRegister();
 
 // The quotation statuses, code (4 characters) and name, in the drop-down's order.
-struct QuoteStatus {
-    QString code;
-    QString name;
-};
-const QList<QuoteStatus>& quoteStatuses();
+const QList<CodeAndName>& quoteStatuses();
 
 class QUOTATIONS : public DocumentRegister {
 public:
@@ -30,8 +30,6 @@ public:
     static datasets::WorkTables workTables() { return datasets::registers::Quotations; }
 
     void addQuote();
-    void editQuote();
-    void findQuote();
     void quotationJobs();
     void addSaleItem();
     // Gives or withdraws the current quotation's approval.

@@ -8,36 +8,9 @@ namespace quotations {
 
 LineKind quoteItemKind(const QString& itemType, FormMode mode);
 
-class ADDQUOTESALEITEM : public LineForm {
-public:
-    explicit ADDQUOTESALEITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("ASA", FormMode::Adding), FormMode::Adding, parent)
-    {
-    }
-};
-
-class EDITQUOTESALEITEM : public LineForm {
-public:
-    explicit EDITQUOTESALEITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("ASA", FormMode::Editing), FormMode::Editing, parent)
-    {
-    }
-};
-
-class ADDQUOTERENTITEM : public LineForm {
-public:
-    explicit ADDQUOTERENTITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("BRE", FormMode::Adding), FormMode::Adding, parent)
-    {
-    }
-};
-
-class EDITQUOTERENTITEM : public LineForm {
-public:
-    explicit EDITQUOTERENTITEM(QWidget* parent = nullptr)
-        : LineForm(quoteItemKind("BRE", FormMode::Editing), FormMode::Editing, parent)
-    {
-    }
-};
+using ADDQUOTESALEITEM = LineFormOf<&quoteItemKind, false, FormMode::Adding>;
+using EDITQUOTESALEITEM = LineFormOf<&quoteItemKind, false, FormMode::Editing>;
+using ADDQUOTERENTITEM = LineFormOf<&quoteItemKind, true, FormMode::Adding>;
+using EDITQUOTERENTITEM = LineFormOf<&quoteItemKind, true, FormMode::Editing>;
 
 }  // namespace quotations

@@ -2,10 +2,11 @@
 
 #include "common/documentrules.h"
 #include "common/globals.h"
-#include "common/printing.h"
+#include "common/opentables.h"
 #include "common/text.h"
 #include "datasets/password.h"
 #include "platform/services.h"
+#include "quotations/quotations.h"
 #include "report/report.h"
 #include "store/decimal.h"
 #include "store/keepplace.h"
@@ -51,7 +52,7 @@ store::Decimal amount(const QVariant& shown)
 
 bool approveQuotation(QWidget* parent)
 {
-    store::Table& quotes = store::tables().get("TVKQUOT");
+    store::Table& quotes = opened(quotationDocument().headers);
     if (quotes.eof())
         return false;
     const std::int64_t record = quotes.recno();
@@ -100,19 +101,9 @@ bool approveQuotation(QWidget* parent)
     return true;
 }
 
-void printQuotation(const QString& mode, QWidget* parent)
-{
-    printDocument(printSetup("QUOTATIONS"), mode, parent, &completeQuotation);
-}
-
 void completeQuotation(report::Document& document)
 {
     QVariantMap& header = document.header;
-    const QString customer = fieldKey(header.value("CUSTOMER").toString(), 8);
-    header.insert("CUSTNAME", lookedUp("TVKCUST", "TVKCUST1", customer, "CUSTNAME"));
-    header.insert(
-        "CONTACTNAME",
-        lookedUp("TVKCONT", "TVKCONT1", "CU" + customer + fieldKey(header.value("CONTACT").toString(), 8), "CONTACT"));
     header.insert("CURRENCYNAME", lookedUp("TVKCURR", "TVKCURR1", header.value("CURRENCY").toString(), "DESCRIP"));
 
     store::Decimal sale, rentPerDay, otherCharges;

@@ -1,6 +1,6 @@
 #pragma once
-// The quotation as a whole: its approval by a signatory and its printing as QUOTATION, each on
-// the quotation current in TVKQUOT.
+// The quotation as a whole: its approval by a signatory and what its layout QUOTATION shows, each
+// on the quotation current in TVKQUOT.
 
 #include <QString>
 
@@ -19,11 +19,7 @@ namespace quotations {
 // Answers whether APPROVED was written.
 bool approveQuotation(QWidget* parent);
 
-// The print routine: the current quotation through QUOTATION in mode "PREVIEW", "ACROBAT" or
-// "PRINTER", sale items first, then rental items.
-void printQuotation(const QString& mode, QWidget* parent);
-
-// What QUOTATION sees beyond the fields: the customer's name and contact, the currency, each
+// What QUOTATION sees beyond the fields and the block every layout has: the currency's name, each
 // item's amounts in the quotation's currency, the sale and rental items told apart, and the totals.
 void completeQuotation(report::Document& document);
 

@@ -2,7 +2,9 @@
 
 #include "common/globals.h"
 #include "common/handover.h"
+#include "common/opentables.h"
 #include "common/text.h"
+#include "quotations/quotations.h"
 #include "store/registry.h"
 
 #include <QFont>
@@ -10,10 +12,13 @@
 
 namespace quotations {
 
-QuotationPickerTables::QuotationPickerTables() { openedHere_.openTables({"TVKQUOT"}, m.DATALOCATION); }
+QuotationPickerTables::QuotationPickerTables()
+{
+    openedHere_.openTables({quotationDocument().headers}, m.DATALOCATION);
+}
 
 SELQUOTATION::SELQUOTATION(const QString& start, QWidget* parent)
-    : ListForm("SELQUOTATION", "Select Quotation", "Select Quotation", store::tables().get("TVKQUOT"),
+    : ListForm("SELQUOTATION", "Select Quotation", "Select Quotation", opened(quotationDocument().headers),
                {{"CODE", "Code", 80}, {"CUSTOMER", "Customer", 90}, {"DATERAISED", "Date Raised", 90}}, parent)
 {
     grid()->setObjectName("Grid1");
@@ -30,7 +35,7 @@ SELQUOTATION::SELQUOTATION(const QString& start, QWidget* parent)
     bold.setBold(true);
     select->setFont(bold);
     store::Table& quotes = table();
-    quotes.setOrder("TVKQUOT1");
+    quotes.setOrder(quotationDocument().headerTag);
     if (nothingChosen(start) || !quotes.seek(fieldKey(start.trimmed(), 8)))
         quotes.bottom();
     redraw();

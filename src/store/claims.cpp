@@ -65,11 +65,13 @@ WriteClaim::WriteClaim(const QString& folder) : key_(folderKey(folder))
     if (claim.count == 0) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(writerWaitMs);
         FileLock gate;
-        const bool taken = gate.open(gatePath(key_), true) && claim.write.open(writePath(key_), true)
-                           && lockBy(gate, LockMode::Shared, deadline)
-                           && lockBy(claim.write, LockMode::Shared, deadline);
-        if (!taken) {
-            claim.write.close();
+        if (!gate.open(gatePath(key_), true) || !claim.write.open(writePath(key_), true)) {
+            claims().erase(key_);
+            throw tarvik::Failure(tarvik::errors::FileInUse, QStringLiteral("Cannot create the data set's lock file."),
+                                  gatePath(key_));
+        }
+        // Through the gate: a back-up that has closed it keeps new writes out until its reads have begun.
+        if (!lockBy(gate, LockMode::Shared, deadline) || !lockBy(claim.write, LockMode::Shared, deadline)) {
             claims().erase(key_);
             throw tarvik::Failure(tarvik::errors::FileInUse,
                                   QStringLiteral("File is in use: the data set is being backed up."), folder);

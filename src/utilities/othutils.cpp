@@ -147,13 +147,14 @@ QPushButton* OTHUTILS::notYet(QWidget* page, const QString& name, const QString&
 }
 
 QPushButton* OTHUTILS::hooked(QWidget* page, const QString& name, const QString& caption,
-                              const std::function<void(QWidget*)>& hook)
+                              const std::function<void(QWidget*)>& hook, bool opensForm)
 {
     if (!hook)
         return notYet(page, name, caption);
-    QPushButton* button = formButton(page, name, caption, [this, hook] {
+    QPushButton* button = formButton(page, name, caption, [this, hook, opensForm] {
         hook(this);
-        activate();
+        if (opensForm)
+            activate();
         // A folder saved or cleared shows or hides the buttons that need it at once.
         if (pages_->currentIndex() == SageAccounts)
             showSageButtons();
@@ -250,8 +251,9 @@ QWidget* OTHUTILS::sageAccounts()
     pageLayout(page);
     const UtilityForms& forms = utilityForms();
     hooked(page, "SageLocation", "Location of Sage Accounts Data", forms.SAGELOC);
-    readCustomers_ = hooked(page, "ReadSageCustomers", "Read Sage Customers", forms.ReadSageCustomers);
-    readSuppliers_ = hooked(page, "ReadSageSuppliers", "Read Sage Suppliers", forms.ReadSageSuppliers);
+    // A read only tells its outcome: the page stays, the focus on the button.
+    readCustomers_ = hooked(page, "ReadSageCustomers", "Read Sage Customers", forms.ReadSageCustomers, false);
+    readSuppliers_ = hooked(page, "ReadSageSuppliers", "Read Sage Suppliers", forms.ReadSageSuppliers, false);
     exportInvoices_ = hooked(page, "ExportInvoices", "Export Invoices to Sage", forms.SendSage);
     hooked(page, "ExportLocation", "Location To Export Data to", forms.EXPTLOC);
     return page;

@@ -56,9 +56,10 @@ private:
     QPushButton* formOpener(QWidget* page, const QString& name, const QString& caption, std::function<void()> open);
     // A button whose form is not built yet.
     QPushButton* notYet(QWidget* page, const QString& name, const QString& caption);
-    // A button opening a form of UtilityForms, disabled while its hook is empty.
+    // A button running a hook of UtilityForms, disabled while the hook is empty; the hub is
+    // activated again afterwards when the hook opens a form.
     QPushButton* hooked(QWidget* page, const QString& name, const QString& caption,
-                        const std::function<void(QWidget*)>& hook);
+                        const std::function<void(QWidget*)>& hook, bool opensForm = true);
 
     void selectDefaultPrinter();
     void selectPdfPrinter();

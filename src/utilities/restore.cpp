@@ -6,10 +6,7 @@
 #include "common/printing.h"
 #include "common/usermarker.h"
 #include "datasets/datafolder.h"
-#include "datasets/upgrade.h"
-#include "datasets/version.h"
 #include "platform/services.h"
-#include "platform/zip.h"
 #include "store/claims.h"
 #include "store/database.h"
 #include "store/filecheck.h"
@@ -25,7 +22,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 

@@ -366,7 +366,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                    [](QDialog* add) {
                        auto* form = static_cast<quotations::ADDQUOTE*>(add);
                        support::typeInto(add, "Customer", "ACME");
-                       form->header().customerLeft();
+                       form->header().companyLeft();
                        support::typeInto(add, "Contact", "BOB");
                        support::typeInto(add, "CustRef", "PO 1");
                        support::clickButton(add, "Save");

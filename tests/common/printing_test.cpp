@@ -189,6 +189,15 @@ protected:
     store::Table* lines = nullptr;
 };
 
+// The quotation's print set-up, as the quotation kind makes it.
+const PrintSetup Quotation{.headerTable = "TVKQUOT",
+                           .layout = "QUOTATION",
+                           .lineTable = "TVKQSDT",
+                           .lineTag = "TVKQSDT1",
+                           .lineField = "QUOTENO",
+                           .raisedBy = true,
+                           .approved = true};
+
 QString pdfText(const QString& file)
 {
     QProcess process;
@@ -207,7 +216,7 @@ TEST_F(Printing, PreviewOpensThePreviewWindow)
     });
     QDir::setCurrent(QDir::tempPath());
 
-    printDocument(printSetup("QUOTATIONS"), "PREVIEW");
+    printDocument(Quotation, "PREVIEW");
 
     EXPECT_EQ(driver.pending(), 0u);
     EXPECT_EQ(quotations->recno(), 2);
@@ -219,10 +228,15 @@ TEST_F(Printing, AcrobatWritesThePdfOfTheDocumentsLines)
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF";
     m.ACROBAT = PdfFilePrinter;
+    world.messages.answer(platform::Answer::Ok);
 
-    printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+    printDocument(Quotation, "ACROBAT");
 
     ASSERT_TRUE(QFileInfo::exists(pdfFile()));
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.shown()[0].title, "PDF Written");
+    EXPECT_EQ(world.messages.shown()[0].text, "The PDF has been written to " + QDir::toNativeSeparators(pdfFile()))
+        << "the user is told where it went";
     EXPECT_EQ(QFileInfo(pdfFile()).absolutePath(), QDir(dataSet.filePath("AcrobatFiles")).absolutePath());
     const QString text = pdfText(pdfFile());
     for (const char* expected :
@@ -240,7 +254,8 @@ TEST_F(Printing, AcrobatPutsTheWorkstationsPrinterBack)
     m.ACROBAT = PdfFilePrinter;
     m.PRINTERNAME = "Office Laser";
     makePrinterCurrent("Office Laser");
-    printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+    world.messages.answer(platform::Answer::Ok);
+    printDocument(Quotation, "ACROBAT");
     EXPECT_TRUE(QFileInfo::exists(pdfFile()));
     EXPECT_EQ(currentPrinter(), "Office Laser");
 }
@@ -249,14 +264,15 @@ TEST_F(Printing, AcrobatWithoutAPdfPrinterAsksForOne)
 {
     world.printers.answer("");
     world.messages.answer(platform::Answer::Ok);
-    printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+    printDocument(Quotation, "ACROBAT");
     EXPECT_FALSE(QFileInfo::exists(pdfFile())) << "cancelled: nothing printed";
     EXPECT_EQ(m.ACROBAT, "");
     ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_EQ(world.messages.shown()[0].text, "No PDF printer chosen - nothing printed") << "said, not silent";
 
     world.printers.answer(PdfFilePrinter);
-    printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+    world.messages.answer(platform::Answer::Ok);
+    printDocument(Quotation, "ACROBAT");
     EXPECT_EQ(m.ACROBAT, "PDF File");
     EXPECT_EQ(rewrites, 1);
     EXPECT_TRUE(QFileInfo::exists(pdfFile()));
@@ -270,7 +286,7 @@ TEST_F(Printing, PrinterNotReachableShowsThePrinterBoxAndCarriesOn)
     world.messages.answer(platform::Answer::Ok);
     QDir::setCurrent(QDir::tempPath());
 
-    printDocument(printSetup("QUOTATIONS"), "PRINTER");
+    printDocument(Quotation, "PRINTER");
 
     ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_EQ(world.messages.shown()[0].title, "Problem");
@@ -283,7 +299,8 @@ TEST_F(Printing, PrinterNotReachableShowsThePrinterBoxAndCarriesOn)
 TEST_F(Printing, PrinterModeOnTheBuiltInPdfPrinter)
 {
     makePrinterCurrent(PdfFilePrinter);
-    printDocument(printSetup("QUOTATIONS"), "PRINTER");
+    world.messages.answer(platform::Answer::Ok);
+    printDocument(Quotation, "PRINTER");
     EXPECT_TRUE(QFileInfo::exists(pdfFile()));
 }
 
@@ -302,7 +319,8 @@ UserCopy userCopy(const QString& table)
 TEST_F(Printing, UserCopiesForTheLayoutWithoutThePassword)
 {
     m.ACROBAT = PdfFilePrinter;
-    printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+    world.messages.answer(platform::Answer::Ok);
+    printDocument(Quotation, "ACROBAT");
 
     {
         store::Table raised = store::Table::open(m.TEMPDIR, "TMPRAISEDBY");
@@ -328,20 +346,11 @@ TEST_F(Printing, UserCopiesForTheLayoutWithoutThePassword)
     for (const Case& c : cases) {
         quotations->put("RAISEDBY", c.raisedBy);
         quotations->put("APPROVED", c.approved);
-        printDocument(printSetup("QUOTATIONS"), "ACROBAT");
+        world.messages.answer(platform::Answer::Ok);
+        printDocument(Quotation, "ACROBAT");
         EXPECT_EQ(userCopy("TMPRAISEDBY").records, c.raisedRecords) << c.name;
         EXPECT_EQ(userCopy("TMPAPPROVED").records, c.approvedRecords) << c.name;
     }
-}
-
-TEST_F(Printing, JobReturnListTakesTheRaiserFromTheReturnNote)
-{
-    tables.open("TVKRETN", {{{"CODE", "00000005"}, {"RAISEDBY", "AS"}}});
-    tables.open("TMPRETN", "TVKRETN").append({{"CODE", "00000005"}});
-    tables.open("TVKRTDT");
-    m.ACROBAT = PdfFilePrinter;
-    printDocument(printSetup("JOBRENTALRETURNS"), "ACROBAT");
-    EXPECT_EQ(userCopy("TMPRAISEDBY").nameRef, "AS");
 }
 
 TEST_F(Printing, ProformaPrintsTheTickedLinesOnly)
@@ -359,7 +368,14 @@ TEST_F(Printing, ProformaPrintsTheTickedLinesOnly)
                     {{"DESPNO", "00000009"}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "002"}, {"DESCRIP", "Unticked line"}},
                 });
     m.ACROBAT = PdfFilePrinter;
-    printDocument(printSetup("PROFORMA"), "ACROBAT");
+    world.messages.answer(platform::Answer::Ok);
+    printDocument({.headerTable = "TVKDESP",
+                   .layout = "PROFORMA",
+                   .lineTable = "TVKDDT",
+                   .lineTag = "TVKDDT1",
+                   .lineField = "DESPNO",
+                   .lineTick = "PROFORMA"},
+                  "ACROBAT");
     const QString text = pdfText(acrobatFile("PROFORMA", "00000009"));
     EXPECT_TRUE(text.contains("Ticked line")) << text.toStdString();
     EXPECT_FALSE(text.contains("Unticked line"));

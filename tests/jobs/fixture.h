@@ -1,7 +1,6 @@
 #pragma once
-// A 1.19 data set in a temporary folder with the job register's work tables built as the main menu
-// builds them, scripted services and the program-wide variables put back after each test. Rows
-// are written through handles of the test's own, as another workstation would write them.
+// The document set with the job register's work tables built as the main menu builds them; jobs,
+// their lines and documents added through handles of the test's own.
 
 #include "common/globals.h"
 #include "datasets/schema.h"
@@ -10,12 +9,11 @@
 #include "store/decimal.h"
 #include "store/registry.h"
 #include "store/table.h"
+#include "support/documentset.h"
 #include "support/printing.h"
-#include "support/scripted_world.h"
 #include "support/widgets.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,49 +21,22 @@ namespace jobstest {
 
 const QString Pictures = QDir::tempPath() + "/tarvik-jobs";
 
-inline QString jobNo(int number) { return QString::number(number).rightJustified(8, u'0'); }
+inline QString jobNo(int number) { return support::documentNumber(number); }
 inline store::Decimal n(int value) { return store::Decimal(value); }
 
-inline const QStringList DataTables = {
-    "TVKATTS", "TVKCONT", "TVKCURR", "TVKCUST",  "TVKEMPL",  "TVKHOL",  "TVKJOBS", "TVKJSDT", "TVKPJ",   "TVKPM",
-    "TVKPROD", "TVKQSDT", "TVKQUOT", "TVKRATES", "TVKROLES", "TVKSUPP", "TVKUSER", "TVKDDT",  "TVKDESP", "TVKASOW",
-    "TVKASST", "TVKORDR", "TVKODT",  "TVKRCDT",  "TVKRCPT",  "TVKRETN", "TVKRTDT", "TVKINDT", "TVKINV"};
-
-// Makes the data set's tables in `folder` (and its TEMP folder) and points m at it.
-inline void makeJobsDataSet(const QString& folder)
-{
-    for (const QString& name : DataTables)
-        store::createTable(folder, *datasets::layoutAt(name, "1.19"));
-    QDir().mkpath(folder + "/TEMP");
-}
-
-inline void useDataSet(const QString& folder)
-{
-    m.DATALOCATION = QDir::toNativeSeparators(folder) + QDir::separator();
-    m.TEMPDIR = QDir::toNativeSeparators(folder + "/TEMP") + QDir::separator();
-}
-
-class JobsTest : public testing::Test {
+class JobsTest : public support::DocumentSet {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        makeJobsDataSet(folder());
-        useDataSet(folder());
-        m.USERNAME = "TESTER  ";
-        m.ACROBAT.clear();
+        support::DocumentSet::SetUp();
         datasets::makeWorkTables(jobs::JOBLIST::workTables());
     }
 
     void TearDown() override
     {
-        store::tables().closeAll();
         jobs::jobDocumentLists() = {};
-        m = saved_;
+        support::DocumentSet::TearDown();
     }
-
-    QString folder() const { return dir_.path(); }
-    store::Table open(const QString& name) const { return store::Table::open(folder(), name); }
 
     void addJob(int number, const QString& customer = "ABC", store::Values more = {})
     {
@@ -107,30 +78,7 @@ public:
         });
         return found;
     }
-    QStringList codes() const
-    {
-        QStringList found;
-        store::Table rows = open("TVKJOBS");
-        rows.setOrder("TVKJOBS1");
-        rows.forEach([&](const store::Row& row) {
-            found << row.text("CODE");
-            return true;
-        });
-        return found;
-    }
-    QString lastMessage() const
-    {
-        if (world.messages.shown().empty())
-            return {};
-        const platform::Message& message = world.messages.shown().back();
-        return message.title + ": " + message.text;
-    }
-
-    support::ScriptedWorld world;
-
-private:
-    QTemporaryDir dir_;
-    ProgramVariables saved_ = m;
+    QStringList codes() const { return DocumentSet::codes("TVKJOBS"); }
 };
 
 using support::cell;

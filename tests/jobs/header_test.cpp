@@ -1,6 +1,7 @@
-// The job header forms ADDJOB and EDITJOB: defaults and the sale-line form after a new job, the
-// number boxes (the Quote No. padded too), the five checks, a number taken meanwhile (by another
-// process too), and an edit of a job changed or deleted meanwhile.
+// What the job header forms ADDJOB and EDITJOB add to every document's (the checks, a number taken
+// meanwhile and an edit over a row changed elsewhere are the document suite's): defaults and the
+// sale-line form after a new job, the number boxes (the Quote No. padded too), and an edit that
+// leaves the lines.
 
 #include "fixture.h"
 
@@ -42,7 +43,7 @@ protected:
     static void complete(jobs::JobForm* form)
     {
         support::typeInto(form, "Customer", "ABC");
-        form->header().customerLeft();
+        form->header().companyLeft();
         support::typeInto(form, "Contact", "JIM");
         form->header().contactLeft();
         support::typeInto(form, "CustRef", "PO 77");
@@ -126,91 +127,6 @@ TEST_F(HeaderTest, NumberBoxesTakeDigitsOnlyAndPadThemTheQuoteNoToo)
     EXPECT_EQ(world.messages.shown().back().text, "The Quote No. may only hold digits");
 }
 
-TEST_F(HeaderTest, TheFiveChecksComeInOrder)
-{
-    JOBLIST list;
-    const struct {
-        const char* empty;
-        const char* message;
-    } cases[] = {
-        {"Code", "You Must Complete the 'Job No.' for the new Job/Work Order"},
-        {"Customer", "You Must Complete the 'Customer' for the new Job/Work Order"},
-        {"Contact", "You Must Complete the 'Contact' for the new Job/Work Order"},
-        {"CustRef", "You Must Complete the 'Customer Ref.' for the new Job/Work Order"},
-        {"Currency", "You Must Complete the 'Currency' for the new Job/Work Order"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.empty);
-        ADDJOB form(&list);
-        complete(&form);
-        if (QString(c.empty) == "Currency")
-            form.header().setCurrency("");
-        else
-            support::child<QLineEdit>(&form, c.empty)->clear();
-        world.messages.answer(platform::Answer::Ok);
-        EXPECT_TRUE(support::clickButton(&form, "Save"));
-        EXPECT_EQ(lastMessage(), QString("Problem: ") + c.message);
-        EXPECT_EQ(form.number(), "");
-    }
-    EXPECT_TRUE(codes().isEmpty());
-}
-
-TEST_F(HeaderTest, ANumberTakenMeanwhileGoesUnderTheNextFree)
-{
-    addJob(3);
-    JOBLIST list;
-    ADDJOB form(&list);
-    EXPECT_EQ(text(&form, "Code"), jobNo(4));
-    addJob(4);  // another workstation saved first
-    complete(&form);
-    world.messages.answer(platform::Answer::Ok);
-    EXPECT_TRUE(support::clickButton(&form, "Save"));
-    ASSERT_EQ(world.messages.shown().size(), 1u);
-    EXPECT_EQ(lastMessage(),
-              "Problem: Sorry - someone else has already raised a Job/Work Order with that number\r\n\r\n"
-              "This one will be given the next available number");
-    EXPECT_EQ(form.number(), jobNo(5));
-    EXPECT_EQ(codes(), (QStringList{jobNo(3), jobNo(4), jobNo(5)}));
-}
-
-TEST_F(HeaderTest, TheEditFormWritesNothingOverAJobChangedOrGoneMeanwhile)
-{
-    const struct {
-        const char* name;
-        std::function<void(store::Table&)> meanwhile;
-        const char* problem;
-    } cases[] = {
-        {"deleted", [](store::Table& row) { row.remove(); },
-         "This Job/Work Order has been deleted at another workstation - nothing was saved"},
-        {"changed", [](store::Table& row) { row.put("WELL", "W9"); },
-         "This Job/Work Order has been changed at another workstation - nothing was saved"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!codes().contains(jobNo(8)))
-            addJob(8, "ABC", {{"CONTACT", "JIM"}, {"CUSTREF", "R1"}, {"CURRENCY", "USD"}, {"QUOTENO", "00000042"}});
-        JOBLIST list;
-        ASSERT_TRUE(list.goTo(jobNo(8)));
-        EDITJOB form(&list);
-        EXPECT_EQ(form.windowTitle(), "Edit Job / Work Order");
-        EXPECT_FALSE(support::child<QLineEdit>(&form, "Code")->isEnabled());
-        EXPECT_EQ(text(&form, "QuoteNo"), "00000042");
-        support::typeInto(&form, "CustRef", "R2");
-        store::Table other = open("TVKJOBS");
-        other.setOrder("TVKJOBS1");
-        ASSERT_TRUE(other.seek(jobNo(8)));
-        c.meanwhile(other);
-        world.messages.answer(platform::Answer::Ok);
-        EXPECT_TRUE(support::clickButton(&form, "Save"));
-        EXPECT_EQ(lastMessage(), QString("Problem: ") + c.problem);
-        EXPECT_EQ(form.number(), "");
-        EXPECT_EQ(form.result(), QDialog::Rejected);  // not closed by a save
-        other.top();
-        if (!other.eof())
-            EXPECT_EQ(other.text("CUSTREF").trimmed(), "R1");
-    }
-}
-
 TEST_F(HeaderTest, AnEditRewritesTheHeaderAndLeavesTheLines)
 {
     addJob(8, "ABC",
@@ -236,54 +152,6 @@ TEST_F(HeaderTest, AnEditRewritesTheHeaderAndLeavesTheLines)
     lines.top();
     EXPECT_EQ(lines.text("CURRENCY"), "GBP");
     EXPECT_EQ(list.currentNumber(), jobNo(8));
-}
-
-// Two workstations raising jobs at once, each saving the number its form showed: none is stored
-// twice and every job is whole.
-constexpr int perWorkstation = 15;
-
-TEST_F(HeaderTest, TwoWorkstationsSavingAtOnceNeverStoreOneNumber)
-{
-    store::tables().closeAll();
-    support::ChildRole first("*DISABLED_RaiseJobs*", {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "A"}});
-    support::ChildRole second("*DISABLED_RaiseJobs*", {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "B"}});
-    QThread::msleep(300);
-    QFile(QDir(folder()).filePath("GO")).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(first.finished(90000));
-    ASSERT_TRUE(second.finished(90000));
-    const QStringList stored = codes();
-    EXPECT_EQ(stored.size(), 2 * perWorkstation);
-    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), 2 * perWorkstation);
-    store::Table jobs = open("TVKJOBS");
-    jobs.forEach([](const store::Row& row) {
-        EXPECT_EQ(row.text("CUSTREF").trimmed(), "PO 77") << row.text("CODE").toStdString();
-        EXPECT_EQ(row.text("CURRENCY"), "USD");
-        return true;
-    });
-}
-
-TEST_F(HeaderTest, DISABLED_RaiseJobs)
-{
-    const QString shared = qEnvironmentVariable("TARVIK_PEER_FOLDER");
-    ASSERT_FALSE(shared.isEmpty());
-    m.DATALOCATION = QDir::toNativeSeparators(shared) + QDir::separator();
-    for (int waited = 0; !QFile::exists(QDir(shared).filePath("GO")) && waited < 20000; waited += 5)
-        QThread::msleep(5);
-    // Each workstation has its own work tables.
-    const QString own = shared + "/TEMP" + qEnvironmentVariable("TARVIK_PEER");
-    QDir().mkpath(own);
-    m.TEMPDIR = QDir::toNativeSeparators(own) + QDir::separator();
-    datasets::makeWorkTables(JOBLIST::workTables());
-    auto* list = new JOBLIST;
-    for (int i = 0; i < perWorkstation; ++i) {
-        ADDJOB form(list);
-        complete(&form);
-        QThread::msleep(2);  // the user typing while the other saves
-        world.messages.answer(platform::Answer::Ok);  // for a renumbering; unused answers do no harm
-        EXPECT_TRUE(support::clickButton(&form, "Save"));
-        EXPECT_FALSE(form.number().isEmpty());
-    }
-    delete list;
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(WorkOrderTest, ThePdfListsTheLinesInKeyOrderUnderTheFirmAndTheCustomer)
     ASSERT_TRUE(list.goTo(jobNo(12)));
     auto* pdf = support::child<QToolButton>(&list, "PDFJob");
     EXPECT_TRUE(pdf->isVisibleTo(&list));
+    world.messages.answer(platform::Answer::Ok);  // where the PDF went
     pdf->click();
     const QString file = acrobatFile("WORKORDER", jobNo(12));
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
@@ -87,6 +88,7 @@ TEST_F(WorkOrderTest, AJobWithoutLinesPrintsNone)
     JOBLIST list;
     ASSERT_TRUE(list.goTo(jobNo(13)));
     list.redraw();
+    world.messages.answer(platform::Answer::Ok);
     support::child<QToolButton>(&list, "PDFJob")->click();
     const QString text = run("pdftotext", {"-layout", acrobatFile("WORKORDER", jobNo(13)), "-"});
     EXPECT_TRUE(text.contains("No items on this work order.")) << text.toStdString();
@@ -112,7 +114,7 @@ TEST_F(WorkOrderTest, NoPdfPrinterChosenPrintsNothingAndSaysSo)
     ASSERT_TRUE(list.goTo(jobNo(12)));
     world.printers.answer({});  // the printer dialog cancelled
     world.messages.answer(platform::Answer::Ok);
-    list.printProcess("ACROBAT");
+    list.print("ACROBAT");
     EXPECT_EQ(lastMessage(), "Problem: No PDF printer chosen - nothing printed");
     EXPECT_FALSE(QFile::exists(acrobatFile("WORKORDER", jobNo(12))));
     EXPECT_TRUE(m.ACROBAT.isEmpty());

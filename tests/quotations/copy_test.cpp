@@ -73,7 +73,7 @@ TEST_F(CopyTest, ACopyTakesTheSourcesItemsInTheNewCurrencyAndClearsTheMarks)
         EXPECT_EQ(support::child<DateBox>(form, "DateRaised")->date(), QDate(2023, 6, 1));
         EXPECT_EQ(support::child<DateBox>(form, "ValidTo")->date(), QDate(2024, 5, 30));  // today + 60
         EXPECT_EQ(form->header().currency(), "USD");
-        form->header().customerLeft();
+        form->header().companyLeft();
         EXPECT_EQ(form->header().currency(), "GBP");  // the first currency, whatever the customer's
         form->header().setCurrency("EUR");
         support::grabPng(form, Pictures, "COPYQUOTE");

@@ -1,8 +1,6 @@
 #pragma once
-// A 1.19 data set in a temporary folder with the register's work tables built as the main menu
-// builds them, scripted services (today is 2024-03-31) and the program-wide variables put back
-// after each test. Rows are written through handles of the test's own, as another workstation
-// would write them.
+// The document set with the quotation register's work tables built as the main menu builds them
+// and three currencies; quotations and their items added through handles of the test's own.
 
 #include "common/globals.h"
 #include "datasets/schema.h"
@@ -11,10 +9,9 @@
 #include "store/decimal.h"
 #include "store/registry.h"
 #include "store/table.h"
-#include "support/scripted_world.h"
+#include "support/documentset.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,36 +23,19 @@ namespace quotationstest {
 
 const QString Pictures = QDir::tempPath() + "/tarvik-quotations";
 
-inline QString quoteNo(int number) { return QString::number(number).rightJustified(8, u'0'); }
+inline QString quoteNo(int number) { return support::documentNumber(number); }
 
-class QuotationsTest : public testing::Test {
+class QuotationsTest : public support::DocumentSet {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* name :
-             {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD",
-              "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ", "TVKPM", "TVKSALES"})
-            store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
-        m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
-        QDir().mkpath(folder() + "/TEMP");
-        m.TEMPDIR = QDir::toNativeSeparators(folder() + "/TEMP") + QDir::separator();
-        m.USERNAME = "TESTER  ";
+        support::DocumentSet::SetUp();
         datasets::makeWorkTables(quotations::QUOTATIONS::workTables());
         store::Table currencies = open("TVKCURR");
         currencies.append({{"CODE", "GBP"}, {"DESCRIP", "Pound"}});
         currencies.append({{"CODE", "EUR"}, {"DESCRIP", "Euro"}});
         currencies.append({{"CODE", "USD"}, {"DESCRIP", "US Dollar"}});
     }
-
-    void TearDown() override
-    {
-        store::tables().closeAll();
-        m = saved_;
-    }
-
-    QString folder() const { return dir_.path(); }
-    store::Table open(const QString& name) const { return store::Table::open(folder(), name); }
 
     void addQuote(int number, const QString& customer = "ABC", store::Values more = {})
     {
@@ -97,30 +77,7 @@ protected:
         });
         return found;
     }
-    QStringList codes() const
-    {
-        QStringList found;
-        store::Table quotes = open("TVKQUOT");
-        quotes.setOrder("TVKQUOT1");
-        quotes.forEach([&](const store::Row& row) {
-            found << row.text("CODE");
-            return true;
-        });
-        return found;
-    }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const platform::Message& message : world.messages.shown())
-            texts << message.title + ": " + message.text;
-        return texts;
-    }
-
-    support::ScriptedWorld world;
-
-private:
-    QTemporaryDir dir_;
-    ProgramVariables saved_ = m;
+    QStringList codes() const { return DocumentSet::codes("TVKQUOT"); }
 };
 
 }  // namespace quotationstest

@@ -1,6 +1,6 @@
-// The header forms ADDQUOTE and EDITQUOTE: defaults, the number box, the customer and contact
-// rules, the five checks, the rate, a number taken meanwhile (by another process too), and an
-// edit of a quotation changed or deleted meanwhile.
+// What the quotation's header forms ADDQUOTE and EDITQUOTE add to every document's (the checks, a
+// number taken meanwhile and an edit over a row changed elsewhere are the document suite's):
+// defaults, the number box, the customer and contact rules, the rate, and what an edit keeps.
 
 #include "fixture.h"
 
@@ -50,7 +50,7 @@ protected:
     static void complete(quotations::QuoteForm* form)
     {
         support::typeInto(form, "Customer", "ABC");
-        form->header().customerLeft();
+        form->header().companyLeft();
         support::typeInto(form, "Contact", "JIM");
         form->header().contactLeft();
         support::typeInto(form, "CustRef", "PO 77");
@@ -140,7 +140,7 @@ TEST_F(HeaderTest, LeavingTheCustomerAndContactBoxesFollowsTheirRules)
         header.telNo()->setText("kept");
         header.setCurrency("EUR");
         support::typeInto(&form, "Customer", c.customer);
-        header.customerLeft();
+        header.companyLeft();
         support::typeInto(&form, "Contact", c.contact);
         header.contactLeft();
         EXPECT_EQ(header.currency(), c.currency);
@@ -176,36 +176,6 @@ TEST_F(HeaderTest, TheSearchButtonsHandTheChosenCustomerAndContactBack)
     EXPECT_TRUE(support::clickButton(&form, "Contacts"));
     EXPECT_EQ(text(&form, "Contact"), "ANN");
     EXPECT_EQ(text(&form, "TelNo"), "0999");
-}
-
-TEST_F(HeaderTest, TheFiveChecksComeInOrder)
-{
-    QUOTATIONS list;
-    ADDQUOTE form(&list);
-    const struct {
-        const char* fill;
-        const char* value;
-        const char* message;
-    } steps[] = {
-        {"Code", "", "You Must Complete the 'Quote No.' for the new Quotation"},
-        {"Code", "7", "You Must Complete the 'Customer' for the new Quotation"},
-        {"Customer", "NOBODY", "You Must Complete the 'Contact' for the new Quotation"},
-        {"Contact", "SAM", "You Must Complete the 'Customer Ref.' for the new Quotation"},
-        {"CustRef", "REF", "You Must Complete the 'Currency' for the new Quotation"},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.message);
-        support::typeInto(&form, s.fill, s.value);
-        world.messages.answer(platform::Answer::Ok);
-        EXPECT_TRUE(support::clickButton(&form, "Save"));
-        EXPECT_EQ(world.messages.shown().back().title, "Problem");
-        EXPECT_EQ(world.messages.shown().back().text, s.message);
-        EXPECT_TRUE(codes().isEmpty());
-    }
-    support::child<QComboBox>(&form, "Currency")->setCurrentIndex(0);
-    EXPECT_TRUE(support::clickButton(&form, "Save"));
-    EXPECT_EQ(codes(), QStringList{quoteNo(7)});
-    EXPECT_EQ(form.number(), quoteNo(7));
 }
 
 TEST_F(HeaderTest, ASavedQuotationCarriesTheRateOfItsDateRaised)
@@ -246,62 +216,6 @@ TEST_F(HeaderTest, ASavedQuotationCarriesTheRateOfItsDateRaised)
     EXPECT_FALSE(quotes.logical("DEAD"));
 }
 
-TEST_F(HeaderTest, ANumberTakenMeanwhileGoesUnderTheNextFree)
-{
-    addQuote(3);
-    QUOTATIONS list;
-    ADDQUOTE form(&list);
-    EXPECT_EQ(text(&form, "Code"), "00000004");
-    addQuote(4);  // another workstation saved first
-    complete(&form);
-    world.messages.answer(platform::Answer::Ok);
-    EXPECT_TRUE(support::clickButton(&form, "Save"));
-    ASSERT_EQ(world.messages.shown().size(), 1u);
-    EXPECT_EQ(world.messages.shown().back().title, "Problem");
-    EXPECT_EQ(world.messages.shown().back().text,
-              "Sorry - someone else has already raised a Quotation with that number\r\n\r\n"
-              "This one will be given the next available number");
-    EXPECT_EQ(form.number(), quoteNo(5));
-    EXPECT_EQ(codes(), (QStringList{quoteNo(3), quoteNo(4), quoteNo(5)}));
-}
-
-TEST_F(HeaderTest, TheEditFormWritesNothingOverAQuotationChangedOrGoneMeanwhile)
-{
-    const struct {
-        const char* name;
-        std::function<void(store::Table&)> meanwhile;
-        const char* problem;
-    } cases[] = {
-        {"deleted", [](store::Table& row) { row.remove(); },
-         "This Quotation has been deleted at another workstation - nothing was saved"},
-        {"changed", [](store::Table& row) { row.put("WELL", "W9"); },
-         "This Quotation has been changed at another workstation - nothing was saved"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!codes().contains(quoteNo(8)))
-            addQuote(8, "ABC", {{"CONTACT", "JIM"}, {"CUSTREF", "R1"}, {"CURRENCY", "USD"}});
-        QUOTATIONS list;
-        ASSERT_TRUE(list.goTo(quoteNo(8)));
-        EDITQUOTE form(&list);
-        EXPECT_FALSE(support::child<QLineEdit>(&form, "Code")->isEnabled());
-        EXPECT_EQ(text(&form, "Code"), quoteNo(8));
-        support::typeInto(&form, "CustRef", "R2");
-        store::Table other = open("TVKQUOT");
-        other.setOrder("TVKQUOT1");
-        ASSERT_TRUE(other.seek(quoteNo(8)));
-        c.meanwhile(other);
-        world.messages.answer(platform::Answer::Ok);
-        EXPECT_TRUE(support::clickButton(&form, "Save"));
-        EXPECT_EQ(world.messages.shown().back().text, c.problem);
-        EXPECT_EQ(form.number(), "");
-        EXPECT_EQ(form.result(), QDialog::Rejected);  // not closed by a save
-        other.top();
-        if (!other.eof())
-            EXPECT_EQ(other.text("CUSTREF").trimmed(), "R1");
-    }
-}
-
 TEST_F(HeaderTest, AnEditReadsTheRateAgainAndKeepsCodeApprovalAndDead)
 {
     addQuote(8, "ABC",
@@ -327,50 +241,6 @@ TEST_F(HeaderTest, AnEditReadsTheRateAgainAndKeepsCodeApprovalAndDead)
     EXPECT_EQ(quotes.text("APPROVED").trimmed(), "BOSS");
     EXPECT_TRUE(quotes.logical("DEAD"));
     EXPECT_EQ(list.currentNumber(), quoteNo(8));
-}
-
-// Two workstations raising quotations at once, each saving the number its form showed: none is
-// stored twice.
-constexpr int perWorkstation = 15;
-
-TEST_F(HeaderTest, TwoWorkstationsSavingAtOnceNeverStoreOneNumber)
-{
-    store::tables().closeAll();
-    support::ChildRole first("*DISABLED_RaiseQuotations*", {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "A"}});
-    support::ChildRole second("*DISABLED_RaiseQuotations*", {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "B"}});
-    QThread::msleep(300);
-    QFile(QDir(folder()).filePath("GO")).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(first.finished(90000));
-    ASSERT_TRUE(second.finished(90000));
-    const QStringList stored = codes();
-    EXPECT_EQ(stored.size(), 2 * perWorkstation);
-    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), 2 * perWorkstation);
-}
-
-TEST_F(HeaderTest, DISABLED_RaiseQuotations)
-{
-    const QString shared = qEnvironmentVariable("TARVIK_PEER_FOLDER");
-    ASSERT_FALSE(shared.isEmpty());
-    m.DATALOCATION = QDir::toNativeSeparators(shared) + QDir::separator();
-    m.TEMPDIR = QDir::toNativeSeparators(shared + "/TEMP") + QDir::separator();
-    for (int waited = 0; !QFile::exists(QDir(shared).filePath("GO")) && waited < 20000; waited += 5)
-        QThread::msleep(5);
-    QUOTATIONS* list = nullptr;
-    // Each workstation has its own work tables.
-    const QString own = shared + "/TEMP" + qEnvironmentVariable("TARVIK_PEER");
-    QDir().mkpath(own);
-    m.TEMPDIR = QDir::toNativeSeparators(own) + QDir::separator();
-    datasets::makeWorkTables(QUOTATIONS::workTables());
-    list = new QUOTATIONS;
-    for (int i = 0; i < perWorkstation; ++i) {
-        ADDQUOTE form(list);
-        complete(&form);
-        QThread::msleep(2);  // the user typing while the other saves
-        world.messages.answer(platform::Answer::Ok);  // for a renumbering; unused answers do no harm
-        EXPECT_TRUE(support::clickButton(&form, "Save"));
-        EXPECT_FALSE(form.number().isEmpty());
-    }
-    delete list;
 }
 
 }  // namespace

@@ -238,7 +238,8 @@ TEST_F(ItemsTest, AnEmptyItemNumberIsRefused)
     const struct {
         const char* typed;
         const char* left;
-    } cases[] = {{"7", "007"}, {"1.5", "002"}, {"", ""}, {"0", ""}, {"000", ""}, {"-4", ""}, {"ab", ""}};
+    } cases[] = {{"7", "007"}, {"1.5", "002"}, {"7a", "007"}, {"12b", "012"}, {"", ""},
+                 {"0", ""},    {"000", ""},    {"-4", ""},    {"ab", ""}};
     for (const auto& c : cases) {
         support::typeInto(&form, "ITEMNO", c.typed);
         form.itemNumberLeft();

@@ -148,6 +148,7 @@ protected:
     {
         QUOTATIONS list;
         EXPECT_TRUE(list.goTo(quoteNo(1)));
+        world.messages.answer(platform::Answer::Ok);  // where the PDF went
         support::clickButton(&list, button);
         EXPECT_EQ(list.currentNumber(), quoteNo(1)) << "the printed quotation stays current";
         EXPECT_TRUE(QFileInfo::exists(pdf()));
@@ -261,7 +262,7 @@ TEST_F(PrintTest, PreviewAndPdfOutputWithoutAPdfPrinter)
     ASSERT_TRUE(list.goTo(quoteNo(1)));
     world.printers.answer("");  // no PDF printer chosen when asked
     world.messages.answer(platform::Answer::Ok);
-    quotations::printQuotation("ACROBAT", &list);
+    list.print("ACROBAT");
     EXPECT_EQ(messages(), QStringList{"Problem: No PDF printer chosen - nothing printed"});
     EXPECT_FALSE(QFileInfo::exists(pdf()));
 }

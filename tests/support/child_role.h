@@ -4,6 +4,7 @@
 // environment. Name the child's test DISABLED_… so that it runs only when started this way.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -23,6 +24,8 @@ public:
         for (const auto& [name, value] : orders)
             environment.insert(name, value);
         process_.setProcessEnvironment(environment);
+        // The parent's working folder may be a data set an earlier test has removed.
+        process_.setWorkingDirectory(QDir::tempPath());
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(),
                        {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});

@@ -206,62 +206,52 @@ TEST_F(BackUpTest, AnotherProgramInTheDataSetStopsTheBackUpBeforeTheQuestion)
     EXPECT_FALSE(QFileInfo::exists(archive()));
 }
 
-// The archive taken while another program commits two rows at a time restores to a data set that
-// holds a whole number of its transactions, each table file sound.
-TEST_F(BackUpTest, ABackUpWhileAnotherProgramWritesHoldsACommittedState)
+// Archives taken while another program writes restore to data sets that each hold a state it
+// committed: a whole number of its two-row transactions, and, while it saves document after
+// document (a customer and a supplier, each committed on its own file, the two held together), as
+// many customers as suppliers.
+TEST_F(BackUpTest, ABackUpWhileAnotherProgramWritesHoldsOneStateOfTheWholeDataSet)
 {
-    OtherProgram writer("write", dataFolder());
-    ASSERT_TRUE(writer.ready());
-    ArchiveProgress quiet;
-    QList<QString> archives;
-    for (int i = 0; i < 3; ++i) {
-        const QString path = target_.path() + QStringLiteral("/%1.zip").arg(i);
-        const BackUpResult result = makeBackUp(dataFolder(), path, quiet);
-        ASSERT_TRUE(result.completed) << result.error.toStdString();
-        archives << path;
-    }
-    EXPECT_EQ(writer.finish(), 0);
-
-    for (const QString& path : archives) {
-        SCOPED_TRACE(path.toStdString());
-        const QString restored = target_.path() + "/restored-" + QFileInfo(path).baseName();
-        const RestoreResult result = restoreDataSet(path, restored, m.VERSION, quiet);
-        ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
-        store::Table parameters = store::Table::open(restored, "TVKPM");
+    const auto wholeTransactions = [](const QString& restored) {
         int first = 0;
         int second = 0;
-        parameters.forEach([&](const store::Row& row) {
+        store::Table::open(restored, "TVKPM").forEach([&](const store::Row& row) {
             if (row.text("DESIGNATOR") == "9")
                 ++(row.text("DESCRIP").trimmed() == "first" ? first : second);
             return true;
         });
         EXPECT_GT(first, 0);
         EXPECT_EQ(first, second);
-    }
-}
-
-// Another program saves a document after document, each a customer and a supplier committed one
-// after the other: every archive holds as many customers as suppliers.
-TEST_F(BackUpTest, ABackUpWhileAnotherProgramSavesDocumentsHoldsWholeDocuments)
-{
-    OtherProgram writer("documents", dataFolder());
-    ASSERT_TRUE(writer.ready());
-    ArchiveProgress quiet;
-    QList<QString> archives;
-    for (int i = 0; i < 6; ++i) {
-        const QString path = target_.path() + QStringLiteral("/%1.zip").arg(i);
-        const BackUpResult result = makeBackUp(dataFolder(), path, quiet);
-        ASSERT_TRUE(result.completed) << result.error.toStdString();
-        archives << path;
-    }
-    EXPECT_EQ(writer.finish(), 0);
-
-    for (const QString& path : archives) {
-        SCOPED_TRACE(path.toStdString());
-        const QString restored = target_.path() + "/restored-" + QFileInfo(path).baseName();
-        const RestoreResult result = restoreDataSet(path, restored, m.VERSION, quiet);
-        ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
+    };
+    const auto wholeDocuments = [](const QString& restored) {
         EXPECT_EQ(store::Table::open(restored, "TVKCUST").count(), store::Table::open(restored, "TVKSUPP").count());
+    };
+    const struct {
+        const char* command;
+        int archives;
+        std::function<void(const QString&)> verify;
+    } cases[] = {{"write", 3, wholeTransactions}, {"documents", 6, wholeDocuments}};
+    ArchiveProgress quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        OtherProgram writer(c.command, dataFolder());
+        ASSERT_TRUE(writer.ready());
+        QList<QString> archives;
+        for (int i = 0; i < c.archives; ++i) {
+            const QString path = target_.path() + QStringLiteral("/%1-%2.zip").arg(c.command).arg(i);
+            const BackUpResult result = makeBackUp(dataFolder(), path, quiet);
+            ASSERT_TRUE(result.completed) << result.error.toStdString();
+            archives << path;
+        }
+        EXPECT_EQ(writer.finish(), 0);
+
+        for (const QString& path : archives) {
+            SCOPED_TRACE(path.toStdString());
+            const QString restored = target_.path() + "/restored-" + QFileInfo(path).baseName();
+            const RestoreResult result = restoreDataSet(path, restored, m.VERSION, quiet);
+            ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.details.toStdString();
+            c.verify(restored);
+        }
     }
 }
 

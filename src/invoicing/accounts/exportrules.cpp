@@ -99,6 +99,65 @@ int buildExport(const QDate& earliest, const QDate& yearEnd)
     store::Table& rows = table("TVKEXPT");
     invoices.setOrder("TVKINV1");
     customers.setOrder("TVKCUST1");
+    table("TVKHEAD").setOrder("TVKHEAD");
+
+    store::Transaction rowsWrite(rows);
+    store::Transaction customersWrite(customers);
+    store::Transaction invoicesWrite(invoices);
+    // The tables only read take their read lock once for the whole build.
+    const store::ReadTogether reading[] = {store::ReadTogether(lines), store::ReadTogether(table("TVKHEAD")),
+                                           store::ReadTogether(table("TVKSALES")), store::ReadTogether(table("TVKPM"))};
+    rows.zap();
+
+    // The invoices of the period, in number order, with one walk.
+    struct Invoice {
+        std::int64_t record;
+        QString code, customer, type, details, currency, band;
+        QDate raised;
+        store::Decimal rate, net, vat, total;
+        QList<invoicing::InvoiceLine> lines;
+    };
+    std::vector<Invoice> taken;
+    QHash<QString, std::size_t> takenOf;
+    invoices.forEach([&](const store::Row& invoice) {
+        const QDate raised = invoice.date("DATERAISED");
+        if (!inExportPeriod(raised, earliest, yearEnd))
+            return true;
+        takenOf.insert(invoice.text("CODE"), taken.size());
+        taken.push_back({invoice.recno(),
+                         invoice.text("CODE"),
+                         invoice.text("CUSTOMER"),
+                         invoice.text("INVTYPE"),
+                         invoice.text("CUSTREF"),
+                         invoice.text("CURRENCY"),
+                         invoice.text("VATBAND"),
+                         raised,
+                         invoice.number("RATE"),
+                         invoice.number("NETCOST"),
+                         invoice.number("VATCOST"),
+                         invoice.number("TOTALCOST"),
+                         {}});
+        return true;
+    });
+    if (taken.empty()) {
+        invoicesWrite.commit();
+        customersWrite.commit();
+        rowsWrite.commit();
+        return 0;
+    }
+    // Their lines with one walk, from the first invoice taken to the last.
+    const QString last = taken.back().code;
+    lines.setOrder("TVKINDT1");
+    lines.seekNear(taken.front().code);
+    if (!lines.eof())
+        lines.scan([&](const store::Row& line) {
+            const QString invoiceNo = line.text("INVOICENO");
+            if (invoiceNo > last)
+                return false;
+            if (const auto at = takenOf.constFind(invoiceNo); at != takenOf.cend())
+                taken[*at].lines.append({line.number("TOTALCOST"), line.text("VATBAND"), line.number("VATRATE")});
+            return true;
+        });
 
     // One build reads each customer, account, nominal account and tax code once.
     struct Customer {
@@ -116,20 +175,17 @@ int buildExport(const QDate& earliest, const QDate& yearEnd)
         return *known;
     };
 
-    store::Transaction rowsWrite(rows);
-    store::Transaction customersWrite(customers);
-    store::Transaction invoicesWrite(invoices);
-    rows.zap();
     int count = 0;
-    invoices.forEach([&](const store::Row& invoice) {
-        if (!inExportPeriod(invoice.date("DATERAISED"), earliest, yearEnd))
-            return true;
-        const QString code = invoice.text("CODE");
-        const QString customerCode = invoice.text("CUSTOMER");
-        const QString type = invoice.text("INVTYPE");
+    for (const Invoice& invoice : taken) {
+        const QString& code = invoice.code;
+        const QString& customerCode = invoice.customer;
+        const QString& type = invoice.type;
 
-        const invoicing::InvoiceTotals totals = invoicing::totalsOfInvoice(lines, code);
-        invoicing::storeTotals(invoices, totals);
+        const invoicing::InvoiceTotals totals = invoicing::invoiceTotals(invoice.lines);
+        if (invoice.net != totals.net || invoice.vat != totals.vat || invoice.total != totals.total) {
+            invoices.go(invoice.record);
+            invoicing::storeTotals(invoices, totals);
+        }
 
         auto customer = customerOf.find(customerCode);
         if (customer == customerOf.end()) {
@@ -154,24 +210,23 @@ int buildExport(const QDate& earliest, const QDate& yearEnd)
             }
         }
 
-        const store::Decimal rate = invoice.number("RATE");
+        const store::Decimal& rate = invoice.rate;
         const bool converted = rate > store::Decimal(0);
         const store::Decimal net = (converted ? totals.net * rate : totals.net).rounded(2);
         const store::Decimal tax = (converted ? totals.vat * rate : totals.vat).rounded(2);
         const QString transactionType = totals.total >= store::Decimal(0) ? "SI" : "SC";
         const QString accountReference = matched.found ? matched.reference : QString();
         if (inPackage(code, transactionType, accountReference))
-            return true;
+            continue;
 
         auto nominal = nominalOf.find(customerCode + type);
         if (nominal == nominalOf.end())
             nominal = nominalOf.insert(customerCode + type, GETNOMINALCODEBYREF(customerCode, type).left(8));
-        const QString band = invoice.text("VATBAND");
-        auto taxCode = taxCodeOf.find(band);
+        auto taxCode = taxCodeOf.find(invoice.band);
         if (taxCode == taxCodeOf.end())
-            taxCode = taxCodeOf.insert(band, FIXTAXCDBYBAND(band));
+            taxCode = taxCodeOf.insert(invoice.band, FIXTAXCDBYBAND(invoice.band));
 
-        const QString details = invoice.text("CUSTREF");
+        const QString& details = invoice.details;
         QString note;
         if (!hasAmount(net, tax))
             note = ZeroValue;
@@ -185,11 +240,11 @@ int buildExport(const QDate& earliest, const QDate& yearEnd)
                      {"IMPTACCT", customerCode},
                      {"INVTYPE", type},
                      {"ACCTREF", accountReference},
-                     {"IMPTCURR", invoice.text("CURRENCY")},
+                     {"IMPTCURR", invoice.currency},
                      {"NETGDS", net},
                      {"TAXGDS", tax},
                      {"TRNTYPE", transactionType},
-                     {"TRNDATE", invoice.date("DATERAISED")},
+                     {"TRNDATE", invoice.raised},
                      {"TRNDETL", details},
                      {"NOMINAL", *nominal},
                      {"IMPTNOM", *nominal},
@@ -197,8 +252,7 @@ int buildExport(const QDate& earliest, const QDate& yearEnd)
                      {"IMPTTAX", taxCode->left(1)},
                      {"EXCHRATE", rate}});
         ++count;
-        return true;
-    });
+    }
     invoicesWrite.commit();
     customersWrite.commit();
     rowsWrite.commit();

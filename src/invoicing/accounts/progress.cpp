@@ -139,6 +139,7 @@ public:
     void clearStatus() override
     {
         pending_.clear();
+        painted_.invalidate();
         if (window_)
             window_->hide();
     }
@@ -147,6 +148,7 @@ public:
     {
         if (on) {
             esc_.pressed = false;
+            polled_.invalidate();
             qApp->installEventFilter(&esc_);
         } else {
             qApp->removeEventFilter(&esc_);

@@ -114,6 +114,25 @@ private:
     utilities::UtilityForms saved_;
 };
 
+// A user who is not a superuser stays on the page after a read, and is brought back to the first
+// page when a form opened from the hub closes.
+TEST_F(SagePageTest, AReadLeavesTheUserOnThePage)
+{
+    m.SUPERUSER = false;
+    utilities::OTHUTILS hub([] {});
+    hub.show();
+    hub.pages()->setCurrentIndex(utilities::OTHUTILS::SageAccounts);
+    writeSageFile("SALES.DTA", {});
+    world.messages.answer(Answer::Ok);
+    ASSERT_TRUE(support::clickButton(&hub, "ReadSageCustomers"));
+    EXPECT_EQ(hub.pages()->currentIndex(), utilities::OTHUTILS::SageAccounts);
+
+    support::ModalDriver driver;
+    driver.expect<QDialog>("SAGELOC", [](QDialog* form) { form->reject(); });
+    ASSERT_TRUE(support::clickButton(&hub, "SageLocation"));
+    EXPECT_EQ(hub.pages()->currentIndex(), utilities::OTHUTILS::UserFeatures);
+}
+
 TEST_F(SagePageTest, TheButtonsOpenTheAccountsFunctions)
 {
     utilities::OTHUTILS hub([] {});

@@ -1,0 +1,282 @@
+// Take-remaining as the documents still to come will use it: a despatch note taking a job's
+// lines still to deliver, a return note its hired lines out and not back, a receipt an order's
+// items still to receive, a sales invoice what is delivered and not invoiced; each a table of
+// served lines and what they give. And two workstations taking at once, each line taken once.
+
+#include "common/takeremaining.h"
+
+#include "common/documentrules.h"
+#include "support/child_role.h"
+#include "support/documentset.h"
+
+#include <QFile>
+#include <QThread>
+
+using store::Decimal;
+using support::documentNumber;
+
+namespace {
+
+struct Served {
+    const char* type;
+    const char* itemNo;
+    int quantity;
+    int counter;  // the rule's counter
+    const char* product = "";
+    int delivered = 0;  // for returns and invoices: DELIVERED beside the counter
+};
+
+DocumentKind despatchNotes()
+{
+    return {.word = "Despatch Note",
+            .headers = "TVKDESP",
+            .lines = "TVKDDT",
+            .lineTag = "TVKDDT1",
+            .documentField = "DESPNO"};
+}
+
+LineLink jobLink(const QString& counter, const QString& fixedType = {})
+{
+    return {.table = "TVKJSDT",
+            .tag = "TVKJSDT1",
+            .servedParent = "JOBNO",
+            .parentField = "JOBNO",
+            .itemField = "JOBITEMNO",
+            .fixedType = fixedType,
+            .counter = counter};
+}
+
+TakeRemaining despatchRule()
+{
+    return {.link = jobLink("DELIVERED"),
+            .types = {SaleItems, RentalItems},
+            .taken = [](const store::Row& line) { return outstanding(line, "DELIVERED") && sendable(line); },
+            .quantity = [](const store::Row& line) { return left(line, "DELIVERED"); }};
+}
+
+TakeRemaining returnRule()
+{
+    return {.link = jobLink("RETURNED", RentalItems),
+            .types = {RentalItems},
+            .taken =
+                [](const store::Row& line) {
+                    return outstanding(line, "RETURNED") && line.number("DELIVERED") > Decimal() && sendable(line);
+                },
+            .quantity = [](const store::Row& line) { return left(line, "RETURNED"); }};
+}
+
+TakeRemaining receiptRule()
+{
+    return {.link = {.table = "TVKODT",
+                     .tag = "TVKODT1",
+                     .servedParent = "ORDERNO",
+                     .parentField = "ORDERNO",
+                     .itemField = "ORDITEMNO",
+                     .fixedType = SaleItems,
+                     .counter = "RECEIVED"},
+            .types = {SaleItems},
+            .taken = [](const store::Row& line) { return outstanding(line, "RECEIVED") && sendable(line); },
+            .quantity = [](const store::Row& line) { return left(line, "RECEIVED"); },
+            .copied = {"PRODUCTNO", "DESCRIP", "SERIALNOS"}};
+}
+
+TakeRemaining salesInvoiceRule()
+{
+    return {.link = jobLink("INVOICED"),
+            .types = {SaleItems},
+            .taken =
+                [](const store::Row& line) {
+                    return outstanding(line, "INVOICED") && line.number("DELIVERED") <= line.number("QTY");
+                },
+            .quantity = [](const store::Row& line) { return line.number("DELIVERED") - line.number("INVOICED"); },
+            .copied = {"PRODUCTNO", "DESCRIP", "UNITCOST", "FIXEDPRICE"},
+            .complete =
+                [](const store::Row& served, store::Values& line) {
+                    line.insert("TOTALCOST", lineTotal(served.number("UNITCOST"), line.value("QTY").number(),
+                                                       served.logical("FIXEDPRICE"))
+                                                 .value_or(Decimal()));
+                }};
+}
+
+class TakeRemainingTest : public support::DocumentSet {
+protected:
+    void SetUp() override
+    {
+        DocumentSet::SetUp();
+        for (const char* table : {"TVKJSDT", "TVKODT", "TVKPROD", "TVKDDT", "TVKRTDT", "TVKRCDT", "TVKINDT"})
+            store::tables().open(folder(), table);
+        append("TVKPROD", {{"CODE", "SEND"}, {"SENDABLE", true}});
+        append("TVKPROD", {{"CODE", "KEEP"}, {"SENDABLE", false}});
+    }
+
+    void addServed(const QString& table, const Served& s, const QString& counter) const
+    {
+        store::Values row{{table == "TVKODT" ? "ORDERNO" : "JOBNO", documentNumber(7)},
+                          {"ITEMTYPE", s.type},
+                          {"ITEMNO", s.itemNo},
+                          {"PRODUCTNO", s.product},
+                          {"DESCRIP", QString(s.type) + s.itemNo},
+                          {"QTY", Decimal(s.quantity)},
+                          {"UNITCOST", Decimal(5)},
+                          {counter, Decimal(s.counter)}};
+        if (s.delivered)
+            row.insert("DELIVERED", Decimal(s.delivered));
+        append(table, row);
+    }
+    QString counters(const QString& table, const QString& counter) const
+    {
+        QStringList found;
+        store::Table rows = open(table);
+        rows.setOrder(table + "1");
+        rows.forEach([&](const store::Row& row) {
+            found << row.text("ITEMTYPE") + " " + row.text("ITEMNO") + " " + row.number(counter).toString(0);
+            return true;
+        });
+        return found.join(", ");
+    }
+};
+
+TEST_F(TakeRemainingTest, EachKindTakesWhatIsLeftAndMovesItsCounter)
+{
+    const struct {
+        const char* name;
+        TakeRemaining rule;
+        DocumentKind document;
+        const char* servedTable;
+        const char* counter;
+        QList<Served> served;
+        const char* taken;
+        const char* after;
+    } cases[] = {
+        {"despatch note",
+         despatchRule(),
+         despatchNotes(),
+         "TVKJSDT",
+         "DELIVERED",
+         {{"ASA", "001", 5, 2},
+          {"ASA", "002", 1, 1},
+          {"ASA", "003", 3, 0, "KEEP"},
+          {"BRE", "001", 2, 0},
+          {"BRE", "004", 1, 0, "NOSUCH"}},
+         "ASA 001 001 3, BRE 001 001 2, BRE 002 004 1",
+         "ASA 001 5, ASA 002 1, ASA 003 0, BRE 001 2, BRE 004 1"},
+        {"rental return note",
+         returnRule(),
+         {.lines = "TVKRTDT", .lineTag = "TVKRTDT1", .documentField = "RETURNNO"},
+         "TVKJSDT",
+         "RETURNED",
+         {{"ASA", "001", 5, 0, "", 5},
+          {"BRE", "002", 5, 0, "", 2},
+          {"BRE", "003", 5, 2, "SEND", 5},
+          {"BRE", "004", 3, 0, "", 0},
+          {"BRE", "005", 2, 2, "", 2},
+          {"BRE", "006", 1, 0, "KEEP", 1}},
+         "BRE 001 002 5, BRE 002 003 3",
+         "ASA 001 0, BRE 002 5, BRE 003 5, BRE 004 0, BRE 005 2, BRE 006 0"},
+        {"goods receipt",
+         receiptRule(),
+         {.lines = "TVKRCDT", .lineTag = "TVKRCDT1", .documentField = "RECEIPTNO"},
+         "TVKODT",
+         "RECEIVED",
+         {{"ASA", "001", 10, 4}, {"ASA", "002", 2, 2}, {"ASA", "003", 1, 0, "KEEP"}, {"ASA", "004", 1, 0, "NOSUCH"}},
+         "ASA 001 001 6, ASA 002 004 1",
+         "ASA 001 10, ASA 002 2, ASA 003 0, ASA 004 1"},
+        {"sales invoice",
+         salesInvoiceRule(),
+         {.lines = "TVKINDT", .lineTag = "TVKINDT1", .documentField = "INVOICENO"},
+         "TVKJSDT",
+         "INVOICED",
+         {{"ASA", "001", 10, 0, "", 10},
+          {"ASA", "002", 10, 6, "", 6},
+          {"ASA", "003", 10, 0, "", 12},
+          {"ASA", "004", 10, 6, "", 4},
+          {"ASA", "005", 10, 10, "", 10},
+          {"BRE", "001", 10, 0, "", 10}},
+         "ASA 001 001 10, ASA 002 002 0, ASA 003 004 -2",
+         "ASA 001 10, ASA 002 6, ASA 003 0, ASA 004 4, ASA 005 10, BRE 001 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store::Table& servedTable = store::tables().get(c.servedTable);
+        servedTable.forEach([&](const store::Row&) {
+            servedTable.remove();
+            return true;
+        });
+        for (const Served& s : c.served)
+            addServed(c.servedTable, s, c.counter);
+        const QList<store::Values> lines = takeRemaining(c.rule, c.document, documentNumber(40), documentNumber(7));
+        QStringList taken;
+        for (const store::Values& line : lines) {
+            EXPECT_EQ(line.value(c.document.documentField).text(), documentNumber(40));
+            EXPECT_EQ(line.value(c.rule.link.parentField).text(), documentNumber(7));
+            taken << line.value("ITEMTYPE").text() + " " + line.value("ITEMNO").text() + " "
+                         + line.value(c.rule.link.itemField).text() + " " + line.value("QTY").number().toString(0);
+        }
+        EXPECT_EQ(taken.join(", "), c.taken);
+        EXPECT_EQ(counters(c.servedTable, c.counter), c.after);
+        EXPECT_EQ(open(c.document.lines).count(), lines.size()) << "written as answered";
+        // A second take finds nothing left.
+        if (QString(c.name) != "sales invoice") {
+            EXPECT_TRUE(takeRemaining(c.rule, c.document, documentNumber(41), documentNumber(7)).isEmpty());
+        }
+    }
+    // The invoice's lines take their prices: 10 at 5.00, and the credit of 2.
+    store::Table invoiced = open("TVKINDT");
+    invoiced.setOrder("TVKINDT1");
+    ASSERT_TRUE(invoiced.seek(documentNumber(40) + "ASA003"));
+    EXPECT_EQ(invoiced.number("TOTALCOST"), Decimal(-10));
+}
+
+TEST_F(TakeRemainingTest, NothingIsTakenWithoutAJobOrADocument)
+{
+    addServed("TVKJSDT", {"ASA", "001", 5, 0}, "DELIVERED");
+    EXPECT_TRUE(takeRemaining(despatchRule(), despatchNotes(), documentNumber(40), "        ").isEmpty());
+    EXPECT_TRUE(takeRemaining(despatchRule(), despatchNotes(), "", documentNumber(7)).isEmpty());
+    EXPECT_EQ(counters("TVKJSDT", "DELIVERED"), "ASA 001 0");
+}
+
+// Two workstations taking the same job's remaining items at once: each item is taken once.
+constexpr int jobLines = 30;
+
+TEST_F(TakeRemainingTest, TwoWorkstationsNeverTakeTheSameItems)
+{
+    for (int i = 1; i <= jobLines; ++i)
+        addServed("TVKJSDT", {"ASA", qPrintable(QString::number(i).rightJustified(3, u'0')), 2, 0}, "DELIVERED");
+    store::tables().closeAll();
+    support::ChildRole first("TakeRemainingPeer.DISABLED_Takes",
+                             {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "1"}});
+    support::ChildRole second("TakeRemainingPeer.DISABLED_Takes",
+                              {{"TARVIK_PEER_FOLDER", folder()}, {"TARVIK_PEER", "2"}});
+    for (int waited = 0;
+         waited < 20000 && !(QFile::exists(folder() + "/READY1") && QFile::exists(folder() + "/READY2")); waited += 5)
+        QThread::msleep(5);
+    QFile(folder() + "/GO").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(first.finished());
+    ASSERT_TRUE(second.finished());
+    store::Table despatched = open("TVKDDT");
+    Decimal total;
+    despatched.forEach([&](const store::Row& row) {
+        total += row.number("QTY");
+        return true;
+    });
+    EXPECT_EQ(total, Decimal(2 * jobLines)) << "every item taken exactly once";
+    EXPECT_EQ(counters("TVKJSDT", "DELIVERED").count(" 2"), jobLines);
+}
+
+TEST(TakeRemainingPeer, DISABLED_Takes)
+{
+    const QString folder = qEnvironmentVariable("TARVIK_PEER_FOLDER");
+    const QString who = qEnvironmentVariable("TARVIK_PEER");
+    ASSERT_FALSE(folder.isEmpty());
+    for (const char* table : {"TVKJSDT", "TVKDDT", "TVKPROD"})
+        store::tables().open(folder, table);
+    QFile(folder + "/READY" + who).open(QIODevice::WriteOnly);
+    for (int waited = 0; !QFile::exists(folder + "/GO") && waited < 20000; waited += 5)
+        QThread::msleep(5);
+    // Several despatch notes in a row, each taking what the other left.
+    for (int note = 0; note < 5; ++note)
+        takeRemaining(despatchRule(), despatchNotes(), documentNumber(who.toInt() * 100 + note), documentNumber(7));
+    store::tables().closeAll();
+}
+
+}  // namespace
