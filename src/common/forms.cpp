@@ -252,13 +252,11 @@ void Form::orderTabs()
         setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
-void Form::showEvent(QShowEvent* event)
+void Form::setVisible(bool visible)
 {
-    orderTabs();
-    for (QPushButton* button : findChildren<QPushButton*>())
-        if (!button->isDefault())
-            button->setAutoDefault(false);
-    if (formMenu() && !menu_ && layout()) {
+    // The menu is in place before the form takes its size, or it would take its height from the
+    // form's texts.
+    if (visible && formMenu() && !menu_ && layout()) {
         menu_ = new QMenuBar(this);
         menu_->setObjectName(QStringLiteral("SystemMenu"));
         formMenu()(menu_);
@@ -266,6 +264,15 @@ void Form::showEvent(QShowEvent* event)
             pad->setProperty("caption", pad->text());
         layout()->setMenuBar(menu_);
     }
+    QDialog::setVisible(visible);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    orderTabs();
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (!button->isDefault())
+            button->setAutoDefault(false);
     QList<QWidget*> keys = accessKeysFirst();
     for (QWidget* control : tabStops())
         if (!keys.contains(control))

@@ -289,7 +289,9 @@ void LinkPart::itemLeft(LineForm& form)
     form.product()->setText(withoutTrailingBlanks(served.text("PRODUCTNO")));
     form.description()->setPlainText(memoText(served, "DESCRIP"));
     store::Decimal quantity = served.number("QTY");
-    if (setup_.proposeRemaining && !setup_.link.counter.isEmpty())
+    if (setup_.proposed)
+        quantity = setup_.proposed(served);
+    else if (setup_.proposeRemaining && !setup_.link.counter.isEmpty())
         quantity -= served.number(setup_.link.counter);
     form.quantity()->setText(quantity.toString(2));
     if (!setup_.fills.isEmpty()) {

@@ -122,6 +122,8 @@ struct LinkSetup {
     // The quantity a chosen line proposes: what is still to serve (QTY less the counter), or its
     // whole QTY.
     bool proposeRemaining = true;
+    // Over both: the quantity a chosen line proposes (a return's quantity still out).
+    std::function<store::Decimal(const store::Row& served)> proposed = {};
     // Further fields the served line fills, by the same names (SERIALNOS, UNITCOST, ...).
     QStringList fills = {};
     // The message when no served line is named; "" lets a line name none.

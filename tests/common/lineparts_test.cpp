@@ -141,6 +141,18 @@ TEST_F(LineBlock, TheJobLineLinkProposesWhatIsLeftAndMovesItsCounterInTheLinesWr
     EXPECT_EQ(line(SaleItems, "001").value("QTY").number(), Decimal(1));
 }
 
+TEST_F(LineBlock, TheLinkMayProposeAQuantityOfTheKindsOwn)
+{
+    addJobLine(7, RentalItems, "001", 5, 2);
+    LinkSetup link{.link = noteLink(), .pick = {}, .proposed = [](const store::Row& served) {
+                       return served.number("DELIVERED") - Decimal(1);
+                   }};
+    LineForm form(kind(RentalItems, FormMode::Adding, {linkPart(link)}), FormMode::Adding, &list());
+    support::typeInto(&form, "JobItemNo", "1");
+    form.part<LinkPart>()->itemLeft(form);
+    EXPECT_EQ(text(&form, "Qty"), "1.00") << "the kind's quantity, not QTY less the counter";
+}
+
 TEST_F(LineBlock, ACounterThatCannotMoveLeavesTheLineUnwritten)
 {
     addJobLine(7, SaleItems, "001", 5, 9999);  // DELIVERED is N7,2: no room for 5 more
