@@ -9,9 +9,9 @@
 #include "jobs/jobs.h"
 #include "report/report.h"
 #include "support/modal_driver.h"
+#include "support/pdf.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace returnstest;
@@ -19,23 +19,6 @@ using despatch::JOBRENTALRETURNS;
 using despatch::RENTALRETURNS;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void page(const QString& pdf, int number, const QString& name)
-{
-    QDir().mkpath(Pictures);
-    const QString png = QDir(Pictures).filePath(name);
-    run("pdftoppm",
-        {"-png", "-r", "70", "-f", QString::number(number), "-l", QString::number(number), "-singlefile", pdf, png});
-    EXPECT_TRUE(QFile::exists(png + ".png")) << name.toStdString();
-}
 
 class ReturnPrint : public ReturnsTest {
 protected:
@@ -77,8 +60,8 @@ TEST_F(ReturnPrint, TheNoteListsWhatCameBackUnderTheFirmAndTheCustomer)
         support::child<QToolButton>(&list, "PDFReturn")->click();
         const QString file = acrobatFile("RETURNNOTE", documentNumber(4));
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
-        fromRegister = run("pdftotext", {"-layout", file, "-"});
-        page(file, 1, "RETURNNOTE");
+        fromRegister = support::pdfText(file);
+        EXPECT_FALSE(support::pdfPagePng(file, 1, Pictures, "RETURNNOTE").isEmpty());
         QFile::remove(file);
     }
     const QStringList order = {"Drilling Services Ltd",
@@ -126,7 +109,7 @@ TEST_F(ReturnPrint, TheNoteListsWhatCameBackUnderTheFirmAndTheCustomer)
     });
     EXPECT_TRUE(support::clickButton(&jobList, "RentalReturnNotes"));
     jobs::jobDocumentLists() = {};
-    EXPECT_EQ(run("pdftotext", {"-layout", acrobatFile("RETURNNOTE", documentNumber(4)), "-"}), fromRegister);
+    EXPECT_EQ(support::pdfText(acrobatFile("RETURNNOTE", documentNumber(4))), fromRegister);
 }
 
 TEST_F(ReturnPrint, ALongNoteRepeatsItsHeadingsAndKeepsTheSignatureBlockWhole)
@@ -139,14 +122,14 @@ TEST_F(ReturnPrint, ALongNoteRepeatsItsHeadingsAndKeepsTheSignatureBlockWhole)
     world.messages.answer(platform::Answer::Ok);
     support::child<QToolButton>(&list, "PDFReturn")->click();
     const QString file = acrobatFile("RETURNNOTE", documentNumber(4));
-    const QString text = run("pdftotext", {"-layout", file, "-"});
+    const QString text = support::pdfText(file);
     const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages.at(1).contains("Product No.")) << "the headings again";
     EXPECT_TRUE(text.contains(QString("Page 2 of %1").arg(pages.size())));
     const QString last = pages.last();
     EXPECT_TRUE(last.contains("Received by") && last.contains("Signature")) << "the block whole on the last page";
-    page(file, 2, "RETURNNOTE-page2");
+    EXPECT_FALSE(support::pdfPagePng(file, 2, Pictures, "RETURNNOTE-page2").isEmpty());
 }
 
 }  // namespace
