@@ -296,6 +296,12 @@ void Form::showEvent(QShowEvent* event)
     if (menu_)
         for (QAction* pad : menu_->actions())
             pad->setText(shared.take(pad->property("caption").toString()));
+    // A wrapped text needs more height at the form's width than its size hint gave it.
+    if (layout() && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (height() < needed)
+            resize(width(), needed);
+    }
     // A form that has not placed its focus opens on its first control.
     if (!focusWidget())
         for (QWidget* stop : tabStops())
