@@ -10,7 +10,10 @@
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
 #include "invoicing/accounts/accountforms.h"
+#include "jobs/jobrules.h"
 #include "jobs/jobs.h"
+#include "purchasing/narratives.h"
+#include "purchasing/orders.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/entryfields.h"
@@ -40,6 +43,11 @@ void installHooks(MainWindow& window)
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
+    forms.ORDERS = {[] { purchasing::ORDERS().exec(); }, purchasing::ORDERS::workTables()};
+    jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
+    utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
+        purchasing::DEFAULTORDERNARRATIVES(parent).exec();
+    };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };

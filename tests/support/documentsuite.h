@@ -40,6 +40,8 @@ struct DocumentSuiteKind {
     QString changedField = QStringLiteral("WELL");
     // Rows the kind needs before its forms open (reference data), written through the set's folder.
     std::function<void(const QString& folder)> prepare = {};
+    // The number is taken at the save whatever the number box shows (a purchase order's).
+    bool numberTakenAtSave = false;
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -140,7 +142,7 @@ TEST_P(DocumentSuite, ANumberTakenMeanwhileGoesUnderTheNextFree)
     append(kind().headers, {{"CODE", documentNumber(3)}});
     std::unique_ptr<DocumentRegister> list = GetParam().openRegister();
     std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
-    if (!form->numberBox() || !form->numberBox()->isEnabled())
+    if (!form->numberBox() || !form->numberBox()->isEnabled() || GetParam().numberTakenAtSave)
         GTEST_SKIP() << "the number is given at the save";
     EXPECT_EQ(form->numberBox()->text(), documentNumber(4));
     append(kind().headers, {{"CODE", documentNumber(4)}});  // another workstation saved first
