@@ -9,6 +9,7 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
 #include "jobs/jobrules.h"
 #include "jobs/jobs.h"
@@ -16,7 +17,7 @@
 #include "purchasing/orders.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
-#include "shell/entryfields.h"
+#include "shell/aboutbox.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
@@ -43,6 +44,8 @@ void installHooks(MainWindow& window)
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
+    forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
+    jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
     forms.ORDERS = {[] { purchasing::ORDERS().exec(); }, purchasing::ORDERS::workTables()};
     jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
     utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {

@@ -67,7 +67,7 @@ OrderForm::OrderForm(OrderFormKind kind, const QString& jobNo, QWidget* parent)
     const bool copying = kind == OrderFormKind::Copy;
     const bool jobMode = !job_.isEmpty();
     if (copying) {
-        whenLeft(addCopyFrom("Orders", [this] { pickSource(); }), [this] { copyFromLeft(); });
+        whenLeft(addCopyFrom("Orders", document().word, [this] { pickSource(); }), [this] { copyFromLeft(); });
     } else if (jobMode) {
         // The order's own number is taken on Save; the box shows whose order it is.
         addFixed("OrderJobNo", "Job No.")->setText(fieldKey(job_, documentNumberWidth));

@@ -8,7 +8,7 @@
 #include "store/keepplace.h"
 #include "store/registry.h"
 
-#include <QVariantList>
+#include <QStringList>
 
 namespace purchasing {
 
@@ -36,11 +36,11 @@ void completeOrder(report::Document& document)
     QVariantMap& header = document.header;
     header.insert("CURRENCYNAME", currencyName(header.value("CURRENCY").toString()));
 
-    QVariantList documents;
+    QStringList documents;
     for (const Narrative& each : narratives())
         if (header.value(each.field).toBool())
-            documents << QVariantMap{{"NAME", each.tick}};
-    header.insert("DOCUMENTS", documents);
+            documents << each.tick;
+    header.insert("DOCUMENTS", documents.join(u'\n'));
     header.insert("HASDOCUMENTS", !documents.isEmpty());
 
     store::Decimal total;

@@ -58,8 +58,10 @@ public:
         more.insert("ORDERNO", orderNo(order));
         more.insert("ITEMTYPE", "ASA");
         more.insert("ITEMNO", itemNo);
-        more.insert("QTY", n(qty));
-        more.insert("RECEIVED", n(received));
+        if (!more.contains("QTY"))
+            more.insert("QTY", n(qty));
+        if (!more.contains("RECEIVED"))
+            more.insert("RECEIVED", n(received));
         if (!more.contains("DESCRIP"))
             more.insert("DESCRIP", "Item " + itemNo);
         append("TVKODT", more);
