@@ -67,7 +67,7 @@ OrderForm::OrderForm(OrderFormKind kind, const QString& jobNo, QWidget* parent)
     const bool copying = kind == OrderFormKind::Copy;
     const bool jobMode = !job_.isEmpty();
     if (copying) {
-        whenLeft(addCopyFrom("Orders", document().word, [this] { pickSource(); }), [this] { copyFromLeft(); });
+        whenLeft(addCopyFrom("Orders", [this] { pickSource(); }), [this] { copyFromLeft(); });
     } else if (jobMode) {
         // The order's own number is taken on Save; the box shows whose order it is.
         addFixed("OrderJobNo", "Job No.")->setText(fieldKey(job_, documentNumberWidth));
@@ -96,6 +96,7 @@ OrderForm::OrderForm(OrderFormKind kind, const QString& jobNo, QWidget* parent)
         setRowShown(jobRow, false);
 
     customer_ = addText("CUSTOMER", "Customer", 8, true);
+    customer_->setMaximumWidth(customer_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMM")) + 16);
     selectOnEntry(customer_);
     bind("CUSTOMER", customer_, {.upperCase = true});
     whenLeft(customer_, [this] { customerLeft(); });
