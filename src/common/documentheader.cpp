@@ -134,7 +134,7 @@ DocumentNumberBox* DocumentHeader::addNumber(const QString& name, const QString&
     return box;
 }
 
-void DocumentHeader::addCompanyBoxes()
+void DocumentHeader::addCompanyBoxes(bool phones)
 {
     auto codeRow = [this](const QString& name, const QString& label, const QString& button,
                           void (DocumentHeader::*pick)()) {
@@ -160,11 +160,13 @@ void DocumentHeader::addCompanyBoxes()
                        &DocumentHeader::pickContact);
     whenLeft(company_, [this] { companyLeft(); });
     whenLeft(contact_, [this] { contactLeft(); });
-    telNo_ = form_->addText(QStringLiteral("TelNo"), QStringLiteral("Tel No."), 30, true);
-    mobNo_ = form_->addText(QStringLiteral("MobNo"), QStringLiteral("Mob No."), 30, true);
-    email_ = form_->addText(QStringLiteral("EMail"), QStringLiteral("EMail"), 50);
-    for (QLineEdit* box : {telNo_, mobNo_, email_})
-        selectOnEntry(box);
+    if (phones) {
+        telNo_ = form_->addText(QStringLiteral("TelNo"), QStringLiteral("Tel No."), 30, true);
+        mobNo_ = form_->addText(QStringLiteral("MobNo"), QStringLiteral("Mob No."), 30, true);
+        email_ = form_->addText(QStringLiteral("EMail"), QStringLiteral("EMail"), 50);
+        for (QLineEdit* box : {telNo_, mobNo_, email_})
+            selectOnEntry(box);
+    }
     address_ = new QPlainTextEdit(form_);
     address_->setObjectName(QStringLiteral("Address"));
     address_->setTabChangesFocus(true);
@@ -173,9 +175,11 @@ void DocumentHeader::addCompanyBoxes()
 
     form_->bind(fields().field, company_, {.upperCase = true});
     form_->bind(QStringLiteral("CONTACT"), contact_, {.upperCase = true});
-    form_->bind(QStringLiteral("TELNO"), telNo_, {.upperCase = true});
-    form_->bind(QStringLiteral("MOBNO"), mobNo_, {.upperCase = true});
-    form_->bind(QStringLiteral("EMAIL"), email_);
+    if (phones) {
+        form_->bind(QStringLiteral("TELNO"), telNo_, {.upperCase = true});
+        form_->bind(QStringLiteral("MOBNO"), mobNo_, {.upperCase = true});
+        form_->bind(QStringLiteral("EMAIL"), email_);
+    }
     form_->bind(QStringLiteral("ADDRESS"), address_, LineBreaks::CarriageReturns);
 }
 
@@ -279,9 +283,11 @@ void DocumentHeader::contactLeft()
             address_->setPlainText(withLineFeeds(
                 companies.text(contactRule_ == ContactRule::KeepAddressElseDelivery ? "DELADDRESS" : "INVADDRESS")));
     }
-    telNo_->setText(withoutTrailingBlanks(contacts.text("TELNO")));
-    mobNo_->setText(withoutTrailingBlanks(contacts.text("MOBNO")));
-    email_->setText(withoutTrailingBlanks(contacts.text("EMAIL")));
+    if (telNo_) {
+        telNo_->setText(withoutTrailingBlanks(contacts.text("TELNO")));
+        mobNo_->setText(withoutTrailingBlanks(contacts.text("MOBNO")));
+        email_->setText(withoutTrailingBlanks(contacts.text("EMAIL")));
+    }
 }
 
 void DocumentHeader::pickCompany()
@@ -353,7 +359,7 @@ DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, st
     return numberBox_;
 }
 
-void DocumentHeaderForm::addCompanyBoxes() { header_->addCompanyBoxes(); }
+void DocumentHeaderForm::addCompanyBoxes(bool phones) { header_->addCompanyBoxes(phones); }
 
 void DocumentHeaderForm::addWellAndField()
 {
@@ -525,10 +531,22 @@ bool DocumentHeaderForm::saveNew(const QString& wanted, const store::Values& row
     return true;
 }
 
-bool DocumentHeaderForm::saveEdit()
+bool DocumentHeaderForm::saveEdit(const QStringList& alsoTables, const std::function<void()>& alsoWrite)
 {
     store::Table& table = opened(document().headers);
-    const GuardedWrite written = gatherIfUnchanged(table, record_, opened_, headerValues());
+    QList<store::Table*> tables{&table};
+    for (const QString& name : alsoTables)
+        tables << &opened(name);
+    GuardedWrite written;
+    {
+        WriteTogether write(tables);
+        written = gatherIfUnchanged(table, record_, opened_, headerValues());
+        if (written == GuardedWrite::Written) {
+            if (alsoWrite)
+                alsoWrite();
+            write.commit();
+        }
+    }
     if (written != GuardedWrite::Written) {
         refuse("This " + document().word + " has been " + (written == GuardedWrite::Deleted ? "deleted" : "changed")
                + " at another workstation - nothing was saved");

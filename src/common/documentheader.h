@@ -101,8 +101,8 @@ public:
     DocumentNumberBox* addNumber(const QString& name, const QString& label);
     // Customer (with Customers) or Supplier (with Suppliers), Contact (with Contacts), Tel No.,
     // Mob No., EMail and Address, bound to CUSTOMER or SUPPLIER, CONTACT, TELNO, MOBNO, EMAIL and
-    // ADDRESS.
-    void addCompanyBoxes();
+    // ADDRESS; without the telephone numbers and e-mail for a document that keeps none (an invoice).
+    void addCompanyBoxes(bool phones = true);
     // The currency drop-down of every TVKCURR row in code order, bound to CURRENCY.
     QComboBox* addCurrency(const QString& label = QStringLiteral("Currency"));
     // A date box with its calendar button named `calendarName`.
@@ -184,7 +184,7 @@ public:
     // Code labelled "Copy From" with the search button `searchName` beside it (`pick` opens the
     // source picker); the kind says what leaving it does.
     DocumentNumberBox* addCopyFrom(const QString& searchName, std::function<void()> pick);
-    void addCompanyBoxes();
+    void addCompanyBoxes(bool phones = true);
     // Well No. and Field/Region, bound to WELL and CFIELD.
     void addWellAndField();
     // Date Raised with its calendar SCalendar: today when adding.
@@ -237,8 +237,10 @@ protected:
     // so); `alsoWrite` runs inside the same write with `alsoTables` taken after the header table.
     bool saveNew(const QString& wanted, const store::Values& row, const QStringList& alsoTables = {},
                  const std::function<void(const QString& number)>& alsoWrite = {});
-    // Writes the boxes over the row the form opened, unless it was changed or deleted meanwhile.
-    bool saveEdit();
+    // Writes the boxes over the row the form opened, unless it was changed or deleted meanwhile;
+    // `alsoWrite` runs inside the same write, on the header's row, with `alsoTables` taken after
+    // the header table.
+    bool saveEdit(const QStringList& alsoTables = {}, const std::function<void()>& alsoWrite = {});
 
 private:
     HeaderKind kind_;

@@ -54,18 +54,15 @@ std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const st
 // A total in the document's currency: total times rate, to 2 decimals (shown, never stored).
 store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal& rate);
 
-// The charge of a hire period, calendar days from `start` to `end`: on the 'Total Price' basis
-// the price per day alone; with other charges (not 0) those times the quantity for the first day,
-// and the days after the second at the price per day; else every day of the period at the price
-// per day, times the quantity. An empty date counts no day. Nothing for the total when it does not
-// fit N(12,2). The caption says how it was charged: "(5 Days)", "(First Day plus 4 Days)",
-// "(First Day Only)", "(Fixed Price Only)".
+// The charge of a hire period as the kind's rule works it out (a rental invoice line's day charge,
+// invoicing/hirecharge.h): the total and the caption saying how it was charged ("(5 Days)",
+// "(First Day plus 4 Days)", "(First Day Only)", "(Fixed Price Only)"), or, with no total, why a
+// save is refused.
 struct HireCharge {
     std::optional<store::Decimal> total;
     QString caption;
+    QString refusal;
 };
-HireCharge hireCharge(const store::Decimal& perDay, const store::Decimal& quantity, const store::Decimal& otherCharges,
-                      const QDate& start, const QDate& end, bool totalPrice);
 
 // A serial-number text (lines ended by CR LF) with a serial number chosen from the asset picker
 // added on a line of its own: a CR LF first when the text does not end with one.

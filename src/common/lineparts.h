@@ -12,7 +12,7 @@
 //         served line's counter moved by the new less the stored quantity in the line's own write
 //     serialNumbersPart({...})                             serial numbers with the two asset buttons
 //     vatBandPart({...})                                   the VAT band and the rate it stores
-//     hireDatesPart()                                      start and end dates and the day charge
+//     hireDatesPart(charge)                                start and end dates and the kind's day charge
 //     countedLinePart({"DELIVERED", ...})                  a line others count on: its counters kept
 //                                                          as stored and the quantity held above them
 //
@@ -20,6 +20,7 @@
 // them in.
 
 #include "common/documentkind.h"
+#include "common/documentrules.h"
 #include "common/lineform.h"
 
 #include <QDate>
@@ -53,7 +54,8 @@ public:
 
     // The line's total from the boxes; nothing when it does not fit the total field.
     std::optional<store::Decimal> total(const LineForm& form) const;
-    // Another rule for the total (the day charge of a hire period).
+    // Another rule for the total (the day charge of a hire period); the part that sets it refuses
+    // a save the rule gives no total for.
     void setTotalRule(std::function<std::optional<store::Decimal>()> rule) { rule_ = std::move(rule); }
     store::Decimal unitCost() const;
     store::Decimal rate() const;
@@ -76,7 +78,7 @@ LinePartMaker requiredByPart();
 
 class OtherChargesPart : public LinePart {
 public:
-    OtherChargesPart() : LinePart(LineSlot::AfterDescription) {}
+    explicit OtherChargesPart(bool negative) : LinePart(LineSlot::AfterDescription), negative_(negative) {}
     void build(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
     void productChosen(LineForm& form, const store::Row* product) override;
@@ -84,10 +86,12 @@ public:
     store::Decimal otherCharges() const;
 
 private:
+    bool negative_;
     QLineEdit* mobCost_ = nullptr;
     QLineEdit* currencyMobCost_ = nullptr;
 };
-LinePartMaker otherChargesPart();
+// `negative`: the other charges may be below nothing (an invoice's credit).
+LinePartMaker otherChargesPart(bool negative = false);
 
 // What the note buttons put in front of the other charges' details.
 inline const QString PerDayNote = QStringLiteral("'Per Day'");
@@ -185,15 +189,27 @@ private:
 };
 LinePartMaker serialNumbersPart(SerialSetup setup);
 
+// The VAT band drop-down of the header and line forms: the bands of TVKPM's "V" rows in code
+// order, code and description shown, the code its value; a band may be typed, two capitals.
+QComboBox* vatBandBox(QWidget* parent);
+// The band chosen or typed (without its description), and the band shown.
+QString vatBandIn(const QComboBox* box);
+void showVatBand(QComboBox* box, const QString& band);
+// Whether the band has its "V" row, which gives its rate; and what a form says when it has not.
+bool knownVatBand(const QString& band);
+QString unknownVatBand(const QString& band);
+
 struct VatSetup {
     QString required = QStringLiteral("You must complete the VAT Band.");  // "" lets it be empty
 };
 
+// A band that is given must be one of the bands: its rate is the line's VAT.
 class VatBandPart : public LinePart {
 public:
     explicit VatBandPart(VatSetup setup) : LinePart(LineSlot::AfterDescription), setup_(std::move(setup)) {}
     void build(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
+    void servedLineTaken(LineForm& form, const store::Table& header) override { start(form, header); }
     bool check(LineForm& form) override;
     void complete(const LineForm& form, store::Values& row) const override;
     QString band() const;
@@ -204,20 +220,33 @@ private:
 };
 LinePartMaker vatBandPart(VatSetup setup = {});
 
+// The kind's day charge of a hire period (it lies above common).
+using HireChargeRule = std::function<HireCharge(const store::Decimal& perDay, const store::Decimal& quantity,
+                                                const store::Decimal& otherCharges, const QDate& start,
+                                                const QDate& end, bool totalPrice)>;
+
+// Start and End Date, the first of this month and today on a new line (and again when a served
+// line is taken), the day caption, and the total by the kind's rule; a period the rule refuses is
+// not saved.
 class HireDatesPart : public LinePart {
 public:
-    HireDatesPart() : LinePart(LineSlot::AfterDescription) {}
+    explicit HireDatesPart(HireChargeRule charge) : LinePart(LineSlot::AfterDescription), charge_(std::move(charge)) {}
     void build(LineForm& form) override;
     void joined(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
+    void servedLineTaken(LineForm& form, const store::Table& header) override { start(form, header); }
     void recalculate(LineForm& form) override;
+    bool check(LineForm& form) override;
+
+    HireCharge charge(const LineForm& form) const;
 
 private:
+    HireChargeRule charge_;
     DateBox* start_ = nullptr;
     DateBox* end_ = nullptr;
     QLabel* days_ = nullptr;
     LineForm* form_ = nullptr;
 };
-LinePartMaker hireDatesPart();
+LinePartMaker hireDatesPart(HireChargeRule charge);
 
 LinePartMaker countedLinePart(const QStringList& counters);

@@ -258,41 +258,102 @@ TEST_F(LineBlock, TheVatBandAndTheRateItStores)
     EXPECT_EQ(line(SaleItems, "002").value("VATRATE").number(), Decimal(0));
 }
 
-TEST_F(LineBlock, HireDatesChargeTheDays)
+TEST_F(LineBlock, ATakenServedLineStartsTheBandAndDatesAgainAndKeepsItsPricesUntilTheCodeChanges)
 {
+    append("TVKPM", {{"DESIGNATOR", "V"}, {"CODE", "S"}, {"PARAMCURR1", Decimal(20)}});
+    append("TVKPM", {{"DESIGNATOR", "V"}, {"CODE", "Z"}, {"PARAMCURR1", Decimal(0)}});
+    addJobLine(7, RentalItems, "002", 5, 1, {{"PRODUCTNO", "GAUGE"}, {"UNITCOST", Decimal(12)}});
+    const HireChargeRule anyPeriod = [](const Decimal& perDay, const Decimal&, const Decimal&, const QDate&,
+                                        const QDate&, bool) {
+        return HireCharge{perDay, "(Days)", {}};
+    };
+    LineKind rental = kind(RentalItems, FormMode::Adding,
+                           {linkPart({.link = noteLink(), .proposeRemaining = false, .fills = {"UNITCOST"}}),
+                            pricingPart(), vatBandPart(), hireDatesPart(anyPeriod)});
+    rental.refill = ProductRefill::WhenChangedHere;
+    rental.negativeQuantity = true;
+    LineForm form(rental, FormMode::Adding, &list());
+    auto* band = support::child<QComboBox>(&form, "VatBand");
+    auto* start = support::child<DateBox>(&form, "StartDate");
+    showVatBand(band, "Z");
+    start->setDate({2024, 2, 10});
+    support::typeInto(&form, "JobItemNo", "2");
+    form.part<LinkPart>()->itemLeft(form);
+    EXPECT_EQ(text(&form, "Qty"), "5.00") << "the served line's whole quantity";
+    EXPECT_EQ(text(&form, "UnitCost"), "12.00");
+    EXPECT_EQ(form.part<VatBandPart>()->band(), "S") << "the document's band again";
+    EXPECT_EQ(start->date(), QDate(2024, 3, 1)) << "the first of this month again";
+    const struct {
+        const char* code;
+        const char* unitCost;
+    } leaves[] = {{"GAUGE", "12.00"}, {"NOSUCH", "0.00"}, {"GAUGE", "310.00"}};
+    for (const auto& c : leaves) {
+        SCOPED_TRACE(c.code);
+        support::typeInto(&form, "PRODUCTNO", c.code);
+        form.productLeft();
+        EXPECT_EQ(text(&form, "UnitCost"), c.unitCost) << "refilled only when the code was changed here";
+    }
+    support::typeInto(&form, "Qty", "-2");
+    EXPECT_EQ(text(&form, "Qty"), "-2") << "a credit's quantity";
+    band->setEditText("Q");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(lastMessage(), "Problem: The VAT Band 'Q' is not one of the VAT Rates - nothing was saved");
+    EXPECT_EQ(form.focusWidget(), band);
+    EXPECT_TRUE(noteLines(1).isEmpty());
+    showVatBand(band, "S");
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(line(RentalItems, "001").value("QTY").number(), Decimal(-2));
+    EXPECT_EQ(line(RentalItems, "001").value("VATRATE").number(), Decimal(20));
+}
+
+TEST_F(LineBlock, HireDatesChargeTheDaysByTheKindsRule)
+{
+    // A kind's rule: every day of the period; no period without both dates the right way round.
+    const HireChargeRule everyDay = [](const Decimal& perDay, const Decimal& quantity, const Decimal&,
+                                       const QDate& start, const QDate& end, bool) {
+        if (start.isNull() || end.isNull() || end < start)
+            return HireCharge{{}, {}, "No such period"};
+        const qint64 days = start.daysTo(end) + 1;
+        return HireCharge{Decimal(days) * perDay * quantity, QString("(%1 Days)").arg(days), {}};
+    };
     LineForm form(kind(RentalItems, FormMode::Adding,
-                       {pricingPart({.unitCaption = "Per Day"}), otherChargesPart(), hireDatesPart()}),
+                       {pricingPart({.unitCaption = "Per Day"}), otherChargesPart(), hireDatesPart(everyDay)}),
                   FormMode::Adding, &list());
     auto* start = support::child<DateBox>(&form, "StartDate");
     auto* end = support::child<DateBox>(&form, "EndDate");
     EXPECT_EQ(start->date(), QDate(2024, 3, 1)) << "the first of this month";
     EXPECT_EQ(end->date(), QDate(2024, 3, 31)) << "today";
     EXPECT_TRUE(form.findChild<QWidget*>("ECalendar"));
+    support::typeInto(&form, "UnitCost", "10");
+    support::typeInto(&form, "Qty", "2");
     const struct {
-        const char* otherCharges;
-        bool totalPrice;
+        QDate start, end;
         const char* total;
         const char* caption;
     } cases[] = {
-        {"0", false, "100.00", "(5 Days)"},
-        {"50", false, "180.00", "(First Day plus 4 Days)"},
-        {"50", true, "10.00", "(Fixed Price Only)"},
+        {{2024, 3, 1}, {2024, 3, 5}, "100.00", "(5 Days)"},
+        {{2024, 3, 5}, {2024, 3, 1}, "", ""},
+        {{}, {2024, 3, 1}, "", ""},
     };
-    start->setDate({2024, 3, 1});
-    end->setDate({2024, 3, 5});
-    support::typeInto(&form, "UnitCost", "10");
-    support::typeInto(&form, "Qty", "2");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        support::typeInto(&form, "MobCost", c.otherCharges);
-        support::child<QCheckBox>(&form, "FixedPrice")->setChecked(c.totalPrice);
+        start->setDate(c.start);
+        end->setDate(c.end);
         form.recalculate();
         EXPECT_EQ(text(&form, "TotalCost"), c.total);
         EXPECT_EQ(support::child<QLabel>(&form, "DayCaption")->text(), c.caption);
     }
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(lastMessage(), "Problem: No such period");
+    EXPECT_EQ(form.focusWidget(), start) << "the empty date";
+    EXPECT_EQ(noteLines(1), QStringList{}) << "a refused period is not saved";
+    start->setDate({2024, 3, 1});
+    end->setDate({2024, 3, 5});
     EXPECT_TRUE(support::clickButton(&form, "Save"));
     const store::Values saved = line(RentalItems, "001");
-    EXPECT_EQ(saved.value("TOTALCOST").number(), Decimal(10));
+    EXPECT_EQ(saved.value("TOTALCOST").number(), Decimal(100));
     EXPECT_EQ(saved.value("STARTDT").date(), QDate(2024, 3, 1));
     EXPECT_EQ(saved.value("ENDDT").date(), QDate(2024, 3, 5));
 }

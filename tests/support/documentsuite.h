@@ -40,6 +40,9 @@ struct DocumentSuiteKind {
     QString changedField = QStringLiteral("WELL");
     // Rows the kind needs before its forms open (reference data), written through the set's folder.
     std::function<void(const QString& folder)> prepare = {};
+    // Questions a new document's save asks once its checks pass (take the remaining items?),
+    // each answered No.
+    int questionsOnSave = 0;
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -95,12 +98,18 @@ public:
             GetParam().prepare(dataSet);
     }
     const DocumentKind& kind() const { return GetParam().document; }
+    void answerSaveQuestions()
+    {
+        for (int i = 0; i < GetParam().questionsOnSave; ++i)
+            world.messages.answer(platform::Answer::No);
+    }
     QStringList stored() const { return codes(kind().headers); }
     // A document saved through the add form; its number.
     QString raise(DocumentRegister* list)
     {
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list);
         fillRequired(form.get());
+        answerSaveQuestions();
         world.messages.answer(platform::Answer::Ok);  // for a renumbering; unused answers do no harm
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         return form->number();
@@ -128,7 +137,8 @@ TEST_P(DocumentSuite, TheChecksComeInOrder)
             qobject_cast<QLineEdit*>(required.box)
                 ->setText(dynamic_cast<DocumentNumberBox*>(required.box) ? "7" : "ABC");
     }
-    const std::size_t told = world.messages.shown().size();
+    const std::size_t told = world.messages.shown().size() + GetParam().questionsOnSave;
+    answerSaveQuestions();
     world.messages.answer(platform::Answer::Ok);  // for a renumbering
     EXPECT_TRUE(clickButton(form.get(), "Save"));
     EXPECT_EQ(world.messages.shown().size(), told) << lastMessage().toStdString();
@@ -224,6 +234,7 @@ TEST_P(DocumentSuite, DISABLED_SaveAtOnce)
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
         fillRequired(form.get());
         QThread::msleep(2);  // the user typing while the other saves
+        answerSaveQuestions();
         world.messages.answer(platform::Answer::Ok);  // for a renumbering
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         EXPECT_FALSE(form->number().isEmpty());
