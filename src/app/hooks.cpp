@@ -13,7 +13,7 @@
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
-#include "shell/entryfields.h"
+#include "shell/aboutbox.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"

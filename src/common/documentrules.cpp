@@ -94,6 +94,20 @@ std::optional<QString> itemNumberEntry(const QString& typed)
     return whole.toString().rightJustified(itemNumberWidth, u'0');
 }
 
+std::optional<store::Decimal> quantityEntry(const QString& typed)
+{
+    const QString entry = typed.trimmed();
+    if (entry.isEmpty())
+        return store::Decimal();
+    const std::optional<store::Decimal> number = store::Decimal::parse(entry);
+    if (!number || number->sign() < 0)
+        return std::nullopt;
+    const store::Decimal quantity = number->rounded(2);
+    if (quantity > store::Decimal::fromString(u"9999.99"))
+        return std::nullopt;
+    return quantity;
+}
+
 std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const store::Decimal& quantity, bool totalPrice)
 {
     try {

@@ -167,7 +167,7 @@ void PricingPart::recalculate(LineForm& form)
 
 bool PricingPart::check(LineForm& form)
 {
-    // A total by another rule is checked by the part that gave it.
+    // Another rule's part says what it refuses.
     if (rule_ || total(form))
         return true;
     refuse("The Total Cost would be above 999999999.99 - nothing was saved");
@@ -289,7 +289,9 @@ void LinkPart::itemLeft(LineForm& form)
     form.takeProduct(served.text("PRODUCTNO"));
     form.description()->setPlainText(memoText(served, "DESCRIP"));
     store::Decimal quantity = served.number("QTY");
-    if (setup_.proposeRemaining && !setup_.link.counter.isEmpty())
+    if (setup_.proposed)
+        quantity = setup_.proposed(served);
+    else if (setup_.proposeRemaining && !setup_.link.counter.isEmpty())
         quantity -= served.number(setup_.link.counter);
     form.quantity()->setText(quantity.toString(2));
     if (!setup_.fills.isEmpty()) {
@@ -505,34 +507,8 @@ void HireDatesPart::build(LineForm& form)
 
 void HireDatesPart::joined(LineForm& form)
 {
-    PricingPart* pricing = form.part<PricingPart>();
-    if (!pricing)
-        return;
-    pricing->setTotalRule([this, &form] { return charge(form).total; });
-}
-
-HireCharge HireDatesPart::charge(const LineForm& form) const
-{
-    const PricingPart* pricing = form.part<PricingPart>();
-    const OtherChargesPart* other = form.part<OtherChargesPart>();
-    return charge_(pricing ? pricing->unitCost() : store::Decimal(), LineForm::number(form.quantity()),
-                   other ? other->otherCharges() : store::Decimal(), start_->date(), end_->date(),
-                   pricing && pricing->totalPrice());
-}
-
-bool HireDatesPart::check(LineForm& form)
-{
-    const HireCharge charged = charge(form);
-    if (charged.total)
-        return true;
-    refuse(charged.refusal);
-    if (start_->date().isNull())
-        start_->setFocus();
-    else if (end_->date().isNull() || end_->date() < start_->date())
-        end_->setFocus();
-    else
-        form.quantity()->setFocus();
-    return false;
+    if (PricingPart* pricing = form.part<PricingPart>())
+        pricing->setTotalRule([this, &form] { return charge(form).total; });
 }
 
 void HireDatesPart::start(LineForm&, const store::Table&)
@@ -542,6 +518,28 @@ void HireDatesPart::start(LineForm&, const store::Table&)
     end_->setDate(today);
 }
 
+PeriodCharge HireDatesPart::charge(const LineForm& form) const
+{
+    const PricingPart* pricing = form.part<PricingPart>();
+    const OtherChargesPart* other = form.part<OtherChargesPart>();
+    if (!charge_)
+        return {};
+    return charge_(pricing ? pricing->unitCost() : store::Decimal(), LineForm::number(form.quantity()),
+                   other ? other->otherCharges() : store::Decimal(), start_->date(), end_->date(),
+                   pricing && pricing->totalPrice());
+}
+
 void HireDatesPart::recalculate(LineForm& form) { days_->setText(charge(form).caption); }
 
-LinePartMaker hireDatesPart(HireChargeRule charge) { return maker<HireDatesPart>(charge); }
+bool HireDatesPart::check(LineForm& form)
+{
+    const PeriodCharge period = charge(form);
+    if (period.refusal.isEmpty() && period.total)
+        return true;
+    refuse(period.refusal.isEmpty() ? QStringLiteral("The Total Cost would be above 999999999.99 - nothing was saved")
+                                    : period.refusal);
+    start_->setFocus();
+    return false;
+}
+
+LinePartMaker hireDatesPart(PeriodChargeRule charge) { return maker<HireDatesPart>(charge); }

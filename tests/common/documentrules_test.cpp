@@ -71,6 +71,21 @@ TEST(ItemNumberEntry, WholeNumberOfThreeDigits)
         EXPECT_EQ(itemNumberEntry(c.typed), c.held) << c.typed;
 }
 
+TEST(QuantityEntry, ANumberFromNothingTo9999)
+{
+    const struct {
+        const char* typed;
+        std::optional<QString> held;
+    } cases[] = {
+        {"3", "3.00"},     {" 2.5 ", "2.50"},     {"0", "0.00"},        {"", "0.00"},         {"9999.99", "9999.99"},
+        {"1.005", "1.01"}, {"abc", std::nullopt}, {"3a", std::nullopt}, {"-1", std::nullopt}, {"10000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Decimal> quantity = quantityEntry(c.typed);
+        EXPECT_EQ(quantity ? std::optional<QString>(quantity->toString(2)) : std::nullopt, c.held) << c.typed;
+    }
+}
+
 TEST(LineTotal, ExactAndRefusedWhenTooWide)
 {
     const struct {

@@ -4,9 +4,11 @@
 #include "support/widgets.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,10 +113,16 @@ void expectEveryFormKeeps(QWidget* form)
     if (!dynamic_cast<Form*>(form) || !form->isVisible())
         return;
     const std::string name = form->objectName().toStdString();
+    // As the form is laid out once what a test did meanwhile (a text typed) has been seen to.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // What the form needs: it opens no larger than the screen allows, unless it cannot be smaller.
     const QSize size = form->minimumSize().expandedTo(form->minimumSizeHint());
     EXPECT_LE(size.width(), Screen.width()) << name << " is wider than a 1366-pixel screen";
     EXPECT_LE(size.height(), Screen.height()) << name << " is taller than a 768-pixel screen";
+    // Sized to its texts: a wrapped text has the height it needs at the form's width.
+    if (QLayout* layout = form->layout(); layout && layout->hasHeightForWidth())
+        EXPECT_GE(form->height(), layout->totalHeightForWidth(form->width())) << name << " cuts its texts short";
+    EXPECT_GE(form->height(), form->minimumSizeHint().height()) << name << " cuts its controls short";
 
     const auto* menu = form->findChild<QMenuBar*>(QStringLiteral("SystemMenu"), Qt::FindDirectChildrenOnly);
     if (!menu)
