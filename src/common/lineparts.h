@@ -36,7 +36,8 @@ class QLabel;
 class DateBox;
 
 struct PricingSetup {
-    QString priceField = QStringLiteral("SELLPRICE");  // the product's price the unit cost takes
+    // The product's price the unit cost takes; empty: the unit cost is typed (a buyer's line).
+    QString priceField = QStringLiteral("SELLPRICE");
     QString unitCaption = QStringLiteral("Unit Cost");  // "Per Day" on rental lines
     bool negative = false;  // a unit cost may be below nothing (an invoice's credit)
 };
@@ -54,7 +55,8 @@ public:
 
     // The line's total from the boxes; nothing when it does not fit the total field.
     std::optional<store::Decimal> total(const LineForm& form) const;
-    // Another rule for the total (the day charge of a hire period).
+    // Another rule for the total (the day charge of a hire period); the part that sets it refuses
+    // a save the rule gives no total for.
     void setTotalRule(std::function<std::optional<store::Decimal>()> rule) { rule_ = std::move(rule); }
     store::Decimal unitCost() const;
     store::Decimal rate() const;
@@ -77,7 +79,7 @@ LinePartMaker requiredByPart();
 
 class OtherChargesPart : public LinePart {
 public:
-    OtherChargesPart() : LinePart(LineSlot::AfterDescription) {}
+    explicit OtherChargesPart(bool negative) : LinePart(LineSlot::AfterDescription), negative_(negative) {}
     void build(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
     void productChosen(LineForm& form, const store::Row* product) override;
@@ -85,10 +87,12 @@ public:
     store::Decimal otherCharges() const;
 
 private:
+    bool negative_;
     QLineEdit* mobCost_ = nullptr;
     QLineEdit* currencyMobCost_ = nullptr;
 };
-LinePartMaker otherChargesPart();
+// `negative`: the other charges may be below nothing (an invoice's credit).
+LinePartMaker otherChargesPart(bool negative = false);
 
 // What the note buttons put in front of the other charges' details.
 inline const QString PerDayNote = QStringLiteral("'Per Day'");
@@ -174,6 +178,8 @@ public:
     explicit SerialNumbersPart(SerialSetup setup) : LinePart(LineSlot::AfterComment), setup_(std::move(setup)) {}
     void build(LineForm& form) override;
     void complete(const LineForm& form, store::Values& row) const override;
+    // After Save & Continue the box shows the text as it was stored.
+    void next(LineForm& form) override;
 
     // The two buttons: the assets of the document's customer, or of the firm's own customers,
     // that are ready to go and not reserved today; the one chosen goes on a line of its own.
@@ -188,15 +194,27 @@ private:
 };
 LinePartMaker serialNumbersPart(SerialSetup setup);
 
+// The VAT band drop-down of the header and line forms: the bands of TVKPM's "V" rows in code
+// order, code and description shown, the code its value; a band may be typed, two capitals.
+QComboBox* vatBandBox(QWidget* parent);
+// The band chosen or typed (without its description), and the band shown.
+QString vatBandIn(const QComboBox* box);
+void showVatBand(QComboBox* box, const QString& band);
+// Whether the band has its "V" row, which gives its rate; and what a form says when it has not.
+bool knownVatBand(const QString& band);
+QString unknownVatBand(const QString& band);
+
 struct VatSetup {
     QString required = QStringLiteral("You must complete the VAT Band.");  // "" lets it be empty
 };
 
+// A band that is given must be one of the bands: its rate is the line's VAT.
 class VatBandPart : public LinePart {
 public:
     explicit VatBandPart(VatSetup setup) : LinePart(LineSlot::AfterDescription), setup_(std::move(setup)) {}
     void build(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
+    void servedLineTaken(LineForm& form, const store::Table& header) override { start(form, header); }
     bool check(LineForm& form) override;
     void complete(const LineForm& form, store::Values& row) const override;
     QString band() const;
@@ -226,6 +244,7 @@ public:
     void build(LineForm& form) override;
     void joined(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
+    void servedLineTaken(LineForm& form, const store::Table& header) override { start(form, header); }
     void recalculate(LineForm& form) override;
     bool check(LineForm& form) override;
     PeriodCharge charge(const LineForm& form) const;

@@ -58,6 +58,56 @@ TEST_F(HeaderBlock, TheSupplierSideHasItsOwnTablesAndHandOver)
     EXPECT_EQ(m.CLIENT, "UNTOUCHED");
 }
 
+// A supply note's edit form without the telephone boxes, whose save writes more in its own write.
+class PlainSupplyNoteForm : public DocumentHeaderForm {
+public:
+    PlainSupplyNoteForm(QWidget* parent, std::function<void()> alsoWrite)
+        : DocumentHeaderForm({.document = supplyDocument(), .form = "EDITSUPPLYNOTE", .caption = "Edit Supply Note"},
+                             FormMode::Editing, parent),
+          alsoWrite_(std::move(alsoWrite))
+    {
+        addCompanyBoxes(false);
+        addWellAndField();
+        startValues();
+    }
+
+protected:
+    bool save() override { return saveEdit({"TVKPROD"}, alsoWrite_); }
+
+private:
+    std::function<void()> alsoWrite_;
+};
+
+TEST_F(HeaderBlock, AnEditWritesMoreInItsOwnWriteAndTheCompanyBoxesMayGoWithoutPhones)
+{
+    append("TVKNOTE", {{"CODE", support::documentNumber(1)}, {"SUPPLIER", "ACME"}, {"CONTACT", "SAM"}});
+    NotesRegister list(supplyRegister());
+    ASSERT_TRUE(list.goTo(support::documentNumber(1)));
+    int writes = 0;
+    PlainSupplyNoteForm form(&list, [&] {
+        ++writes;
+        opened("TVKPROD").append({{"CODE", "WRITTEN"}});
+    });
+    for (const char* box : {"TelNo", "MobNo", "EMail"})
+        EXPECT_FALSE(form.findChild<QLineEdit*>(box)) << box;
+    form.header().contactLeft();  // a contact with a telephone, and no box for it
+    support::typeInto(&form, "WELL", "W1");
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(open("TVKPROD").count(), 1);
+    EXPECT_EQ(stored("TVKNOTE", "TVKNOTE1", support::documentNumber(1), "WELL").text().trimmed(), "W1");
+
+    // Changed elsewhere meanwhile: neither the header nor the rest is written.
+    PlainSupplyNoteForm again(&list, [&] { ++writes; });
+    store::Table other = open("TVKNOTE");
+    other.setOrder("TVKNOTE1");
+    ASSERT_TRUE(other.seek(support::documentNumber(1)));
+    other.put("CFIELD", "ELSEWHERE");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&again, "Save"));
+    EXPECT_EQ(writes, 1);
+}
+
 TEST_F(HeaderBlock, TheContactRules)
 {
     const struct {
@@ -183,6 +233,55 @@ TEST_F(HeaderBlock, ANoteRaisedForAJobTakesItsDetailsAndItsRemainingItemsInOneSa
         EXPECT_TRUE(noteLines(2).isEmpty());
         EXPECT_EQ(delivered(7, SaleItems, "001"), Decimal(5));
     }
+}
+
+// A supply note form whose kind says what leaving the supplier does and whether a new number is
+// told.
+class KindedSupplyForm : public DocumentHeaderForm {
+public:
+    KindedSupplyForm(CustomerRule rule, bool tells, QWidget* parent)
+        : DocumentHeaderForm({.document = supplyDocument(),
+                              .form = "ADDSUPPLYNOTE",
+                              .caption = "Add Supply Note",
+                              .customerRule = rule,
+                              .tellsRenumbering = tells},
+                             FormMode::Adding, parent)
+    {
+        require(addNumberBox(), "Note No.");
+        addCompanyBoxes();
+        addCurrency();
+        startValues();
+    }
+};
+
+TEST_F(HeaderBlock, TheCompanysCurrencyWithoutTouchingTheAddress)
+{
+    append("TVKSUPP", {{"CODE", "NOCURR"}, {"INVADDRESS", "9 Mill Lane"}});
+    const struct {
+        const char* supplier;
+        const char* currency;
+    } cases[] = {{"ACME", "NOK"}, {"NOCURR", "GBP"}, {"NOSUCH", "GBP"}};
+    NotesRegister list(supplyRegister());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supplier);
+        KindedSupplyForm form(CustomerRule::CompanyCurrency, true, &list);
+        support::typeInto(&form, "Supplier", c.supplier);
+        form.header().companyLeft();
+        EXPECT_EQ(form.header().currency(), c.currency);
+        EXPECT_EQ(form.header().address()->toPlainText(), "");
+    }
+}
+
+TEST_F(HeaderBlock, AKindMayTakeTheNextFreeNumberWithoutAWord)
+{
+    addNote(3);
+    NotesRegister list(supplyRegister());
+    KindedSupplyForm form(CustomerRule::CurrencyAndAddress, false, &list);
+    EXPECT_EQ(form.numberBox()->text(), support::documentNumber(4));
+    addNote(4);  // another workstation saved first
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_TRUE(world.messages.shown().empty()) << lastMessage().toStdString();
+    EXPECT_EQ(form.number(), support::documentNumber(5));
 }
 
 support::DocumentSuiteKind supplySuite()

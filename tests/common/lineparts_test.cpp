@@ -244,6 +244,27 @@ TEST_F(LineBlock, SerialNumbersFromTheCustomersOrTheFirmsAssets)
     padded.part<SerialNumbersPart>()->boxLeft();
     EXPECT_TRUE(support::clickButton(&padded, "Save"));
     EXPECT_EQ(line(SaleItems, "002").value("SERIALNOS").text(), "SN1            \r\nWEMBA0000000000\r\n");
+
+    // Saved before the box was left: stored in capitals all the same; after Save & Continue the
+    // box shows the text as stored.
+    LineForm next(kind(SaleItems, FormMode::Adding, {serialNumbersPart({.padded = true})}), FormMode::Adding, &list());
+    memo(&next, "SerialNos")->setPlainText("sn2\n");
+    EXPECT_TRUE(support::clickButton(&next, "Continue"));
+    EXPECT_EQ(line(SaleItems, "003").value("SERIALNOS").text(), "SN2            \r\n");
+    EXPECT_EQ(memo(&next, "SerialNos")->toPlainText(), "SN2            \n");
+}
+
+TEST_F(LineBlock, AUnitCostThatIsTypedTakesNoPriceFromTheProduct)
+{
+    for (const auto& [field, expected] : {std::pair{"SELLPRICE", "310.00"}, std::pair{"", "12.00"}}) {
+        SCOPED_TRACE(field);
+        LineForm form(kind(SaleItems, FormMode::Adding, {pricingPart({.priceField = field})}), FormMode::Adding,
+                      &list());
+        support::typeInto(&form, "UnitCost", "12.00");
+        support::typeInto(&form, "PRODUCTNO", "GAUGE");
+        form.productLeft();
+        EXPECT_EQ(text(&form, "UnitCost"), expected);
+    }
 }
 
 TEST_F(LineBlock, TheVatBandAndTheRateItStores)
@@ -268,6 +289,55 @@ TEST_F(LineBlock, TheVatBandAndTheRateItStores)
     EXPECT_TRUE(support::clickButton(&form, "Save"));
     EXPECT_EQ(line(SaleItems, "002").value("VATBAND").text(), "Z ");
     EXPECT_EQ(line(SaleItems, "002").value("VATRATE").number(), Decimal(0));
+}
+
+TEST_F(LineBlock, ATakenServedLineStartsTheBandAndDatesAgainAndKeepsItsPricesUntilTheCodeChanges)
+{
+    append("TVKPM", {{"DESIGNATOR", "V"}, {"CODE", "S"}, {"PARAMCURR1", Decimal(20)}});
+    append("TVKPM", {{"DESIGNATOR", "V"}, {"CODE", "Z"}, {"PARAMCURR1", Decimal(0)}});
+    addJobLine(7, RentalItems, "002", 5, 1, {{"PRODUCTNO", "GAUGE"}, {"UNITCOST", Decimal(12)}});
+    const PeriodChargeRule anyPeriod = [](const Decimal& perDay, const Decimal&, const Decimal&, const QDate&,
+                                          const QDate&, bool) {
+        return PeriodCharge{perDay, "(Days)"};
+    };
+    LineKind rental = kind(RentalItems, FormMode::Adding,
+                           {linkPart({.link = noteLink(), .proposeRemaining = false, .fills = {"UNITCOST"}}),
+                            pricingPart(), vatBandPart(), hireDatesPart(anyPeriod)});
+    rental.refill = ProductRefill::WhenChangedHere;
+    rental.negativeQuantity = true;
+    LineForm form(rental, FormMode::Adding, &list());
+    auto* band = support::child<QComboBox>(&form, "VatBand");
+    auto* start = support::child<DateBox>(&form, "StartDate");
+    showVatBand(band, "Z");
+    start->setDate({2024, 2, 10});
+    support::typeInto(&form, "JobItemNo", "2");
+    form.part<LinkPart>()->itemLeft(form);
+    EXPECT_EQ(text(&form, "Qty"), "5.00") << "the served line's whole quantity";
+    EXPECT_EQ(text(&form, "UnitCost"), "12.00");
+    EXPECT_EQ(form.part<VatBandPart>()->band(), "S") << "the document's band again";
+    EXPECT_EQ(start->date(), QDate(2024, 3, 1)) << "the first of this month again";
+    const struct {
+        const char* code;
+        const char* unitCost;
+    } leaves[] = {{"GAUGE", "12.00"}, {"NOSUCH", "0.00"}, {"GAUGE", "310.00"}};
+    for (const auto& c : leaves) {
+        SCOPED_TRACE(c.code);
+        support::typeInto(&form, "PRODUCTNO", c.code);
+        form.productLeft();
+        EXPECT_EQ(text(&form, "UnitCost"), c.unitCost) << "refilled only when the code was changed here";
+    }
+    support::typeInto(&form, "Qty", "-2");
+    EXPECT_EQ(text(&form, "Qty"), "-2") << "a credit's quantity";
+    band->setEditText("Q");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(lastMessage(), "Problem: The VAT Band 'Q' is not one of the VAT Rates - nothing was saved");
+    EXPECT_EQ(form.focusWidget(), band);
+    EXPECT_TRUE(noteLines(1).isEmpty());
+    showVatBand(band, "S");
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(line(RentalItems, "001").value("QTY").number(), Decimal(-2));
+    EXPECT_EQ(line(RentalItems, "001").value("VATRATE").number(), Decimal(20));
 }
 
 TEST_F(LineBlock, HireDatesChargeThePeriodByTheKindsRule)
