@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -39,6 +40,13 @@ void typeInto(const QWidget* parent, const QString& editName, const QString& tex
     QLineEdit* edit = child<QLineEdit>(parent, editName);
     if (!edit)
         return;
+    // Focus moves, and the box left runs its leave step, only in the active window: a form shown
+    // a moment ago (a modal one the driver has just met) is made active now, as the user's click
+    // into it would.
+    QWidget* window = edit->window();
+    if (window->isVisible() && !window->isActiveWindow()
+        && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == window))
+        QApplication::setActiveWindow(window);
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty())
