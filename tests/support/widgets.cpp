@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyleOptionHeader>
 #include <QTest>
 
 namespace support {
@@ -123,6 +125,25 @@ QWidget* focusOf(QWidget* form)
 QString cell(const QAbstractItemView* grid, int row, int column)
 {
     return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
+}
+
+QStringList clippedHeadings(const QTableView* grid)
+{
+    QStringList clipped;
+    const QHeaderView* header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    for (int i = 0; i < header->count(); ++i) {
+        QStyleOptionHeader heading;
+        heading.initFrom(header);
+        heading.section = i;
+        heading.text = grid->model()->headerData(i, Qt::Horizontal).toString();
+        heading.fontMetrics = QFontMetrics(bold);
+        if (header->sectionSize(i)
+            < header->style()->sizeFromContents(QStyle::CT_HeaderSection, &heading, {}, header).width())
+            clipped << heading.text;
+    }
+    return clipped;
 }
 
 QString grabPng(QWidget* widget, const QString& folder, const QString& name)
