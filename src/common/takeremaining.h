@@ -35,6 +35,11 @@ struct TakeRemaining {
     QStringList copied = {QStringLiteral("PRODUCTNO"), QStringLiteral("DESCRIP")};
     // Anything else the new line takes (prices, a VAT band, dates).
     std::function<void(const store::Row& served, store::Values& line)> complete = {};
+    // Whatever else each new line writes (the assets its serial numbers seed), inside the same
+    // write once the line is appended, with the served line and the new line current; the tables
+    // it writes are taken after the served lines'.
+    QStringList alsoWrites = {};
+    std::function<void(const store::Row& served, const store::Row& line)> written = {};
 };
 
 // Takes the remaining items of the served document `parent` onto `documentNo`, whose kind's line

@@ -40,6 +40,9 @@ struct DocumentSuiteKind {
     QString changedField = QStringLiteral("WELL");
     // Rows the kind needs before its forms open (reference data), written through the set's folder.
     std::function<void(const QString& folder)> prepare = {};
+    // The questions the add form asks at a save once its checks pass (a receipt's take-remaining),
+    // each as "Title: text", answered No.
+    QStringList saveQuestions = {};
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -96,12 +99,20 @@ public:
     }
     const DocumentKind& kind() const { return GetParam().document; }
     QStringList stored() const { return codes(kind().headers); }
+    // The answers a save that passes its checks takes: No to the kind's questions, then Ok for a
+    // renumbering (unused answers do no harm).
+    static void answerSave(ScriptedMessages& messages)
+    {
+        for (qsizetype i = 0; i < GetParam().saveQuestions.size(); ++i)
+            messages.answer(platform::Answer::No);
+        messages.answer(platform::Answer::Ok);
+    }
     // A document saved through the add form; its number.
     QString raise(DocumentRegister* list)
     {
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list);
         fillRequired(form.get());
-        world.messages.answer(platform::Answer::Ok);  // for a renumbering; unused answers do no harm
+        answerSave(world.messages);
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         return form->number();
     }
@@ -129,9 +140,9 @@ TEST_P(DocumentSuite, TheChecksComeInOrder)
                 ->setText(dynamic_cast<DocumentNumberBox*>(required.box) ? "7" : "ABC");
     }
     const std::size_t told = world.messages.shown().size();
-    world.messages.answer(platform::Answer::Ok);  // for a renumbering
+    answerSave(world.messages);
     EXPECT_TRUE(clickButton(form.get(), "Save"));
-    EXPECT_EQ(world.messages.shown().size(), told) << lastMessage().toStdString();
+    EXPECT_EQ(messages().mid(qsizetype(told)), GetParam().saveQuestions);
     EXPECT_EQ(stored(), QStringList{form->number()});
 }
 
@@ -224,7 +235,7 @@ TEST_P(DocumentSuite, DISABLED_SaveAtOnce)
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
         fillRequired(form.get());
         QThread::msleep(2);  // the user typing while the other saves
-        world.messages.answer(platform::Answer::Ok);  // for a renumbering
+        answerSave(world.messages);
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         EXPECT_FALSE(form->number().isEmpty());
     }
