@@ -11,6 +11,7 @@
 #include "datasets/systemupdates.h"
 #include "invoicing/accounts/accountforms.h"
 #include "jobs/jobs.h"
+#include "purchasing/receipts.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/entryfields.h"
@@ -41,6 +42,7 @@ void installHooks(MainWindow& window)
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
+    forms.RECEIPTS = {[] { purchasing::RECEIPTS().exec(); }, purchasing::RECEIPTS::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };
     utilities::utilityForms().EXPTLOC = [](QWidget* parent) { accounts::EXPTLOC(parent).exec(); };

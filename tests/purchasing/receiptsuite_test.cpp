@@ -1,0 +1,30 @@
+// What every document's header form does, run over the receipt note.
+
+#include "datasets/worktables.h"
+#include "purchasing/receiptforms.h"
+#include "purchasing/receipts.h"
+#include "support/documentsuite.h"
+
+namespace {
+
+support::DocumentSuiteKind receiptSuite()
+{
+    return {
+        .name = "Receipts",
+        .document = purchasing::receiptDocument(),
+        .makeWorkTables = [] { datasets::makeWorkTables(purchasing::RECEIPTS::workTables()); },
+        .openRegister = [] { return std::make_unique<purchasing::RECEIPTS>(); },
+        .addForm = [](QWidget* parent) { return std::make_unique<purchasing::ADDRECEIPT>(parent); },
+        .editForm = [](QWidget* parent) { return std::make_unique<purchasing::EDITRECEIPT>(parent); },
+        .checks = {"You Must Complete the 'Supplier' for the new Receipt Note",
+                   "You Must Complete the 'Contact' for the new Receipt Note"},
+        .changedField = "SUPPREF",
+        .saveQuestions = {"Take Remaining Items: Do you want take all the remaining items from \r\nOrder No. "},
+    };
+}
+
+}  // namespace
+
+namespace support {
+INSTANTIATE_TEST_SUITE_P(Receipts, DocumentSuite, testing::Values(receiptSuite()), suiteName);
+}
