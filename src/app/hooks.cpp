@@ -9,12 +9,13 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
 #include "jobs/jobs.h"
 #include "purchasing/receipts.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
-#include "shell/entryfields.h"
+#include "shell/aboutbox.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
@@ -41,6 +42,8 @@ void installHooks(MainWindow& window)
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
+    forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
+    jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     forms.RECEIPTS = {[] { purchasing::RECEIPTS().exec(); }, purchasing::RECEIPTS::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };

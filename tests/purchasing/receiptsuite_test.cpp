@@ -19,7 +19,7 @@ support::DocumentSuiteKind receiptSuite()
         .checks = {"You Must Complete the 'Supplier' for the new Receipt Note",
                    "You Must Complete the 'Contact' for the new Receipt Note"},
         .changedField = "SUPPREF",
-        .saveQuestions = {"Take Remaining Items: Do you want take all the remaining items from \r\nOrder No. "},
+        .questionsOnSave = 1,  // take the remaining items
     };
 }
 

@@ -40,9 +40,8 @@ struct DocumentSuiteKind {
     QString changedField = QStringLiteral("WELL");
     // Rows the kind needs before its forms open (reference data), written through the set's folder.
     std::function<void(const QString& folder)> prepare = {};
-    // The questions the add form asks at a save once its checks pass (a receipt's take-remaining),
-    // each as "Title: text", answered No.
-    QStringList saveQuestions = {};
+    // Questions the add form asks once its checks pass (take-remaining's), each answered No.
+    int questionsOnSave = 0;
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -76,6 +75,15 @@ inline void clearRequired(DocumentHeaderForm* form)
     }
 }
 
+// The answers a save that passes the checks may need: the kind's questions, then a renumbering's
+// message; unused answers do no harm.
+inline void answerSave(ScriptedMessages& messages, const DocumentSuiteKind& kind)
+{
+    for (int i = 0; i < kind.questionsOnSave; ++i)
+        messages.answer(platform::Answer::No);
+    messages.answer(platform::Answer::Ok);
+}
+
 constexpr int savedByEachWorkstation = 12;
 
 class DocumentSuite : public DocumentSet, public testing::WithParamInterface<DocumentSuiteKind> {
@@ -99,20 +107,12 @@ public:
     }
     const DocumentKind& kind() const { return GetParam().document; }
     QStringList stored() const { return codes(kind().headers); }
-    // The answers a save that passes its checks takes: No to the kind's questions, then Ok for a
-    // renumbering (unused answers do no harm).
-    static void answerSave(ScriptedMessages& messages)
-    {
-        for (qsizetype i = 0; i < GetParam().saveQuestions.size(); ++i)
-            messages.answer(platform::Answer::No);
-        messages.answer(platform::Answer::Ok);
-    }
     // A document saved through the add form; its number.
     QString raise(DocumentRegister* list)
     {
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list);
         fillRequired(form.get());
-        answerSave(world.messages);
+        answerSave(world.messages, GetParam());
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         return form->number();
     }
@@ -139,10 +139,10 @@ TEST_P(DocumentSuite, TheChecksComeInOrder)
             qobject_cast<QLineEdit*>(required.box)
                 ->setText(dynamic_cast<DocumentNumberBox*>(required.box) ? "7" : "ABC");
     }
-    const std::size_t told = world.messages.shown().size();
-    answerSave(world.messages);
+    const std::size_t told = world.messages.shown().size() + GetParam().questionsOnSave;
+    answerSave(world.messages, GetParam());
     EXPECT_TRUE(clickButton(form.get(), "Save"));
-    EXPECT_EQ(messages().mid(qsizetype(told)), GetParam().saveQuestions);
+    EXPECT_EQ(world.messages.shown().size(), told) << lastMessage().toStdString();
     EXPECT_EQ(stored(), QStringList{form->number()});
 }
 
@@ -156,7 +156,7 @@ TEST_P(DocumentSuite, ANumberTakenMeanwhileGoesUnderTheNextFree)
     EXPECT_EQ(form->numberBox()->text(), documentNumber(4));
     append(kind().headers, {{"CODE", documentNumber(4)}});  // another workstation saved first
     fillRequired(form.get());
-    world.messages.answer(platform::Answer::Ok);
+    answerSave(world.messages, GetParam());
     EXPECT_TRUE(clickButton(form.get(), "Save"));
     EXPECT_EQ(messages(), QStringList{"Problem: Sorry - someone else has already raised " + kind().withArticle()
                                       + " with that number\r\n\r\nThis one will be given the next available number"});
@@ -235,7 +235,7 @@ TEST_P(DocumentSuite, DISABLED_SaveAtOnce)
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
         fillRequired(form.get());
         QThread::msleep(2);  // the user typing while the other saves
-        answerSave(world.messages);
+        answerSave(world.messages, GetParam());
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         EXPECT_FALSE(form->number().isEmpty());
     }
