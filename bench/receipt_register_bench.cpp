@@ -10,6 +10,7 @@
 #include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "purchasing/receipts.h"
+#include "register_support.h"
 #include "store/registry.h"
 #include "store/table.h"
 
@@ -68,45 +69,15 @@ struct DataSet {
         QDir().mkpath(folder() + "/TEMP");
     }
 
-    void use() const
-    {
-        store::tables().closeAll();
-        m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
-        m.TEMPDIR = QDir::toNativeSeparators(folder() + "/TEMP") + QDir::separator();
-        datasets::makeWorkTables(purchasing::RECEIPTS::workTables());
-    }
+    void use() const { bench::useDataSet(folder(), purchasing::RECEIPTS::workTables()); }
 };
 
-DataSet& dataSet(int count)
-{
-    static std::map<int, std::unique_ptr<DataSet>> sets;
-    auto& set = sets[count];
-    if (!set) {
-        set = std::make_unique<DataSet>();
-        set->make(count);
-    }
-    set->use();
-    return *set;
-}
-
-// What painting asks of a grid's model: each cell of the rows on screen.
-void paint(Grid* grid)
-{
-    GridModel* model = grid->gridModel();
-    if (grid->viewport()->height() <= 0)
-        return;
-    const int top = std::max(grid->rowAt(0), 0);
-    const int bottom = grid->rowAt(grid->viewport()->height() - 1);
-    for (int row = top; row <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++row)
-        for (int column = 0; column < model->columnCount(); ++column)
-            for (int role : {Qt::DisplayRole, Qt::CheckStateRole, Qt::BackgroundRole})
-                benchmark::DoNotOptimize(model->data(model->index(row, column), role));
-}
+DataSet& dataSet(int count) { return bench::madeOnce<DataSet>(count); }
 
 void paint(purchasing::RECEIPTS& list)
 {
-    paint(list.grid());
-    paint(list.saleLines()->grid());
+    bench::paint(list.grid());
+    bench::paint(list.saleLines()->grid());
 }
 
 // The bare queries of what the screen shows.

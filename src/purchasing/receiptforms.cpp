@@ -32,8 +32,11 @@ HeaderKind receiptHeader(bool adding)
 
 bool receivable(const store::Row& item) { return outstanding(item, "RECEIVED") && sendable(item); }
 
-void makeBold(QWidget* box)
+// A box shown in bold that neither changes nor takes the focus.
+void showFixed(QLineEdit* box)
 {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
@@ -95,30 +98,36 @@ QStringList remainingNewSerials(const QString& orderNo)
     return serials;
 }
 
-ADDRECEIPT::ADDRECEIPT(const QString& orderNo, QWidget* parent)
-    : DocumentHeaderForm(receiptHeader(true), FormMode::Adding, parent), fixedOrder_(!orderNo.trimmed().isEmpty())
+ReceiptHeaderForm::ReceiptHeaderForm(FormMode mode, QWidget* parent)
+    : DocumentHeaderForm(receiptHeader(mode == FormMode::Adding), mode, parent)
 {
-    order_ = new DocumentNumberBox("OrderNo", "Order No.", this);
-    addRow("Order No.", order_);
-    whenLeft(order_, [this] { orderLeft(); });
+}
+
+void ReceiptHeaderForm::addNoteRows()
+{
     addCompanyBoxes();
     addDateRaised();
     addRaisedBy();
     addReference("SUPPREF", "SuppRef", "Supp. ref.");
-    bind(
-        "JOBNO", [this](const store::Row& row) { jobNo_ = row.text("JOBNO"); },
-        [this]() -> store::Value { return jobNo_; });
-    bind(
-        "CUSTOMER", [this](const store::Row& row) { customer_ = row.text("CUSTOMER"); },
-        [this]() -> store::Value { return customer_; });
+    for (auto [field, value] : {std::pair{"JOBNO", &jobNo_}, {"CUSTOMER", &customer_}, {"ORDERNO", &orderNo_}})
+        bind(
+            field, [field, value](const store::Row& row) { *value = row.text(field); },
+            [value]() -> store::Value { return *value; });
     require(header().company(), "Supplier");
     require(header().contact(), "Contact");
     startValues();
+}
+
+ADDRECEIPT::ADDRECEIPT(const QString& orderNo, QWidget* parent)
+    : ReceiptHeaderForm(FormMode::Adding, parent), fixedOrder_(!orderNo.trimmed().isEmpty())
+{
+    order_ = new DocumentNumberBox("OrderNo", "Order No.", this);
+    addRow("Order No.", order_);
+    whenLeft(order_, [this] { orderLeft(); });
+    addNoteRows();
     if (fixedOrder_) {
         order_->setText(fieldKey(orderNo.trimmed(), documentNumberWidth));
-        order_->setReadOnly(true);
-        order_->setFocusPolicy(Qt::NoFocus);
-        makeBold(order_);
+        showFixed(order_);
         fixedOrder_ = false;
         orderLeft();
         fixedOrder_ = true;
@@ -156,12 +165,11 @@ bool ADDRECEIPT::save()
         accepted = askedToAdd(remainingNewSerials(orderNo), [](const QString& question) {
             return platform::askYesNo("Add Asset", question, platform::Icon::Exclamation);
         });
-    store::Values row = headerValues();
-    row.insert("ORDERNO", orderNo);
+    orderNo_ = orderNo;
     const QDate received = dateRaised()->date();
     const QStringList alsoTables =
         take ? QStringList{document().lines, receiptLink().table} + seedingTables() : QStringList{};
-    if (!saveNew(document().nextNumber(), row, alsoTables, [&](const QString& number) {
+    if (!saveNew(document().nextNumber(), headerValues(), alsoTables, [&](const QString& number) {
             if (take)
                 takeRemaining(receiptTakeRemaining(number, received, accepted), document(), number, orderNo);
         }))
@@ -170,32 +178,14 @@ bool ADDRECEIPT::save()
     return true;
 }
 
-EDITRECEIPT::EDITRECEIPT(QWidget* parent) : DocumentHeaderForm(receiptHeader(false), FormMode::Editing, parent)
+EDITRECEIPT::EDITRECEIPT(QWidget* parent) : ReceiptHeaderForm(FormMode::Editing, parent)
 {
     addNumberBox();
-    addCompanyBoxes();
-    addDateRaised();
-    addRaisedBy();
-    addReference("SUPPREF", "SuppRef", "Supp. ref.");
-    bind(
-        "JOBNO", [this](const store::Row& row) { jobNo_ = row.text("JOBNO"); },
-        [this]() -> store::Value { return jobNo_; });
-    bind(
-        "CUSTOMER", [this](const store::Row& row) { customer_ = row.text("CUSTOMER"); },
-        [this]() -> store::Value { return customer_; });
-    bind(
-        "ORDERNO", [this](const store::Row& row) { orderNo_ = row.text("ORDERNO"); },
-        [this]() -> store::Value { return orderNo_; });
-    require(header().company(), "Supplier");
-    require(header().contact(), "Contact");
-    startValues();
+    addNoteRows();
     // The note's number, supplier and contact are as it was raised.
     numberBox()->setEnabled(true);
-    for (QLineEdit* fixed : {static_cast<QLineEdit*>(numberBox()), header().company(), header().contact()}) {
-        fixed->setReadOnly(true);
-        fixed->setFocusPolicy(Qt::NoFocus);
-        makeBold(fixed);
-    }
+    for (QLineEdit* fixed : {static_cast<QLineEdit*>(numberBox()), header().company(), header().contact()})
+        showFixed(fixed);
     for (const char* search : {"Suppliers", "Contacts"})
         if (auto* button = findChild<QToolButton*>(search))
             button->hide();

@@ -22,7 +22,20 @@ TakeRemaining receiptTakeRemaining(const QString& receiptNo, const QDate& receiv
 // The new assets take-remaining would ask about now, in the order it takes the items.
 QStringList remainingNewSerials(const QString& orderNo);
 
-class ADDRECEIPT : public DocumentHeaderForm {
+// What both header forms have after the number: the supplier's boxes, Date Raised, Raised By,
+// Supp. ref., the hidden job, customer and order of the note, and the checks.
+class ReceiptHeaderForm : public DocumentHeaderForm {
+protected:
+    ReceiptHeaderForm(FormMode mode, QWidget* parent);
+    // Adds those rows and takes the starting values.
+    void addNoteRows();
+
+    QString jobNo_;
+    QString customer_;
+    QString orderNo_;
+};
+
+class ADDRECEIPT : public ReceiptHeaderForm {
 public:
     explicit ADDRECEIPT(QWidget* parent = nullptr) : ADDRECEIPT(QString(), parent) {}
     // With an order number the order is fixed: its values fill the boxes and it has no picker.
@@ -39,18 +52,11 @@ protected:
 private:
     DocumentNumberBox* order_;
     bool fixedOrder_;
-    QString jobNo_;
-    QString customer_;
 };
 
-class EDITRECEIPT : public DocumentHeaderForm {
+class EDITRECEIPT : public ReceiptHeaderForm {
 public:
     explicit EDITRECEIPT(QWidget* parent = nullptr);
-
-private:
-    QString jobNo_;
-    QString customer_;
-    QString orderNo_;
 };
 
 }  // namespace purchasing
