@@ -226,6 +226,16 @@ bool DocumentRegister::eventFilter(QObject* watched, QEvent* event)
     return ListForm::eventFilter(watched, event);
 }
 
+QString DocumentRegister::itemWord(const QString& itemType)
+{
+    return itemType == SaleItems ? QStringLiteral("Sale") : QStringLiteral("Rental");
+}
+
+bool DocumentRegister::askToCopy(const QString& question)
+{
+    return platform::askYesNo(QStringLiteral("Copy Existing"), question, platform::Icon::Exclamation);
+}
+
 QString DocumentRegister::currentNumber() const { return table().text(QStringLiteral("CODE")); }
 
 store::Table& DocumentRegister::headers() const { return opened(document().headers); }
@@ -439,8 +449,7 @@ void DocumentRegister::deleteItem(const QString& itemType)
     QString problem = itemDeleteRefusal(lines);
     if (problem.isEmpty()) {
         const QString asked = itemGrid(itemType).deleteQuestion;
-        const QString question =
-            asked.isEmpty() ? (itemType == SaleItems ? "Delete Sale Item No. " : "Delete Rental Item No. ") : asked;
+        const QString question = asked.isEmpty() ? "Delete " + itemWord(itemType) + " Item No. " : asked;
         if (!platform::askYesNo(QStringLiteral("Are You Sure"), question + itemNo, platform::Icon::Exclamation))
             return;
         QList<store::Table*> written{&lines};
