@@ -11,7 +11,10 @@
 #include "datasets/systemupdates.h"
 #include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
+#include "jobs/jobrules.h"
 #include "jobs/jobs.h"
+#include "purchasing/narratives.h"
+#include "purchasing/orders.h"
 #include "purchasing/receipts.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
@@ -44,8 +47,14 @@ void installHooks(MainWindow& window)
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
     jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
+    forms.ORDERS = {[] { purchasing::ORDERS().exec(); }, purchasing::ORDERS::workTables()};
+    jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
+    utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
+        purchasing::DEFAULTORDERNARRATIVES(parent).exec();
+    };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     forms.RECEIPTS = {[] { purchasing::RECEIPTS().exec(); }, purchasing::RECEIPTS::workTables()};
+    purchasing::connectOrders();
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };
     utilities::utilityForms().EXPTLOC = [](QWidget* parent) { accounts::EXPTLOC(parent).exec(); };

@@ -6,10 +6,12 @@
 #include "common/numbering.h"
 #include "common/opentables.h"
 #include "common/text.h"
+#include "purchasing/orders.h"
 #include "purchasing/receiptfinder.h"
 #include "purchasing/receiptforms.h"
 #include "purchasing/receiptitems.h"
 #include "purchasing/seeding.h"
+#include "purchasing/seedingpart.h"
 #include "report/report.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -154,6 +156,13 @@ void completeReceiptNote(report::Document& document)
     document.header.insert("HASJOB", !document.header.value("JOBNO").toString().trimmed().isEmpty());
     document.header.insert("HASVATNO", !document.header.value("TVKPJ_VATNO").toString().trimmed().isEmpty());
     document.header.insert("NOLINES", document.lines.isEmpty());
+}
+
+void connectOrders()
+{
+    orderItemAssets() = {
+        .seeding = seedingPart(SeedingDocument::Order), .unseeding = &unseedOrderItem, .tables = seedingTables()};
+    orderReceiptsList() = [](QWidget* parent) { ORDERRECEIPTS(parent).exec(); };
 }
 
 RECEIPTS::RECEIPTS(QWidget* parent) : DocumentRegister(receiptRegister(), parent)

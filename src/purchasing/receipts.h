@@ -5,6 +5,7 @@
 // RECEIVED, and its own serial numbers seed assets (seeding.h).
 //
 //     forms.RECEIPTS = {[] { purchasing::RECEIPTS().exec(); }, purchasing::RECEIPTS::workTables()};
+//     purchasing::connectOrders();
 
 #include "common/documentkind.h"
 #include "common/documentregister.h"
@@ -31,6 +32,10 @@ RegisterKind orderReceiptsRegister();
 // it has serial numbers or a comment, the customer's name, whether there are a job, a VAT number
 // and lines at all.
 void completeReceiptNote(report::Document& document);
+
+// Hands the purchase orders what receipts do to them: the seeding step of the order item forms,
+// the un-seeding inside an order item's delete, and ORDERRECEIPTS behind Receipt Notes.
+void connectOrders();
 
 class RECEIPTS : public DocumentRegister {
 public:

@@ -25,7 +25,7 @@ QStringList columns(const Grid* grid)
     return captions;
 }
 
-class RegisterTest : public ReceiptsTest {
+class ReceiptRegisterTest : public ReceiptsTest {
 protected:
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(RegisterTest, TheRegisterShowsTheNotesAndTheCurrentOnesItems)
+TEST_F(ReceiptRegisterTest, TheRegisterShowsTheNotesAndTheCurrentOnesItems)
 {
     addReceipt(1, 5, {{"SUPPREF", "PS-1"}});
     addReceipt(2, 5, {{"SUPPREF", "PS-2"}});
@@ -60,7 +60,7 @@ TEST_F(RegisterTest, TheRegisterShowsTheNotesAndTheCurrentOnesItems)
     EXPECT_EQ(items->gridModel()->rowCount(), 1);
 }
 
-TEST_F(RegisterTest, ANoteWithItemsIsNotDeletedAndAnItemsDeleteLowersReceivedAndUnseeds)
+TEST_F(ReceiptRegisterTest, ANoteWithItemsIsNotDeletedAndAnItemsDeleteLowersReceivedAndUnseeds)
 {
     addReceipt(3, 5);
     addReceiptItem(3, "001", 5, "001", 3, {{"SERIALNOS", serials({"SN1"})}});
@@ -93,7 +93,7 @@ TEST_F(RegisterTest, ANoteWithItemsIsNotDeletedAndAnItemsDeleteLowersReceivedAnd
     EXPECT_TRUE(receipts().isEmpty());
 }
 
-TEST_F(RegisterTest, RenumberingGivesTheItems001Upwards)
+TEST_F(ReceiptRegisterTest, RenumberingGivesTheItems001Upwards)
 {
     addReceipt(1, 5);
     for (const char* itemNo : {"002", "005", "009"})
@@ -105,7 +105,7 @@ TEST_F(RegisterTest, RenumberingGivesTheItems001Upwards)
     EXPECT_EQ(receiptLines(1), (QStringList{"001  1", "002  1", "003  1"}));
 }
 
-TEST_F(RegisterTest, AnEmptyRegisterOffersOnlyAdding)
+TEST_F(ReceiptRegisterTest, AnEmptyRegisterOffersOnlyAdding)
 {
     RECEIPTS list;
     EXPECT_EQ(list.grid()->gridModel()->rowCount(), 0);
@@ -115,7 +115,7 @@ TEST_F(RegisterTest, AnEmptyRegisterOffersOnlyAdding)
     EXPECT_TRUE(support::child<QPushButton>(&list, "AddReceipt")->isEnabled());
 }
 
-class OrderReceiptsTest : public RegisterTest {
+class OrderReceiptsTest : public ReceiptRegisterTest {
 protected:
     // As the order register opens the list: the order's notes copied, its items' list empty, the
     // order current.
