@@ -9,6 +9,7 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "despatch/despatches.h"
 #include "invoicing/accounts/accountforms.h"
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
@@ -40,6 +41,8 @@ void installHooks(MainWindow& window)
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
+    forms.DESPATCHES = {[] { despatch::DESPATCHES().exec(); }, despatch::DESPATCHES::workTables()};
+    jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };

@@ -67,8 +67,9 @@ struct HireCharge {
 HireCharge hireCharge(const store::Decimal& perDay, const store::Decimal& quantity, const store::Decimal& otherCharges,
                       const QDate& start, const QDate& end, bool totalPrice);
 
-// A serial-number text (lines ended by CR LF) with a serial number chosen from the asset picker
-// added on a line of its own: a CR LF first when the text does not end with one.
+// A serial-number text with a serial number chosen from the asset picker added on a line of its
+// own: blank-padded to 15 and ended by CR LF, with a CR LF first when the text does not end with a
+// line break. A blank or empty choice leaves the text as it is.
 QString withSerial(const QString& text, const QString& serial);
 // The serial numbers as purchasing stores them: tidied (MEMOTRIM), every line that is not empty
 // cut or padded to 15 characters and ended by CR LF.

@@ -40,6 +40,8 @@ struct DocumentSuiteKind {
     QString changedField = QStringLiteral("WELL");
     // Rows the kind needs before its forms open (reference data), written through the set's folder.
     std::function<void(const QString& folder)> prepare = {};
+    // The answers to the questions a save asks before it writes (a despatch note's take-remaining).
+    QList<platform::Answer> savingAnswers = {};
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -96,12 +98,20 @@ public:
     }
     const DocumentKind& kind() const { return GetParam().document; }
     QStringList stored() const { return codes(kind().headers); }
+    // Queues what the user answers to a save: the kind's questions, then Ok for a renumbering
+    // (unused answers do no harm).
+    void answerSave()
+    {
+        for (const platform::Answer answer : GetParam().savingAnswers)
+            world.messages.answer(answer);
+        world.messages.answer(platform::Answer::Ok);
+    }
     // A document saved through the add form; its number.
     QString raise(DocumentRegister* list)
     {
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list);
         fillRequired(form.get());
-        world.messages.answer(platform::Answer::Ok);  // for a renumbering; unused answers do no harm
+        answerSave();
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         return form->number();
     }
@@ -128,8 +138,8 @@ TEST_P(DocumentSuite, TheChecksComeInOrder)
             qobject_cast<QLineEdit*>(required.box)
                 ->setText(dynamic_cast<DocumentNumberBox*>(required.box) ? "7" : "ABC");
     }
-    const std::size_t told = world.messages.shown().size();
-    world.messages.answer(platform::Answer::Ok);  // for a renumbering
+    const std::size_t told = world.messages.shown().size() + GetParam().savingAnswers.size();
+    answerSave();
     EXPECT_TRUE(clickButton(form.get(), "Save"));
     EXPECT_EQ(world.messages.shown().size(), told) << lastMessage().toStdString();
     EXPECT_EQ(stored(), QStringList{form->number()});
@@ -224,7 +234,7 @@ TEST_P(DocumentSuite, DISABLED_SaveAtOnce)
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
         fillRequired(form.get());
         QThread::msleep(2);  // the user typing while the other saves
-        world.messages.answer(platform::Answer::Ok);  // for a renumbering
+        answerSave();
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         EXPECT_FALSE(form->number().isEmpty());
     }
