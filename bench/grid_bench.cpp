@@ -1,17 +1,19 @@
-// The grid of a list form over 5,000, 50,000 and 200,000 rows against bare SQLite doing the least
-// the same screen needs: the rows shown (30) read with one statement, and SQLite's own count of
-// the rows (a scroll bar needs it). Each grid figure X_Grid has X_Bare (the rows shown) and
-// Count_Bare beside it. The grid is asked for every cell on screen, as painting asks.
+// The grid of a list form over 5,000 and 50,000 rows (with --large also 200,000 and 1,000,000)
+// against bare SQLite doing the least the same screen needs: the rows shown (30) read with one
+// statement, and SQLite's own count of the rows (a scroll bar needs it). Each grid figure X_Grid
+// has X_Bare (the rows shown) and Count_Bare beside it. The grid is asked for every cell on screen,
+// as painting asks.
 //
 //   Open: a catalogue-like form opening (its grid, row colours, a refresh) and painting.
 //   QuickFind: one keystroke of a quick find, a seek to a code, the grid following and painting.
+//   Places_Count: what the first such find after opening adds, once: the order's places counted.
 //   Last: the Last button, a move to the bottom, the grid following and painting.
 //   AddRedraw: a row appended and sought, as adding a customer does, then the form's redraw.
 //   Memory: kB an open grid holds (counter KB) apart from SQLite's page cache (PageCacheKB).
 
+#include "bench_support.h"
 #include "common/grid.h"
 #include "store/table.h"
-#include "store/transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,23 +58,23 @@ struct Data {
             return it->second;
         const QString name = QStringLiteral("PROD%1").arg(rows);
         createTable(folder(), productLayout(name));
+        // Codes in no order of their own: a multiplicative hash of the row's number.
+        bench::fill(
+            folder(), productLayout(name),
+            {{"CODE", "printf('P%08d', i * 2654435761 % 100000000)"},
+             {"DESCRIP", "'Field equipment item ' || (i - 1) || char(13, 10) || 'second line of the description'"},
+             {"WITHDRAWN", "(i - 1) % 13 = 0"},
+             {"BUYPRICE", "(i * 48271 % 1000000) / 100.0"},
+             {"SELLPRICE", "(i * 69621 % 1000000) / 100.0"},
+             {"MOBNOTES", "'Notes on other charges for the rental of item ' || (i - 1)"}},
+            rows);
         Table t = Table::open(folder(), name);
-        std::mt19937 random(rows);
-        Transaction transaction(t);
         std::vector<QString>& some = codes[rows];
-        for (int i = 0; i < rows; ++i) {
-            const QString code = QStringLiteral("P%1").arg(random() % 100000000, 8, 10, QLatin1Char('0'));
-            t.append({{"CODE", code},
-                      {"DESCRIP", QStringLiteral("Field equipment item %1\r\nsecond line of the description").arg(i)},
-                      {"WITHDRAWN", i % 13 == 0},
-                      {"BUYPRICE", Decimal::fromUnits(random() % 1000000, 2)},
-                      {"SELLPRICE", Decimal::fromUnits(random() % 1000000, 2)},
-                      {"MOBNOTES", QStringLiteral("Notes on other charges for the rental of item %1").arg(i)}});
-            if (i % 97 == 0)
-                some.push_back(code);
+        for (std::int64_t recno = 1; recno <= rows; recno += 97) {
+            t.go(recno);
+            some.push_back(t.text("CODE").trimmed());
         }
-        transaction.commit();
-        std::shuffle(some.begin(), some.end(), random);
+        std::shuffle(some.begin(), some.end(), std::mt19937(rows));
         return tables.emplace(rows, name).first->second;
     }
 
@@ -110,6 +112,9 @@ void paint(Grid& grid)
 {
     GridModel* model = grid.gridModel();
     const int top = std::max(grid.rowAt(0), 0);
+    // No rows are on a screen of no height (a form not laid out yet).
+    if (grid.viewport()->height() <= 0)
+        return;
     const int bottom = grid.rowAt(grid.viewport()->height() - 1);
     for (int row = top; row <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++row)
         for (int column = 0; column < model->columnCount(); ++column)
@@ -203,6 +208,10 @@ void QuickFind_Grid(benchmark::State& state)
     std::unique_ptr<Grid> grid = openGrid(table);
     paint(*grid);
     const std::vector<QString>& codes = data().codes[rows];
+    // The order's places are counted at the first find after opening (Places_Count), not again.
+    table.seek(codes.back());
+    grid->refresh();
+    paint(*grid);
     std::size_t next = 0;
     for (auto _ : state) {
         // As the catalogue's quick find: a seek, the grid shown again with the focus left in the box.
@@ -210,6 +219,20 @@ void QuickFind_Grid(benchmark::State& state)
             state.SkipWithError("a code was not found");
         grid->refresh();
         paint(*grid);
+    }
+}
+
+// The first place asked in the middle of an order after the table is opened: its places counted.
+void Places_Count(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QString middle = data().codes[rows].front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Table table = openTable(rows);
+        table.seek(middle);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(table.place());
     }
 }
 
@@ -317,25 +340,23 @@ void Memory_Grid(benchmark::State& state)
 
 }  // namespace
 
-#define SIZES ->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
-BENCHMARK(Count_Bare) SIZES;
-BENCHMARK(Open_Grid) SIZES;
-BENCHMARK(Open_Bare) SIZES;
-BENCHMARK(QuickFind_Grid) SIZES;
-BENCHMARK(QuickFind_Bare) SIZES;
-BENCHMARK(Last_Grid) SIZES;
-BENCHMARK(Last_Bare) SIZES;
-BENCHMARK(AddRedraw_Grid) SIZES->Iterations(50);
-BENCHMARK(AddRedraw_Bare) SIZES->Iterations(50);
-BENCHMARK(Memory_Grid) SIZES->Iterations(1);
-
 int main(int argc, char** argv)
 {
+    const std::vector<int> sizes = bench::sizes(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    bench::registerAt(sizes, {{"Count_Bare", Count_Bare},
+                              {"Open_Grid", Open_Grid},
+                              {"Open_Bare", Open_Bare},
+                              {"QuickFind_Grid", QuickFind_Grid},
+                              {"QuickFind_Bare", QuickFind_Bare},
+                              {"Places_Count", Places_Count, 5},
+                              {"Last_Grid", Last_Grid},
+                              {"Last_Bare", Last_Bare},
+                              {"AddRedraw_Grid", AddRedraw_Grid, 50},
+                              {"AddRedraw_Bare", AddRedraw_Bare, 50},
+                              {"Memory_Grid", Memory_Grid, 1}});
     benchmark::Initialize(&argc, argv);
-    for (int rows : {5000, 50000, 200000})
-        data().table(rows);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,18 +1,19 @@
-// The job register on 5,000 and 50,000 jobs of 5 lines each (every tenth job with a despatch note
-// and an invoice): opening it, moving to the last job and one quick-find keystroke, each with the
-// header grid and the line grids asked for every cell on screen as painting asks (the row colours
-// and despatch pictures read for each row shown). Beside each, X_Bare: bare SQLite reading what
-// the same screen shows — the screenful of headers, for each of them its invoices, lines and
-// despatch notes by index (the colour and picture), and the current job's lines. The figures at
-// the two sizes show whether the cost grows with the table.
+// The job register on 5,000 and 50,000 jobs of 5 lines each (with --large also 200,000 and
+// 1,000,000; every tenth job with a despatch note and an invoice): opening it, moving to the last
+// job and one quick-find keystroke, each with the header grid and the line grids asked for every
+// cell on screen as painting asks (the row colours and despatch pictures read for each row
+// shown). Beside each, X_Bare: bare SQLite reading what the same screen shows — the screenful of
+// headers, for each of them its invoices, lines and despatch notes by index (the colour and
+// picture), and the current job's lines. The figures at the sizes show whether the cost grows
+// with the table.
 
+#include "bench_support.h"
 #include "common/globals.h"
 #include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "jobs/jobs.h"
 #include "store/registry.h"
 #include "store/table.h"
-#include "store/transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,35 +50,17 @@ struct DataSet {
         jobs = count;
         for (const QString& name : Tables)
             store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
-        store::Table headers = store::Table::open(folder(), "TVKJOBS");
-        store::Table lines = store::Table::open(folder(), "TVKJSDT");
-        store::Table despatches = store::Table::open(folder(), "TVKDESP");
-        store::Table invoices = store::Table::open(folder(), "TVKINV");
-        store::Transaction headerWrite(headers);
-        store::Transaction linesWrite(lines);
-        store::Transaction despatchWrite(despatches);
-        store::Transaction invoiceWrite(invoices);
-        for (int n = 1; n <= count; ++n) {
-            headers.append({{"CODE", number(n)},
-                            {"CUSTOMER", QString("C%1").arg(n % 500)},
-                            {"CUSTREF", "REF"},
-                            {"DATERAISED", QDate(2020, 1, 1).addDays(n % 1500)}});
-            for (int item = 1; item <= linesPerJob; ++item)
-                lines.append({{"JOBNO", number(n)},
-                              {"ITEMTYPE", item <= 3 ? "ASA" : "BRE"},
-                              {"ITEMNO", QString::number(item).rightJustified(3, u'0')},
-                              {"DESCRIP", QString("Line %1 of job %2").arg(item).arg(n)},
-                              {"QTY", store::Decimal(item)},
-                              {"DELIVERED", store::Decimal(n % 3 == 0 ? item : 0)}});
-            if (n % 10 == 0) {
-                despatches.append({{"CODE", number(n)}, {"JOBNO", number(n)}});
-                invoices.append({{"CODE", number(n)}, {"JOBNO", number(n)}, {"COMMENTS", "[Part Invoiced]"}});
-            }
-        }
-        headerWrite.commit();
-        linesWrite.commit();
-        despatchWrite.commit();
-        invoiceWrite.commit();
+        bench::fillDocuments(folder(), *datasets::layoutAt("TVKJOBS", "1.19"), *datasets::layoutAt("TVKJSDT", "1.19"),
+                             "JOBNO", count, linesPerJob, "Line", "job",
+                             {{"DELIVERED", "CASE WHEN {document} % 3 = 0 THEN {item} * 1.0 ELSE 0 END"}});
+        // Every tenth job.
+        bench::fill(folder(), *datasets::layoutAt("TVKDESP", "1.19"),
+                    {{"CODE", "printf('%08d', i * 10)"}, {"JOBNO", "printf('%08d', i * 10)"}}, count / 10);
+        bench::fill(folder(), *datasets::layoutAt("TVKINV", "1.19"),
+                    {{"CODE", "printf('%08d', i * 10)"},
+                     {"JOBNO", "printf('%08d', i * 10)"},
+                     {"COMMENTS", "'[Part Invoiced]'"}},
+                    count / 10);
         QDir().mkpath(folder() + "/TEMP");
     }
 
@@ -107,6 +90,9 @@ void paint(Grid* grid)
 {
     GridModel* model = grid->gridModel();
     const int top = std::max(grid->rowAt(0), 0);
+    // No rows are on a screen of no height (a form not laid out yet).
+    if (grid->viewport()->height() <= 0)
+        return;
     const int bottom = grid->rowAt(grid->viewport()->height() - 1);
     for (int row = top; row <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++row)
         for (int column = 0; column < model->columnCount(); ++column)
@@ -247,6 +233,7 @@ void QuickFind_Register(benchmark::State& state)
     dataSet(count);
     jobs::JOBLIST list;
     shown(list);
+    list.quickFind(QString::number(count / 2));  // the order's places counted once, at the first find
     int n = 0;
     for (auto _ : state) {
         // Somewhere else each time, so each keystroke moves the register.
@@ -269,17 +256,17 @@ void QuickFind_Bare(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Open_Register)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Open_Bare)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MoveToLast_Register)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MoveToLast_Bare)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuickFind_Register)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuickFind_Bare)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
+    const std::vector<int> sizes = bench::sizes(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::registerAt(sizes, {{"Open_Register", Open_Register},
+                              {"Open_Bare", Open_Bare},
+                              {"MoveToLast_Register", MoveToLast_Register},
+                              {"MoveToLast_Bare", MoveToLast_Bare},
+                              {"QuickFind_Register", QuickFind_Register},
+                              {"QuickFind_Bare", QuickFind_Bare}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     store::tables().closeAll();

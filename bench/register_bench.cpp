@@ -1,15 +1,16 @@
-// The quotation register on 5,000 and 50,000 quotations of 5 items each: opening it, moving to
-// the last quotation and one quick-find keystroke, each beside the bare SQLite queries for what
-// the screen shows (the last screenful of headers, one quotation's items). X_Register has X_Bare
-// beside it; the figures at the two sizes show whether the cost grows with the table.
+// The quotation register on 5,000 and 50,000 quotations of 5 items each (with --large also
+// 200,000 and 1,000,000): opening it, moving to the last quotation and one quick-find keystroke,
+// each beside the bare SQLite queries for what the screen shows (the last screenful of headers,
+// one quotation's items). X_Register has X_Bare beside it; the figures at the sizes show whether
+// the cost grows with the table.
 
+#include "bench_support.h"
 #include "common/globals.h"
 #include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "quotations/quotations.h"
 #include "store/registry.h"
 #include "store/table.h"
-#include "store/transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,24 +44,8 @@ struct DataSet {
              {"TVKQUOT", "TVKQSDT", "TVKJOBS", "TVKATTS", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPROD",
               "TVKUSER", "TVKEMPL", "TVKROLES", "TVKSUPP", "TVKHOL", "TVKPJ", "TVKPM"})
             store::createTable(folder(), *datasets::layoutAt(name, "1.19"));
-        store::Table quotes = store::Table::open(folder(), "TVKQUOT");
-        store::Table lines = store::Table::open(folder(), "TVKQSDT");
-        store::Transaction headerWrite(quotes);
-        store::Transaction linesWrite(lines);
-        for (int n = 1; n <= count; ++n) {
-            quotes.append({{"CODE", number(n)},
-                           {"CUSTOMER", QString("C%1").arg(n % 500)},
-                           {"CUSTREF", "REF"},
-                           {"DATERAISED", QDate(2020, 1, 1).addDays(n % 1500)}});
-            for (int item = 1; item <= itemsPerQuotation; ++item)
-                lines.append({{"QUOTENO", number(n)},
-                              {"ITEMTYPE", item <= 3 ? "ASA" : "BRE"},
-                              {"ITEMNO", QString::number(item).rightJustified(3, u'0')},
-                              {"DESCRIP", QString("Item %1 of quotation %2").arg(item).arg(n)},
-                              {"QTY", store::Decimal(item)}});
-        }
-        headerWrite.commit();
-        linesWrite.commit();
+        bench::fillDocuments(folder(), *datasets::layoutAt("TVKQUOT", "1.19"), *datasets::layoutAt("TVKQSDT", "1.19"),
+                             "QUOTENO", count, itemsPerQuotation, "Item", "quotation");
         QDir().mkpath(folder() + "/TEMP");
     }
 
@@ -192,6 +177,7 @@ void QuickFind_Register(benchmark::State& state)
     const int count = int(state.range(0));
     dataSet(count);
     quotations::QUOTATIONS list;
+    list.quickFind(QString::number(count / 2));  // the order's places counted once, at the first find
     int n = 0;
     for (auto _ : state) {
         // Somewhere else each time, so each keystroke moves the register.
@@ -215,17 +201,17 @@ void QuickFind_Bare(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Open_Register)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Open_Bare)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MoveToLast_Register)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MoveToLast_Bare)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuickFind_Register)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuickFind_Bare)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
+    const std::vector<int> sizes = bench::sizes(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::registerAt(sizes, {{"Open_Register", Open_Register},
+                              {"Open_Bare", Open_Bare},
+                              {"MoveToLast_Register", MoveToLast_Register},
+                              {"MoveToLast_Bare", MoveToLast_Bare},
+                              {"QuickFind_Register", QuickFind_Register},
+                              {"QuickFind_Bare", QuickFind_Bare}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     store::tables().closeAll();

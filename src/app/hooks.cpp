@@ -10,11 +10,12 @@
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
 #include "despatch/despatches.h"
+#include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
-#include "shell/entryfields.h"
+#include "shell/aboutbox.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
@@ -43,6 +44,8 @@ void installHooks(MainWindow& window)
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.DESPATCHES = {[] { despatch::DESPATCHES().exec(); }, despatch::DESPATCHES::workTables()};
     jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
+    forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
+    jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };

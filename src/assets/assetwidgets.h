@@ -1,5 +1,8 @@
 #pragma once
-// Small parts the asset forms share: the refusal box, today's date and the picture buttons.
+// Small parts the asset forms share: the refusal box, today's date and the picture buttons (the
+// one pictureButton of common).
+
+#include "common/picturebutton.h"
 
 #include <QDate>
 #include <QString>
@@ -16,8 +19,6 @@ namespace assets {
 void problem(const QString& text, const QString& title = QStringLiteral("Problem"));
 
 QDate today();
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, QStyle::StandardPixmap picture);
 
 // A new row of buttons at the foot of `layout`.
 QHBoxLayout* bar(QVBoxLayout* layout);

@@ -5,6 +5,7 @@
 #include "common/handover.h"
 #include "common/numbering.h"
 #include "common/opentables.h"
+#include "common/picturebutton.h"
 #include "common/text.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
@@ -55,10 +56,7 @@ DocumentFinder::DocumentFinder(FinderKind kind, QWidget* parent)
     company_->setMaxLength(8);
     forceCapitals(company_);
     selectOnEntry(company_);
-    auto* companies = new QToolButton(this);
-    companies->setObjectName(kind_.companyLabel + QStringLiteral("s"));
-    companies->setToolTip(QStringLiteral("Search"));
-    companies->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    QToolButton* companies = searchButton(this, kind_.companyLabel + QStringLiteral("s"));
     connect(companies, &QToolButton::clicked, this, [this] { pickCompany(); });
     const DateRow from = dateRow(QStringLiteral("DateRaised"), this);
     const DateRow to = dateRow(QStringLiteral("DateRaisedTo"), this);

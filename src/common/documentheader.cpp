@@ -6,6 +6,7 @@
 #include "common/handover.h"
 #include "common/periods.h"
 #include "common/picturebutton.h"
+#include "common/takeremaining.h"
 #include "common/text.h"
 #include "platform/services.h"
 #include "store/keepplace.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -338,13 +340,14 @@ DocumentNumberBox* DocumentHeaderForm::addNumberBox()
     return numberBox_;
 }
 
-DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, std::function<void()> pick)
+DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, const QString& sourceWord,
+                                                   std::function<void()> pick)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     numberBox_ = new DocumentNumberBox(QStringLiteral("Code"), QStringLiteral("Copy From"), row);
-    QToolButton* search = searchButton(row, searchName, "Select " + document().word);
+    QToolButton* search = searchButton(row, searchName, "Select " + sourceWord);
     connect(search, &QToolButton::clicked, this, std::move(pick));
     layout->addWidget(numberBox_);
     layout->addWidget(search);
@@ -354,6 +357,72 @@ DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, st
 }
 
 void DocumentHeaderForm::addCompanyBoxes() { header_->addCompanyBoxes(); }
+
+DocumentNumberBox* DocumentHeaderForm::addRaisedFor(RaisedFor raisedFor, const QString& given)
+{
+    raisedFor_ = std::move(raisedFor);
+    raisedForTable_.openTables({raisedFor_.table}, m.DATALOCATION);
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    raisedForBox_ = new DocumentNumberBox(QStringLiteral("Code"), raisedFor_.label, row);
+    QToolButton* search = searchButton(row, raisedFor_.searchName);
+    connect(search, &QToolButton::clicked, this, [this] {
+        if (!raisedFor_.pick || !raisedForBox_->isEnabled())
+            return;
+        const QString current = raisedForBox_->text().trimmed();
+        const QString chosen =
+            raisedFor_.pick(current.isEmpty() ? NothingChosenMarker : current,
+                            header_->company() ? companyCode(header_->company()->text()) : QString(), this);
+        if (chosen.trimmed().isEmpty())
+            return;
+        raisedForBox_->setText(withoutTrailingBlanks(chosen));
+        raisedForBox_->setFocus();
+    });
+    layout->addWidget(raisedForBox_);
+    layout->addWidget(search);
+    layout->addStretch();
+    addRow(raisedFor_.label, row);
+    bind(raisedFor_.field, raisedForBox_);
+    if (!given.trimmed().isEmpty()) {
+        raisedForBox_->setText(withoutTrailingBlanks(given));
+        raisedForBox_->setEnabled(false);
+        QFont bold = raisedForBox_->font();
+        bold.setBold(true);
+        raisedForBox_->setFont(bold);
+        search->hide();
+    } else {
+        whenLeft(raisedForBox_, [this] { raisedForLeft(); });
+    }
+    return raisedForBox_;
+}
+
+void DocumentHeaderForm::raisedForLeft()
+{
+    if (!raisedForBox_ || !raisedForBox_->isEnabled())
+        return;
+    // A refused entry is the box's own step to tell.
+    const std::optional<QString> number = documentNumberEntry(raisedForBox_->text());
+    if (!number || number->isEmpty())
+        return;
+    raisedForBox_->setText(*number);
+    fillFromRaisedFor(raisedFor_.fills);
+    if (header_->company())
+        header_->company()->setFocus();
+}
+
+void DocumentHeaderForm::fillFromRaisedFor(const QStringList& fields)
+{
+    store::Table& documents = opened(raisedFor_.table);
+    store::KeepPlace place(documents);
+    documents.setOrder(raisedFor_.tag);
+    // No such document: its fields read blank at end of file.
+    if (raisedForBox_->text().isEmpty() || !documents.seek(raisedForBox_->text())) {
+        documents.bottom();
+        documents.skip();
+    }
+    fillFrom(documents, fields);
+}
 
 void DocumentHeaderForm::addWellAndField()
 {
@@ -523,6 +592,23 @@ bool DocumentHeaderForm::saveNew(const QString& wanted, const store::Values& row
         numberBox_->setText(saved->number);
     number_ = saved->number;
     return true;
+}
+
+bool DocumentHeaderForm::saveNewTakingRemaining(const TakeRemaining& rule, const QString& asked)
+{
+    if (raisedForBox_ && raisedForBox_->isEnabled() && !raisedForBox_->tidy())
+        return false;
+    if (!checked())
+        return false;
+    const QString parent = raisedForBox_ ? fieldKey(raisedForBox_->text(), documentNumberWidth) : QString();
+    const bool take =
+        platform::askYesNo(QStringLiteral("Take Remaining Items"),
+                           asked + (raisedForBox_ ? raisedForBox_->text() : QString()), platform::Icon::Exclamation);
+    return saveNew(document().nextNumber(), headerValues(), {document().lines, rule.link.table},
+                   [&](const QString& number) {
+                       if (take)
+                           takeRemaining(rule, document(), number, parent);
+                   });
 }
 
 bool DocumentHeaderForm::saveEdit()

@@ -156,6 +156,22 @@ struct CodeAndName {
     QString name;
 };
 
+// The document a new one is raised for (a despatch or return note's job): its number box with a
+// picker beside it, and the fields that document fills when its number is left.
+struct RaisedFor {
+    QString field;  // JOBNO
+    QString label;  // Job No.
+    QString searchName;  // Jobs
+    QString table;  // TVKJOBS, on `tag` (CODE)
+    QString tag;
+    QStringList fills;  // CUSTOMER, CONTACT, ...: taken from it, emptied when no document has the number
+    // The picker, opened on the box's number (or the nothing-chosen marker) and the company box's
+    // code: answers the number chosen, "" for none (it lies above common).
+    std::function<QString(const QString& current, const QString& company, QWidget* form)> pick;
+};
+
+struct TakeRemaining;
+
 // What a header form is: the kind it keeps, its name and caption, its company rules and pickers.
 struct HeaderKind {
     DocumentKind document;
@@ -182,9 +198,19 @@ public:
     // Code with the kind's number label: the next number when adding, fixed when editing.
     DocumentNumberBox* addNumberBox();
     // Code labelled "Copy From" with the search button `searchName` beside it (`pick` opens the
-    // source picker); the kind says what leaving it does.
-    DocumentNumberBox* addCopyFrom(const QString& searchName, std::function<void()> pick);
+    // picker of the source, a `sourceWord`); the kind says what leaving it does.
+    DocumentNumberBox* addCopyFrom(const QString& searchName, const QString& sourceWord, std::function<void()> pick);
     void addCompanyBoxes();
+    // The number of the document a new one is raised for, bound to its field: leaving it tidies it
+    // and, with a number, fills the boxes from that document, then the company box has the focus.
+    // A number `given` is shown fixed and bold, without the picker.
+    DocumentNumberBox* addRaisedFor(RaisedFor raisedFor, const QString& given = {});
+    // What leaving that box does.
+    void raisedForLeft();
+    // The boxes bound to `fields` take the values of the raised-for document of the number shown
+    // (emptied when there is none).
+    void fillFromRaisedFor(const QStringList& fields);
+    DocumentNumberBox* raisedForBox() const { return raisedForBox_; }
     // Well No. and Field/Region, bound to WELL and CFIELD.
     void addWellAndField();
     // Date Raised with its calendar SCalendar: today when adding.
@@ -239,11 +265,19 @@ protected:
                  const std::function<void(const QString& number)>& alsoWrite = {});
     // Writes the boxes over the row the form opened, unless it was changed or deleted meanwhile.
     bool saveEdit();
+    // Checks and saves a new document under the kind's next number after asking `asked` followed
+    // by the raised-for number ("Take Remaining Items"): on Yes, the lines take-remaining gives it
+    // from that document go in the header's own write. Asked before anything is written, so the
+    // header and its lines are stored together or not at all.
+    bool saveNewTakingRemaining(const TakeRemaining& rule, const QString& asked);
 
 private:
     HeaderKind kind_;
     DocumentHeader* header_;
     DocumentNumberBox* numberBox_ = nullptr;
+    DocumentNumberBox* raisedForBox_ = nullptr;
+    RaisedFor raisedFor_;
+    TablesOpenedHere raisedForTable_;
     DateBox* dateRaised_ = nullptr;
     QLineEdit* raisedBy_ = nullptr;
     QList<RequiredBox> required_;

@@ -466,10 +466,8 @@ void DocumentRegister::deleteItem(const QString& itemType)
             if (lines.isDeleted()
                 || lines.text(document().documentField) + lines.text("ITEMTYPE") + lines.text("ITEMNO") != key)
                 problem = gone;
-            else if (lines.scatter() != asked)
+            else if (problem = itemDeleteRefusal(lines); problem.isEmpty() && lines.scatter() != asked)
                 problem = QStringLiteral("This item has been changed at another workstation - nothing was deleted");
-            else
-                problem = itemDeleteRefusal(lines);
         }
         if (problem.isEmpty()) {
             // The counter falls by the quantity stored now, not the copy the grid shows.

@@ -95,6 +95,20 @@ std::optional<QString> itemNumberEntry(const QString& typed)
     return whole.toString().rightJustified(itemNumberWidth, u'0');
 }
 
+std::optional<store::Decimal> quantityEntry(const QString& typed)
+{
+    const QString entry = typed.trimmed();
+    if (entry.isEmpty())
+        return store::Decimal();
+    const std::optional<store::Decimal> number = store::Decimal::parse(entry);
+    if (!number || number->sign() < 0)
+        return std::nullopt;
+    const store::Decimal quantity = number->rounded(2);
+    if (quantity > store::Decimal::fromString(u"9999.99"))
+        return std::nullopt;
+    return quantity;
+}
+
 std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const store::Decimal& quantity, bool totalPrice)
 {
     try {
@@ -110,39 +124,6 @@ std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const st
 store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal& rate)
 {
     return (total * rate).rounded(2);
-}
-
-HireCharge hireCharge(const store::Decimal& perDay, const store::Decimal& quantity, const store::Decimal& otherCharges,
-                      const QDate& start, const QDate& end, bool totalPrice)
-{
-    const qint64 apart = start.isValid() && end.isValid() ? start.daysTo(end) : -1;
-    HireCharge charge;
-    store::Decimal total;
-    try {
-        if (totalPrice) {
-            total = perDay;
-            charge.caption = QStringLiteral("(Fixed Price Only)");
-        } else if (!otherCharges.isZero()) {
-            // The first day is charged as the other charges; the second day not at all.
-            total = otherCharges * quantity;
-            if (apart > 1) {
-                total = total + store::Decimal(apart) * perDay * quantity;
-                charge.caption = QStringLiteral("(First Day plus %1 Days)").arg(apart);
-            } else {
-                charge.caption = QStringLiteral("(First Day Only)");
-            }
-        } else {
-            const qint64 days = apart + 1;
-            total = store::Decimal(days) * perDay * quantity;
-            charge.caption = QStringLiteral("(%1 Days)").arg(days);
-        }
-        total = total.rounded(2);
-        if (store::fits(totalField, total))
-            charge.total = total;
-    } catch (const tarvik::Failure&) {
-        // beyond any decimal: no total either
-    }
-    return charge;
 }
 
 QString withSerial(const QString& text, const QString& serial)

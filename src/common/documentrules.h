@@ -47,25 +47,16 @@ std::optional<NumberedDocument> appendNumberedDocument(store::Table& headers, co
 // becomes empty. Nothing above 999.
 std::optional<QString> itemNumberEntry(const QString& typed);
 
+// A quantity typed where a line's quantity goes (N7,2): a number from 0 to 9999.99, rounded to 2
+// decimals; nothing typed is 0. Nothing when the text is not such a number: the form says so.
+std::optional<store::Decimal> quantityEntry(const QString& typed);
+
 // The line total: the unit cost on the 'Total Price' basis, else unit cost times quantity,
 // rounded half away from zero to 2 decimals. Nothing when it does not fit a total of N(12,2).
 std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const store::Decimal& quantity,
                                         bool totalPrice);
 // A total in the document's currency: total times rate, to 2 decimals (shown, never stored).
 store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal& rate);
-
-// The charge of a hire period, calendar days from `start` to `end`: on the 'Total Price' basis
-// the price per day alone; with other charges (not 0) those times the quantity for the first day,
-// and the days after the second at the price per day; else every day of the period at the price
-// per day, times the quantity. An empty date counts no day. Nothing for the total when it does not
-// fit N(12,2). The caption says how it was charged: "(5 Days)", "(First Day plus 4 Days)",
-// "(First Day Only)", "(Fixed Price Only)".
-struct HireCharge {
-    std::optional<store::Decimal> total;
-    QString caption;
-};
-HireCharge hireCharge(const store::Decimal& perDay, const store::Decimal& quantity, const store::Decimal& otherCharges,
-                      const QDate& start, const QDate& end, bool totalPrice);
 
 // A serial-number text with a serial number chosen from the asset picker added on a line of its
 // own: blank-padded to 15 and ended by CR LF, with a CR LF first when the text does not end with a

@@ -252,13 +252,11 @@ void Form::orderTabs()
         setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
-void Form::showEvent(QShowEvent* event)
+void Form::setVisible(bool visible)
 {
-    orderTabs();
-    for (QPushButton* button : findChildren<QPushButton*>())
-        if (!button->isDefault())
-            button->setAutoDefault(false);
-    if (formMenu() && !menu_ && layout()) {
+    // The menu is in place before the form takes its size, or it would take its height from the
+    // form's texts.
+    if (visible && formMenu() && !menu_ && layout()) {
         menu_ = new QMenuBar(this);
         menu_->setObjectName(QStringLiteral("SystemMenu"));
         formMenu()(menu_);
@@ -266,6 +264,15 @@ void Form::showEvent(QShowEvent* event)
             pad->setProperty("caption", pad->text());
         layout()->setMenuBar(menu_);
     }
+    QDialog::setVisible(visible);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    orderTabs();
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (!button->isDefault())
+            button->setAutoDefault(false);
     QList<QWidget*> keys = accessKeysFirst();
     for (QWidget* control : tabStops())
         if (!keys.contains(control))
@@ -289,6 +296,12 @@ void Form::showEvent(QShowEvent* event)
     if (menu_)
         for (QAction* pad : menu_->actions())
             pad->setText(shared.take(pad->property("caption").toString()));
+    // A wrapped text needs more height at the form's width than its size hint gave it.
+    if (layout() && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (height() < needed)
+            resize(width(), needed);
+    }
     // A form that has not placed its focus opens on its first control.
     if (!focusWidget())
         for (QWidget* stop : tabStops())

@@ -72,6 +72,8 @@ public:
 
     // The form's Quit: its picture button Quit, else the button named "Quit"; null for none.
     QAbstractButton* quitButton() const;
+    // The system menu goes in before the form is first shown.
+    void setVisible(bool visible) override;
 
 protected:
     // Each time the form is shown: the Tab order, access keys shared out (the system menu's pads

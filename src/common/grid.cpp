@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -121,8 +124,27 @@ void GridModel::setWindowRows(int rows) { windowRows_ = std::max(rows, 8); }
 void GridModel::forgetRows()
 {
     stale_ = true;
-    if (count_ > 0)
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridModel::moveBase(std::int64_t base) const
+{
+    base = std::clamp<std::int64_t>(base, 0, std::max<std::int64_t>(count_ - pageRows, 0));
+    const std::int64_t by = base - base_;
+    if (by == 0)
+        return;
+    auto* self = const_cast<GridModel*>(this);
+    emit self->layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& index : from) {
+        const std::int64_t row = index.row() - by;
+        to << (row >= 0 && row < rowCount() ? self->index(int(row), index.column()) : QModelIndex());
+    }
+    self->changePersistentIndexList(from, to);
+    base_ = base;
+    emit self->layoutChanged();
 }
 
 bool GridModel::isLogical(int column) const { return logical_.at(column); }
@@ -155,15 +177,24 @@ void GridModel::refresh()
                 return true;
             });
             count_ = std::int64_t(filtered_.size());
-        } else if (!counted_ || version != version_ || !filtered_.empty() || countedFiltered_) {
+        } else {
+            // Read from the file, or counted over a key range's index: taken at every refresh.
             filtered_.clear();
-            const std::int64_t count = table_.count();
-            count_ = count;
+            count_ = table_.count();
         }
-        counted_ = true;
-        countedFiltered_ = table_.hasFilter();
         version_ = version;
+        base_ = std::clamp<std::int64_t>(base_, 0, std::max<std::int64_t>(count_ - pageRows, 0));
+        // The page is put around the table's record now, while the view takes its rows afresh.
+        if (count_ > pageRows && !table_.eof())
+            if (const std::optional<Known> known = placeOf(table_.recno())) {
+                anchor_ = *known;
+                if (known->row < base_ || known->row >= base_ + pageRows)
+                    base_ = std::clamp<std::int64_t>(known->row - pageRows / 2, 0, count_ - pageRows);
+            }
         stale_ = true;
+        // The view's rows are made again from the table's record: a correction still waiting is
+        // made here.
+        moveAnchor();
     }
     endResetModel();
 }
@@ -174,6 +205,7 @@ void GridModel::readWindow(int first) const
     QList<Line> lines;
     const store::ReadTogether together(table_);
     const std::uint64_t version = table_.version();
+    Placed placed{first, true, true};
     if (count_ > 0) {
         Place place(table_);
         if (table_.hasFilter()) {
@@ -182,31 +214,139 @@ void GridModel::readWindow(int first) const
                 lines << lineOf(table_);
             }
         } else {
-            // A row already read is reached with a go while the file is as it was then; any other
-            // by its place from the nearer end.
-            const int known = first - first_;
-            if (known >= 0 && known < lines_.size() && version == linesVersion_ && table_.order() == linesOrder_)
-                table_.go(lines_.at(known).recno);
-            else
-                table_.goPosition(first <= count_ / 2 ? first : first - count_);
-            if (!table_.eof())
-                table_.scan([&](const store::Row& row) {
-                    lines << lineOf(row);
-                    return lines.size() < windowRows_;
-                });
+            placed = readRows(first, version, lines);
         }
     }
-    first_ = first;
+    first_ = placed.row;
     lines_ = std::move(lines);
+    linesExact_ = placed.exact;
+    linesAnchored_ = placed.anchored;
     linesVersion_ = version;
     linesOrder_ = table_.order();
     stale_ = false;
 }
 
+GridModel::Placed GridModel::readRows(int first, std::uint64_t version, QList<Line>& lines) const
+{
+    const QString& order = table_.order();
+    const bool anchored = anchor_.recno && anchor_.version == version && anchor_.order == order;
+    // A row within the rows wanted whose place is known: one read before while the file was as
+    // it is, or the view's current row.
+    Known known;
+    bool knownAnchored = false;
+    if (version == linesVersion_ && order == linesOrder_ && !lines_.isEmpty()) {
+        const int at = first >= first_ && first < first_ + lines_.size() ? first - first_ : 0;
+        if (first_ + at >= first && first_ + at < first + windowRows_) {
+            known = {first_ + at, lines_.at(at).recno, linesExact_, version, order};
+            knownAnchored = linesAnchored_;
+        }
+    }
+    if (!known.recno && anchored && anchor_.row >= first && anchor_.row < first + windowRows_) {
+        known = anchor_;
+        knownAnchored = true;
+    }
+
+    bool atTop = false;
+    bool exactStart = false;
+    if (known.recno) {
+        // Back from the known row, then on from it: each one statement.
+        if (const int wanted = known.row - first; wanted > 0) {
+            table_.go(known.recno);
+            table_.scanBack([&](const store::Row& row) {
+                lines.prepend(lineOf(row));
+                return lines.size() < wanted;
+            });
+            atTop = lines.size() < wanted;
+        }
+        table_.go(known.recno);
+    } else {
+        exactStart = table_.goNearPosition(first) == 0;
+    }
+    const int before = int(lines.size());
+    if (!table_.eof())
+        table_.scan([&](const store::Row& row) {
+            lines << lineOf(row);
+            return lines.size() < windowRows_;
+        });
+    const bool atEnd = table_.eof();
+    if (lines.isEmpty())
+        return {first, exactStart, false};
+
+    // Where the first line stands as the view's rows put it: by the current row, or the known row.
+    std::optional<int> byAnchor;
+    if (anchored)
+        for (int at = 0; at < lines.size(); ++at)
+            if (lines.at(at).recno == anchor_.recno)
+                byAnchor = anchor_.row - at;
+    const std::optional<int> byKnown = known.recno ? std::optional(known.row - before) : std::nullopt;
+    const std::optional<int> implied = byAnchor ? byAnchor : byKnown;
+    const bool frameOfAnchor = byAnchor || (byKnown && knownAnchored);
+    // And where it truly stands, when that is known.
+    const bool counted = version == version_;
+    std::optional<int> truth;
+    if (atTop)
+        truth = 0;
+    else if (atEnd && counted)
+        truth = int(count_ - lines.size());
+    else if (byKnown && known.exact)
+        truth = byKnown;
+    else if (byAnchor && anchor_.exact)
+        truth = byAnchor;
+    else if (!known.recno && exactStart)
+        truth = first;
+    int placed = truth ? *truth : implied ? *implied : first;
+    if (!truth) {
+        // Lines reaching either end are counted from it: a short count.
+        const int limit = 4 * windowRows_;
+        if (placed <= 0) {
+            table_.go(lines.first().recno);
+            if (const std::int64_t n = table_.rowsBefore(limit); n < limit)
+                truth = int(n);
+        } else if (counted && placed + lines.size() >= count_) {
+            table_.go(lines.last().recno);
+            if (const std::int64_t n = table_.rowsAfter(limit); n < limit)
+                truth = int(count_ - 1 - n - (lines.size() - 1));
+        }
+    }
+    if (!truth)
+        return {placed, false, frameOfAnchor};
+    // The view's current row was placed by an estimate a few rows from where it stands: it moves.
+    if (frameOfAnchor && *implied != *truth && !anchor_.exact)
+        correctPlaces(*implied - *truth);
+    return {*truth, true, frameOfAnchor || (anchored && anchor_.exact)};
+}
+
+void GridModel::correctPlaces(int shift) const
+{
+    if (!correcting_)
+        QTimer::singleShot(0, const_cast<GridModel*>(this),
+                           [model = const_cast<GridModel*>(this)] { model->applyCorrection(); });
+    correcting_ = true;
+    shift_ = shift;
+}
+
+void GridModel::moveAnchor() const
+{
+    if (!std::exchange(correcting_, false))
+        return;
+    anchor_.row -= std::exchange(shift_, 0);
+    anchor_.exact = true;
+}
+
+void GridModel::applyCorrection()
+{
+    if (!correcting_)
+        return;
+    moveAnchor();
+    if (placesCorrected_)
+        placesCorrected_();
+}
+
 const GridModel::Line* GridModel::line(int row) const
 {
-    if (row < 0 || row >= count_)
+    if (row < 0 || row >= rowCount())
         return nullptr;
+    row += int(base_);
     // A window that came back short (rows gone since the count) still covers its rows, as blanks.
     if (stale_ || row < first_ || row >= first_ + windowRows_)
         readWindow(row < first_ ? row - windowRows_ * 3 / 4 : row - windowRows_ / 4);
@@ -220,31 +360,65 @@ std::int64_t GridModel::recnoAt(int row) const
     return found ? found->recno : 0;
 }
 
-int GridModel::rowOf(std::int64_t recno) const
+std::optional<GridModel::Known> GridModel::placeOf(std::int64_t recno) const
 {
     if (recno <= 0 || count_ == 0)
-        return -1;
+        return std::nullopt;
     const store::ReadTogether together(table_);
-    // Rows read while the file was as it is now still stand where they were.
-    if (stale_ && !(table_.version() == linesVersion_ && table_.order() == linesOrder_ && !table_.hasFilter()))
-        readWindow(first_);
-    for (int at = 0; at < lines_.size(); ++at)
-        if (lines_.at(at).recno == recno)
-            return first_ + at;
+    const std::uint64_t version = table_.version();
+    const QString& order = table_.order();
+    // Rows read, or placed, while the file was as it is now still stand where they were.
+    if (version == linesVersion_ && order == linesOrder_)
+        for (int at = 0; at < lines_.size(); ++at)
+            if (lines_.at(at).recno == recno)
+                return Known{first_ + at, recno, linesExact_, version, order};
+    if (anchor_.recno == recno && anchor_.version == version && anchor_.order == order)
+        return anchor_;
     if (table_.hasFilter()) {
         const auto found = std::find(filtered_.begin(), filtered_.end(), recno);
-        return found == filtered_.end() ? -1 : int(found - filtered_.begin());
+        if (found == filtered_.end())
+            return std::nullopt;
+        return Known{int(found - filtered_.begin()), recno, true, version, order};
     }
     if (recno > table_.recordCount())
-        return -1;
+        return std::nullopt;
     Place place(table_);
     table_.go(recno);
     if (table_.isDeleted())
+        return std::nullopt;
+    const store::Table::Place found = table_.place();
+    return Known{int(std::clamp<std::int64_t>(found.before, 0, count_ - 1)), recno, found.drift == 0, version, order};
+}
+
+int GridModel::rowOf(std::int64_t recno) const
+{
+    const std::optional<Known> known = placeOf(recno);
+    if (!known || known->row < base_ || known->row >= base_ + rowCount())
         return -1;
-    // Counted from the nearer end: a short count shows when the row is near the bottom.
-    const std::int64_t after = table_.rowsAfter(windowRows_);
-    const std::int64_t row = after < windowRows_ ? count_ - 1 - after : table_.rowsBefore();
-    return int(std::clamp<std::int64_t>(row, 0, count_ - 1));
+    return int(known->row - base_);
+}
+
+int GridModel::currentRow() const
+{
+    const std::optional<Known> known = table_.eof() ? std::nullopt : placeOf(table_.recno());
+    if (!known)
+        return -1;
+    anchor_ = *known;
+    // The rows shown are moved to have it in their middle when it lies beyond them.
+    if (known->row < base_ || known->row >= base_ + rowCount())
+        moveBase(known->row - pageRows / 2);
+    return int(known->row - base_);
+}
+
+void GridModel::setCurrentRow(int row)
+{
+    const std::int64_t recno = recnoAt(row);
+    if (recno == 0)
+        return;
+    table_.go(recno);
+    const int place = int(base_) + row;
+    const int at = place - first_;
+    anchor_ = {place, recno, linesExact_ && at >= 0 && at < lines_.size(), linesVersion_, linesOrder_};
 }
 
 void GridModel::setHeld(bool held)
@@ -255,11 +429,9 @@ void GridModel::setHeld(bool held)
     endResetModel();
 }
 
-int GridModel::currentRow() const { return table_.eof() ? -1 : rowOf(table_.recno()); }
-
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || held_ ? 0 : int(std::min<std::int64_t>(count_, std::numeric_limits<int>::max()));
+    return parent.isValid() || held_ ? 0 : int(std::min<std::int64_t>(count_, pageRows));
 }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
@@ -374,16 +546,105 @@ Grid::Grid(store::Table& table, QList<GridColumn> columns, QWidget* parent)
         setColumnWidth(c, columns.at(c).width);
     // The row the user moves to becomes the table's record; a refresh rebuilds the rows, so it
     // keeps the record the table is on.
+    connect(model_, &QAbstractItemModel::modelReset, this, &Grid::showPaging);
     connect(model_, &QAbstractItemModel::modelReset, this, &Grid::followTable);
+    // Of a longer table the view has a page of rows: its own scroll bar stands for the page, the
+    // table's for the whole table.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::followScroll);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &Grid::showTablePlace);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &Grid::showTablePlace);
+    // The table's record turned out to stand elsewhere: the current row goes there, the rows on
+    // screen staying where they are.
+    model_->whenPlacesCorrected([this] {
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
+        followTable();
+        setAutoScroll(scrolls);
+    });
     // Each move reads the rows on screen again, so what others wrote since shows.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (following_ || !current.isValid())
             return;
-        if (const std::int64_t recno = model_->recnoAt(current.row()))
-            model_->table().go(recno);
+        model_->setCurrentRow(current.row());
         model_->forgetRows();
     });
+    showPaging();
     followTable();
+}
+
+void Grid::showPaging()
+{
+    const bool paged = model_->rows() > GridModel::pageRows;
+    if (paged && !tableBar_) {
+        tableBar_ = new QScrollBar(Qt::Vertical, this);
+        tableBar_->setObjectName(QStringLiteral("TableScrollBar"));
+        addScrollBarWidget(tableBar_, Qt::AlignBottom);
+        connect(tableBar_, &QScrollBar::valueChanged, this, &Grid::scrollTable);
+    }
+    if (paged == paged_)
+        return;
+    paged_ = paged;
+    // The page's bar keeps moving the view, folded away; the table's takes its place.
+    setVerticalScrollBarPolicy(paged ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setMaximumHeight(paged ? 0 : QWIDGETSIZE_MAX);
+    tableBar_->setVisible(paged);
+    showTablePlace();
+}
+
+void Grid::showTablePlace()
+{
+    if (!paged_)
+        return;
+    const QScrollBar* page = verticalScrollBar();
+    const QSignalBlocker quiet(tableBar_);
+    // The page's bar ends where its last rows are in view; the table's where the table's are.
+    tableBar_->setRange(0, int(page->maximum() + model_->rows() - model_->rowCount()));
+    tableBar_->setPageStep(page->pageStep());
+    tableBar_->setValue(int(model_->base() + page->value()));
+}
+
+void Grid::followScroll(int value)
+{
+    if (!paged_ || moving_)
+        return;
+    // Near an end of the page with more rows beyond it, the page moves on with the same rows in view.
+    const int margin = GridModel::pageRows / 4;
+    const std::int64_t top = model_->base() + value;
+    const bool more = (value < margin && model_->base() > 0)
+                      || (value > model_->rowCount() - margin && model_->base() + model_->rowCount() < model_->rows());
+    if (more) {
+        moving_ = true;
+        model_->moveBase(top - GridModel::pageRows / 2);
+        verticalScrollBar()->setValue(int(top - model_->base()));
+        moving_ = false;
+    }
+    showTablePlace();
+}
+
+void Grid::scrollTable(int top)
+{
+    moving_ = true;
+    const int shown = verticalScrollBar()->pageStep();
+    if (top < model_->base() || top > model_->base() + model_->rowCount() - shown)
+        model_->moveBase(top - GridModel::pageRows / 2);
+    verticalScrollBar()->setValue(int(top - model_->base()));
+    moving_ = false;
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (paged_) {
+        const int column = std::max(currentIndex().column(), 0);
+        // To the first or last row of the table, not of the page.
+        if ((modifiers & Qt::ControlModifier) && (action == MoveHome || action == MoveEnd)) {
+            model_->moveBase(action == MoveHome ? 0 : model_->rows());
+            return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
+        }
+        // The current row left the page with the rows in view: a key moves on from it again.
+        if (!currentIndex().isValid())
+            followTable();
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void Grid::refresh() { model_->refresh(); }

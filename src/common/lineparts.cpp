@@ -167,7 +167,8 @@ void PricingPart::recalculate(LineForm& form)
 
 bool PricingPart::check(LineForm& form)
 {
-    if (total(form))
+    // Another rule's part says what it refuses.
+    if (rule_ || total(form))
         return true;
     refuse("The Total Cost would be above 999999999.99 - nothing was saved");
     unitCost_->setFocus();
@@ -288,7 +289,9 @@ void LinkPart::itemLeft(LineForm& form)
     form.product()->setText(withoutTrailingBlanks(served.text("PRODUCTNO")));
     form.description()->setPlainText(memoText(served, "DESCRIP"));
     store::Decimal quantity = served.number("QTY");
-    if (setup_.proposeRemaining && !setup_.link.counter.isEmpty())
+    if (setup_.proposed)
+        quantity = setup_.proposed(served);
+    else if (setup_.proposeRemaining && !setup_.link.counter.isEmpty())
         quantity -= served.number(setup_.link.counter);
     form.quantity()->setText(quantity.toString(2));
     if (!setup_.fills.isEmpty()) {
@@ -486,16 +489,8 @@ void HireDatesPart::build(LineForm& form)
 
 void HireDatesPart::joined(LineForm& form)
 {
-    PricingPart* pricing = form.part<PricingPart>();
-    if (!pricing)
-        return;
-    pricing->setTotalRule([this, pricing, &form] {
-        const OtherChargesPart* other = form.part<OtherChargesPart>();
-        return hireCharge(pricing->unitCost(), LineForm::number(form.quantity()),
-                          other ? other->otherCharges() : store::Decimal(), start_->date(), end_->date(),
-                          pricing->totalPrice())
-            .total;
-    });
+    if (PricingPart* pricing = form.part<PricingPart>())
+        pricing->setTotalRule([this, &form] { return charge(form).total; });
 }
 
 void HireDatesPart::start(LineForm&, const store::Table&)
@@ -505,14 +500,28 @@ void HireDatesPart::start(LineForm&, const store::Table&)
     end_->setDate(today);
 }
 
-void HireDatesPart::recalculate(LineForm& form)
+PeriodCharge HireDatesPart::charge(const LineForm& form) const
 {
     const PricingPart* pricing = form.part<PricingPart>();
     const OtherChargesPart* other = form.part<OtherChargesPart>();
-    days_->setText(hireCharge(pricing ? pricing->unitCost() : store::Decimal(), LineForm::number(form.quantity()),
-                              other ? other->otherCharges() : store::Decimal(), start_->date(), end_->date(),
-                              pricing && pricing->totalPrice())
-                       .caption);
+    if (!charge_)
+        return {};
+    return charge_(pricing ? pricing->unitCost() : store::Decimal(), LineForm::number(form.quantity()),
+                   other ? other->otherCharges() : store::Decimal(), start_->date(), end_->date(),
+                   pricing && pricing->totalPrice());
 }
 
-LinePartMaker hireDatesPart() { return maker<HireDatesPart>(); }
+void HireDatesPart::recalculate(LineForm& form) { days_->setText(charge(form).caption); }
+
+bool HireDatesPart::check(LineForm& form)
+{
+    const PeriodCharge period = charge(form);
+    if (period.refusal.isEmpty() && period.total)
+        return true;
+    refuse(period.refusal.isEmpty() ? QStringLiteral("The Total Cost would be above 999999999.99 - nothing was saved")
+                                    : period.refusal);
+    start_->setFocus();
+    return false;
+}
+
+LinePartMaker hireDatesPart(PeriodChargeRule charge) { return maker<HireDatesPart>(charge); }

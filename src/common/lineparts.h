@@ -12,7 +12,8 @@
 //         served line's counter moved by the new less the stored quantity in the line's own write
 //     serialNumbersPart({...})                             serial numbers with the two asset buttons
 //     vatBandPart({...})                                   the VAT band and the rate it stores
-//     hireDatesPart()                                      start and end dates and the day charge
+//     hireDatesPart(rule)                                  start and end dates and the day charge by the
+//                                                          kind's rule (invoicing's)
 //     countedLinePart({"DELIVERED", ...})                  a line others count on: its counters kept
 //                                                          as stored and the quantity held above them
 //
@@ -121,6 +122,8 @@ struct LinkSetup {
     // The quantity a chosen line proposes: what is still to serve (QTY less the counter), or its
     // whole QTY.
     bool proposeRemaining = true;
+    // Over both: the quantity a chosen line proposes (a return's quantity still out).
+    std::function<store::Decimal(const store::Row& served)> proposed = {};
     // Further fields the served line fills, by the same names (SERIALNOS, UNITCOST, ...).
     QStringList fills = {};
     // The message when no served line is named; "" lets a line name none.
@@ -204,20 +207,36 @@ private:
 };
 LinePartMaker vatBandPart(VatSetup setup = {});
 
+// The charge of a hire period as the kind's rule works it out: its total, nothing when the rule
+// refuses the period (and why), and the caption that says how it was charged.
+struct PeriodCharge {
+    std::optional<store::Decimal> total;
+    QString caption;
+    QString refusal = {};
+};
+using PeriodChargeRule = std::function<PeriodCharge(const store::Decimal& perDay, const store::Decimal& quantity,
+                                                    const store::Decimal& otherCharges, const QDate& start,
+                                                    const QDate& end, bool totalPrice)>;
+
 class HireDatesPart : public LinePart {
 public:
-    HireDatesPart() : LinePart(LineSlot::AfterDescription) {}
+    explicit HireDatesPart(PeriodChargeRule charge) : LinePart(LineSlot::AfterDescription), charge_(std::move(charge))
+    {
+    }
     void build(LineForm& form) override;
     void joined(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
     void recalculate(LineForm& form) override;
+    bool check(LineForm& form) override;
+    PeriodCharge charge(const LineForm& form) const;
 
 private:
+    PeriodChargeRule charge_;
     DateBox* start_ = nullptr;
     DateBox* end_ = nullptr;
     QLabel* days_ = nullptr;
     LineForm* form_ = nullptr;
 };
-LinePartMaker hireDatesPart();
+LinePartMaker hireDatesPart(PeriodChargeRule charge);
 
 LinePartMaker countedLinePart(const QStringList& counters);

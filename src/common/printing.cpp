@@ -128,10 +128,14 @@ void addFirm(report::Document& document)
     addFields(document.header, firm->layout(), firm->scatter(), "TVKPJ_");
     addPicture(document, "TVKPJ_LOGO", firm->eof() ? QByteArray() : firm->bytes("LOGO"), "TVKPJ_HASLOGO");
     addPicture(document, "TVKPJ_BOTLOGO", firm->eof() ? QByteArray() : firm->bytes("BOTLOGO"), "TVKPJ_HASBOTLOGO");
-    if (store::tables().find("TVKPM")) {
-        document.header.insert("TVKPJ_VATNO", withoutTrailingBlanks(GETDESCBYREF("0", "VT")));
-        document.header.insert("TVKPJ_COMPANYNO", withoutTrailingBlanks(GETDESCBYREF("0", "CO")));
-    }
+    // The registration numbers the data set's settings keep for the printed documents.
+    const bool settings = store::tables().find("TVKPM");
+    const QString vatNo = settings ? withoutTrailingBlanks(GETDESCBYREF("0", "VT")) : QString();
+    const QString companyNo = settings ? withoutTrailingBlanks(GETDESCBYREF("0", "CO")) : QString();
+    document.header.insert("TVKPJ_VATNO", vatNo);
+    document.header.insert("TVKPJ_HASVATNO", !vatNo.isEmpty());
+    document.header.insert("TVKPJ_COMPANYNO", companyNo);
+    document.header.insert("TVKPJ_HASCOMPANYNO", !companyNo.isEmpty());
 }
 
 // A field of the row `tag` finds by `key` in an open table, without its padding; "" when none.

@@ -72,12 +72,12 @@ PrintSetup printSetup(const DocumentKind& kind);
 // back on its record when that still lies within the table; the line table is left in its tag.
 // Every layout also sees the firm's block: its identity record as {{header.TVKPJ_FIELD}} with its
 // logos as the pictures TVKPJ_LOGO and TVKPJ_BOTLOGO, and its VAT and company registration numbers
-// as TVKPJ_VATNO and TVKPJ_COMPANYNO; and the document's parties: the customer's (or supplier's)
-// name as CUSTNAME (SUPPNAME) and COMPANYNAME, the contact's as CONTACTNAME (HASCONTACT), the
-// raiser's as RAISEDBYNAME. Each user copy's signature is the picture TMPRAISEDBY_SIGNATURE or
-// TMPAPPROVED_SIGNATURE ({{#header.TVKPJ_HASLOGO}}, {{#header.TMPAPPROVED_HASSIGNATURE}} say
-// whether there is one). `complete` adds what the document's own layout needs. A print to PDF
-// with no PDF printer chosen says so; a PDF the built-in printer writes says where it went.
+// as TVKPJ_VATNO and TVKPJ_COMPANYNO ({{#header.TVKPJ_HASVATNO}} ...); and the document's parties: the customer's (or
+// supplier's) name as CUSTNAME (SUPPNAME) and COMPANYNAME, the contact's as CONTACTNAME (HASCONTACT), the raiser's as
+// RAISEDBYNAME. Each user copy's signature is the picture TMPRAISEDBY_SIGNATURE or TMPAPPROVED_SIGNATURE
+// ({{#header.TVKPJ_HASLOGO}}, {{#header.TMPAPPROVED_HASSIGNATURE}} say whether there is one). `complete` adds what the
+// document's own layout needs. A print to PDF with no PDF printer chosen says so; a PDF the built-in printer writes
+// says where it went.
 void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent = nullptr,
                    const std::function<void(report::Document&)>& complete = {});
 

@@ -9,8 +9,6 @@
 
 #include <QString>
 
-class QCheckBox;
-
 namespace despatch {
 
 class DespatchForm : public DocumentHeaderForm {
@@ -18,19 +16,9 @@ public:
     // Adding for `jobNo` (empty: any job), or editing the current TVKDESP row.
     DespatchForm(FormMode mode, const QString& jobNo, QWidget* parent = nullptr);
 
-    // What leaving the Job No. box does: the job's details into the boxes.
-    void jobLeft();
-    // The job picker beside Job No.
-    void pickJob();
-    QLineEdit* jobBox() const { return jobNo_; }
-
 protected:
     bool save() override;
     store::Values headerValues() const override;
-
-private:
-    DocumentNumberBox* jobNo_ = nullptr;
-    QCheckBox* freeCirculation_ = nullptr;
 };
 
 class CREATEDESPATCH : public DespatchForm {

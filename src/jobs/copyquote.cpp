@@ -10,7 +10,9 @@
 #include "store/transaction.h"
 
 #include <QFont>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 namespace jobs {
 
@@ -35,6 +37,27 @@ store::Decimal boundedQuantity(const store::Decimal& typed)
     return quantity < store::Decimal() ? store::Decimal() : quantity > most ? most : quantity;
 }
 
+// The quantity cell takes only a quantity: anything else is said and the cell keeps its value, so
+// no line is dropped for a quantity read as nothing.
+class QuantityCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box)
+            return;
+        const std::optional<store::Decimal> quantity = quantityEntry(box->text());
+        if (!quantity) {
+            platform::tell("Problem",
+                           "\"" + box->text().trimmed() + "\" is not a quantity - type a number from 0 to 9999.99",
+                           platform::Icon::Exclamation);
+            return;
+        }
+        model->setData(index, quantity->toString(2), Qt::EditRole);
+    }
+};
+
 }  // namespace
 
 OfferedItemsTable::OfferedItemsTable()
@@ -55,6 +78,7 @@ SELQUOTEITEMS::SELQUOTEITEMS(const QString& quoteNo, const QString& itemType, QW
                parent)
 {
     grid()->setObjectName("Grid1");
+    grid()->setItemDelegateForColumn(3, new QuantityCell(grid()));
     store::Table& list = offered();
     {
         store::Table& items = store::tables().get("TVKQSDT");

@@ -46,7 +46,8 @@ JobForm::JobForm(JobFormKind kind, QWidget* parent)
 {
     const bool copying = kind == JobFormKind::Copy;
     if (copying)
-        whenLeft(addCopyFrom("Quotations", [this] { pickSource(); }), [this] { copyFromLeft(); });
+        whenLeft(addCopyFrom("Quotations", quotations::quotationDocument().word, [this] { pickSource(); }),
+                 [this] { copyFromLeft(); });
     else
         require(addNumberBox(), "Job No.");
     addCompanyBoxes();

@@ -2,25 +2,13 @@
 
 #include "common/forms.h"
 #include "common/grid.h"
+#include "common/picturebutton.h"
 #include "common/text.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-
-namespace {
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, QStyle::StandardPixmap picture)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(parent->style()->standardIcon(picture));
-    return button;
-}
-
-}  // namespace
 
 QString productKey(const QString& code) { return fieldKey(code, 30); }
 

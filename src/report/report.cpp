@@ -64,7 +64,8 @@ QString readLayout(const QString& name)
 
 const QString KeepTogether = QStringLiteral("keep-together");
 
-// The document laid out on the device's pages, below margins of 2 cm and above a line for the
+// The document laid out on the device's pages, below margins of 2 cm, under a line for the
+// layout's running heading (its <title>, shown from the second page on) and above a line for the
 // page number.
 class PagedText {
 public:
@@ -75,11 +76,13 @@ public:
             text_.addResource(QTextDocument::ImageResource, QUrl("picture:" + picture.key()),
                               QImage::fromData(picture.value()));
         text_.setHtml(html);
+        heading_ = text_.metaInformation(QTextDocument::DocumentTitle).simplified();
         const qreal margin = 2.0 / 2.54 * device->logicalDpiY();
         footer_ = QFontMetricsF(text_.defaultFont(), device).height() * 2;
+        header_ = heading_.isEmpty() ? 0 : footer_;
         page_ = QRectF(margin, margin, device->width() - 2 * margin, device->height() - 2 * margin);
         text_.setDocumentMargin(0);
-        text_.setPageSize(QSizeF(page_.width(), page_.height() - footer_));
+        text_.setPageSize(QSizeF(page_.width(), page_.height() - footer_ - header_));
         keepTogether();
     }
 
@@ -94,10 +97,14 @@ public:
             if (page > 0)
                 device->newPage();
             painter.save();
-            painter.translate(page_.left(), page_.top() - page * body);
+            painter.translate(page_.left(), page_.top() + header_ - page * body);
             text_.drawContents(&painter, QRectF(0, page * body, page_.width(), body));
             painter.restore();
             painter.setFont(text_.defaultFont());
+            // A page after the first says whose document it is: the first shows it in full.
+            if (page > 0 && !heading_.isEmpty())
+                painter.drawText(QRectF(page_.left(), page_.top(), page_.width(), header_ / 2),
+                                 Qt::AlignLeft | Qt::AlignTop, heading_);
             painter.drawText(QRectF(page_.left(), page_.bottom() - footer_ / 2, page_.width(), footer_ / 2),
                              Qt::AlignRight | Qt::AlignBottom,
                              QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
@@ -144,8 +151,10 @@ private:
     }
 
     QTextDocument text_;
+    QString heading_;
     QRectF page_;
     qreal footer_ = 0;
+    qreal header_ = 0;
 };
 
 // The one paint routine: the preview, the printer and the PDF differ only in the device.

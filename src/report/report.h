@@ -7,9 +7,10 @@
 //     report::toPdf({"INVOICE", header, lines}, folder + "/INV0042.pdf");
 //
 // Pages: a table's <thead> rows are repeated at the top of every page it runs onto; each page is
-// numbered "Page 2 of 3" at its foot; the block holding the anchor <a name="keep-together"></a>
-// (a table or a paragraph, to the end of the document) is moved whole onto the next page when a
-// page break would cut it. Pictures handed in `pictures` are shown by <img src="picture:NAME">.
+// numbered "Page 2 of 3" at its foot; the layout's <title> (filled in like the rest) heads every
+// page after the first, so a loose page still says whose document it is; the block holding the anchor <a
+// name="keep-together"></a> (a table or a paragraph, to the end of the document) is moved whole onto the next page when
+// a page break would cut it. Pictures handed in `pictures` are shown by <img src="picture:NAME">.
 //
 // A missing or broken layout raises tarvik::Failure; a printer (or PDF file) that cannot be reached
 // raises one whose nature begins "Error accessing printer", which the general policy reports and

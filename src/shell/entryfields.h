@@ -1,15 +1,13 @@
 #pragma once
 // How every entry field of the program behaves, through one filter on the application: yellow
 // while it has the focus and white after, F8 typing the start-up date, and a right click opening
-// the shared menu SHORTCUT (text boxes, edit boxes, spin and combo boxes, grid cells). Also the
-// about box ABOUTTARVIK.
-
-#include "common/forms.h"
+// the shared menu SHORTCUT (text boxes, edit boxes, spin and combo boxes, grid cells).
 
 #include <QPoint>
 
 class QApplication;
 class QMenu;
+class QWidget;
 
 // Installs the filter for the rest of the run; it also makes the date boxes open CALENDAR.
 void installEntryFields(QApplication& application);
@@ -21,13 +19,3 @@ void SHORTCUT(QWidget* control, const QPoint& globalPos);
 QMenu* shortcutMenu(QWidget* control);
 // Removes the selected text of a line or text edit without placing it onto the clipboard.
 void removeSelection(QWidget* control);
-
-class ABOUTTARVIK : public Form {
-    Q_OBJECT
-
-public:
-    explicit ABOUTTARVIK(QWidget* parent = nullptr);
-
-    // Opens the about box modally over the form in front.
-    static void openModal();
-};

@@ -182,9 +182,24 @@ QByteArray createIndexSql(const Layout& layout, const Tag& tag, const QByteArray
            + keyExpression(layout, tag) + (tag.descending ? " DESC" : "") + ") WHERE " + deletedColumn + " = 0";
 }
 
-OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+namespace {
+
+// The rows a query may meet: not marked, and within the key range when there is one.
+QByteArray visibleRows(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
 {
-    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    if (ranged && tag) {
+        const QByteArray key = keyExpression(layout, *tag);
+        from += " AND " + key + " >= ?4 AND " + key + " < ?5";
+    }
+    return from;
+}
+
+}  // namespace
+
+OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
+{
+    const QByteArray from = visibleRows(layout, tag, schema, ranged);
     const QByteArray recno = recnoColumn;
     OrderSql q;
     if (!tag) {
@@ -222,10 +237,10 @@ OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema
     return q;
 }
 
-PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema)
+PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
 {
-    const OrderSql order = orderSql(layout, tag, schema);
-    const QByteArray from = " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    const OrderSql order = orderSql(layout, tag, schema, ranged);
+    const QByteArray from = visibleRows(layout, tag, schema, ranged);
     const QByteArray recno = recnoColumn;
     // Each part is a limited subquery, so a count near one end stops early; a key test on its own
     // (never a row-value comparison) keeps each part an index range.
@@ -236,31 +251,124 @@ PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& 
     // The row queries end in "LIMIT 1"; an offset picks the row so many places on.
     q.fromTop = order.top + " OFFSET ?3";
     q.fromBottom = order.bottom + " OFFSET ?3";
+    q.rows = "SELECT (SELECT count(*) FROM (SELECT 1" + from + " LIMIT ?3))";
     if (!tag) {
         q.before = "SELECT " + counted(recno + " < ?2");
         q.after = "SELECT " + counted(recno + " > ?2");
+        q.laterRow =
+            "SELECT " + recno + ", NULL" + from + " AND " + recno + " >= ?2 ORDER BY " + recno + " LIMIT 1 OFFSET ?3";
+        q.betweenInKey = "SELECT count(*)" + from + " AND " + recno + " >= ?2 AND " + recno + " < ?4";
         return q;
     }
     const QByteArray key = keyExpression(layout, *tag);
     const QByteArray earlier = tag->descending ? " > " : " < ";
     const QByteArray later = tag->descending ? " < " : " > ";
+    const QByteArray forward = tag->descending ? " DESC, " : ", ";
     q.before = "SELECT " + counted(key + earlier + "?1") + " + " + counted(key + " = ?1 AND " + recno + " < ?2");
     q.after = "SELECT " + counted(key + later + "?1") + " + " + counted(key + " = ?1 AND " + recno + " > ?2");
+    q.sameKeyCount = "SELECT " + counted(key + " = ?1 AND " + recno + " >= ?2");
+    q.sameKeyRow = "SELECT " + recno + ", " + key + from + " AND " + key + " = ?1 AND " + recno + " >= ?2 ORDER BY "
+                   + recno + " LIMIT 1 OFFSET ?3";
+    q.laterRow = "SELECT " + recno + ", " + key + from + " AND " + key + later + "?1 ORDER BY " + key + forward + recno
+                 + " LIMIT 1 OFFSET ?3";
+    q.betweenInKey = "SELECT count(*)" + from + " AND " + key + " = ?1 AND " + recno + " >= ?2 AND " + recno + " < ?4";
+    q.betweenKeys = "SELECT (SELECT count(*)" + from + " AND " + key + " = ?1 AND " + recno
+                    + " >= ?2) + (SELECT count(*)" + from + " AND " + key + later + "?1 AND " + key + earlier
+                    + "?3) + (SELECT count(*)" + from + " AND " + key + " = ?3 AND " + recno + " < ?4)";
     return q;
 }
 
-QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema)
+namespace {
+
+// What a walk reads: (record number, key, every field) of the rows it may meet.
+QByteArray walkedRows(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
+{
+    QByteArray sql =
+        "SELECT " + QByteArray(recnoColumn) + ", " + (tag ? keyExpression(layout, *tag) : QByteArray("NULL"));
+    for (const Field& field : layout.fields)
+        sql += ", " + quoted(field.name);
+    return sql + visibleRows(layout, tag, schema, ranged);
+}
+
+}  // namespace
+
+QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema, bool ranged)
 {
     const QByteArray recno = recnoColumn;
     const QByteArray key = tag ? keyExpression(layout, *tag) : QByteArray("NULL");
-    QByteArray sql = "SELECT " + recno + ", " + key;
-    for (const Field& field : layout.fields)
-        sql += ", " + quoted(field.name);
-    sql += " FROM " + tableRef(schema, layout.table) + " WHERE " + deletedColumn + " = 0";
+    QByteArray sql = walkedRows(layout, tag, schema, ranged);
     if (!fromTop)
         sql += tag ? " AND " + key + (tag->descending ? " <= ?1" : " >= ?1") : " AND " + recno + " >= ?2";
     sql += " ORDER BY " + (tag ? key + (tag->descending ? " DESC, " : ", ") : QByteArray()) + recno;
     return sql;
+}
+
+QByteArray scanBackSql(const Layout& layout, const Tag* tag, const QByteArray& schema, bool ranged)
+{
+    const QByteArray recno = recnoColumn;
+    const QByteArray select = walkedRows(layout, tag, schema, ranged);
+    if (!tag)
+        return select + " AND " + recno + " < ?2 ORDER BY " + recno + " DESC";
+    // The starting key's earlier records, then the earlier keys: two index ranges, never a scan
+    // over the rows of one key that lie after the start.
+    const QByteArray key = keyExpression(layout, *tag);
+    const QByteArray earlier = tag->descending ? " > " : " < ";
+    const QByteArray backward = tag->descending ? "" : " DESC";
+    return "SELECT * FROM (" + select + " AND " + key + " = ?1 AND " + recno + " < ?2 ORDER BY " + recno
+           + " DESC) UNION ALL SELECT * FROM (" + select + " AND " + key + earlier + "?1 ORDER BY " + key + backward
+           + ", " + recno + " DESC)";
+}
+
+namespace {
+
+constexpr const char* countsTable = "\"_COUNTS\"";
+// The triggers of the kept count, by name, with the change each makes to it.
+struct CountTrigger {
+    const char* name;
+    const char* event;
+    const char* visible;
+};
+constexpr CountTrigger countTriggers[] = {
+    {"_COUNTS_INSERT", "INSERT", "+ (NEW.\"_DELETED\" = 0)"},
+    {"_COUNTS_DELETE", "DELETE", "- (OLD.\"_DELETED\" = 0)"},
+    {"_COUNTS_UPDATE", "UPDATE", "+ (NEW.\"_DELETED\" = 0) - (OLD.\"_DELETED\" = 0)"},
+};
+
+}  // namespace
+
+bool keepsCount(Connection& connection, const QByteArray& schema, const QString& table)
+{
+    Statement present(connection.db(),
+                      "SELECT count(*) FROM " + schema
+                          + ".sqlite_master WHERE (type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE AND name IN "
+                            "('_COUNTS_INSERT', '_COUNTS_DELETE', '_COUNTS_UPDATE')) OR (type = 'table' AND name = "
+                            "'_COUNTS')");
+    if (present.bindText(1, table.toUtf8()).single() != 4)
+        return false;
+    // One row, or the count is not what the triggers keep.
+    return queryInt(connection.db(), "SELECT count(*) FROM " + schema + "." + countsTable) == 1;
+}
+
+void keepCount(Connection& connection, const QByteArray& schema, const QString& table)
+{
+    const QByteArray counts = schema + "." + countsTable;
+    connection.exec("CREATE TABLE IF NOT EXISTS " + counts
+                    + " (\"VISIBLE\" INTEGER NOT NULL, \"CHANGES\" INTEGER NOT NULL)");
+    const std::int64_t changes = queryInt(connection.db(), "SELECT max(\"CHANGES\") FROM " + counts);
+    connection.exec("DELETE FROM " + counts + "; INSERT INTO " + counts + " SELECT count(*), " + number(changes + 1)
+                    + " FROM " + tableRef(schema, table) + " WHERE " + deletedColumn + " = 0");
+    for (const CountTrigger& trigger : countTriggers) {
+        const QByteArray name = schema + ".\"" + trigger.name + '"';
+        // A trigger names its table and the counts without a schema: both lie in its own file.
+        connection.exec("DROP TRIGGER IF EXISTS " + name + "; CREATE TRIGGER " + name + " AFTER " + trigger.event
+                        + " ON " + quoted(table) + " BEGIN UPDATE " + countsTable + " SET \"VISIBLE\" = \"VISIBLE\" "
+                        + trigger.visible + ", \"CHANGES\" = \"CHANGES\" + 1; END");
+    }
+}
+
+QByteArray keptCountSql(const QByteArray& schema)
+{
+    return "SELECT \"VISIBLE\", \"CHANGES\" FROM " + schema + "." + countsTable;
 }
 
 QString tableFileName(const QString& table) { return table.toUpper() + QStringLiteral(".DBF"); }
@@ -409,6 +517,7 @@ AttachedContainer::~AttachedContainer()
 
 WriteScope::WriteScope(Connection& connection) : connection_(connection)
 {
+    endSharedRead(connection.db());
     if (connection.inTransaction()) {
         static int counter = 0;
         savepoint_ = "\"SCOPE" + QByteArray::number(++counter) + '"';
@@ -443,6 +552,7 @@ void createTableIn(Connection& connection, const QByteArray& schema, const Layou
     connection.exec(createTableSql(layout, layout.table, schema));
     for (const Tag& tag : layout.tags)
         connection.exec(createIndexSql(layout, tag, schema));
+    keepCount(connection, schema, layout.table);
     createLayoutTables(connection, schema);
     writeLayout(connection, schema, layout, scratch);
     if (!containerSchema.isEmpty())
@@ -507,10 +617,12 @@ void rebuildTable(Connection& connection, const QByteArray& schema, const Layout
             throw tarvik::Failure(tarvik::errors::NumericOverflow, QStringLiteral("Numeric overflow. Data was lost."),
                                   from.table + u'.' + field.name);
     }
+    // The triggers of the kept count go with the old table; they are made again on the new one.
     connection.exec("DROP TABLE " + table);
     connection.exec("ALTER TABLE " + work + " RENAME TO " + quoted(to.table));
     for (const Tag& tag : to.tags)
         connection.exec(createIndexSql(to, tag, schema));
+    keepCount(connection, schema, to.table);
     writeLayout(connection, schema, to);
     if (!containerSchema.isEmpty())
         writeLayout(connection, containerSchema, to);

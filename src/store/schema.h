@@ -28,24 +28,47 @@ QByteArray indexRef(const QByteArray& schema, const Layout& layout, const Tag& t
 QByteArray createIndexSql(const Layout& layout, const Tag& tag, const QByteArray& schema = "main");
 
 // The queries of one order (tag, or record order when null). Each answers rows of (record
-// number, key); ?1 binds a key, ?2 a record number. A step to the next row is two index searches
-// in one statement (a later row of the same key, else the first row of the next key), never a
-// row-value comparison: SQLite answers `(key, recno) > (?, ?)` by scanning the whole index.
-// Record order has no key (keyOf stays empty).
+// number, key); ?1 binds a key, ?2 a record number. `ranged`: only the rows of a tag whose key
+// lies from ?4 up to ?5 (a blob for ?5: no end), in these and the queries below. A step to the next row is two index
+// searches in one statement (a later row of the same key, else the first row of the next key), never a row-value
+// comparison: SQLite answers `(key, recno) > (?, ?)` by scanning the whole index. Record order has no key (keyOf stays
+// empty).
 struct OrderSql {
     QByteArray keyOf, top, bottom, next, previous, seek;
 };
-OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
+OrderSql orderSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main", bool ranged = false);
 // Places in one order, counted over its index without reading rows: `before` and `after` count
 // the visible rows before and after the row at (?1, ?2), stopping at ?3 (-1: no limit); `fromTop`
-// and `fromBottom` answer (record number, key) of the row ?3 places from either end.
+// and `fromBottom` answer (record number, key) of the row ?3 places from either end; `rows`
+// counts the rows, up to ?3.
 struct PositionSql {
-    QByteArray before, after, fromTop, fromBottom;
+    QByteArray before, after, fromTop, fromBottom, rows;
+    // From a place in the order (?1 key, ?2 record number) on, for the sparse places of the order:
+    // `sameKeyCount` counts the rows of that key from that record on (up to ?3), `sameKeyRow` and
+    // `laterRow` answer the row ?3 places on among them and among the later keys (record order:
+    // among the rows from that record on). `betweenInKey` and `betweenKeys` count the rows from
+    // the place up to the row (?3 key, ?4 record number), that row left out.
+    QByteArray sameKeyCount, sameKeyRow, laterRow, betweenInKey, betweenKeys;
 };
-PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main");
+PositionSql positionSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main", bool ranged = false);
 // A walk: (record number, key, every field) from the top, or from the row at (?1, ?2) on, to the
 // end of the order.
-QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema = "main");
+QByteArray scanSql(const Layout& layout, const Tag* tag, bool fromTop, const QByteArray& schema = "main",
+                   bool ranged = false);
+// The same columns from the row before (?1, ?2) back to the top of the order.
+QByteArray scanBackSql(const Layout& layout, const Tag* tag, const QByteArray& schema = "main", bool ranged = false);
+
+// The visible rows of a table and the changes to its rows, kept in its file (`_COUNTS`) by
+// triggers on the table: every writer — another program, an older version of this one, a bare
+// SQLite tool — keeps them in the same transaction as its write, so a crash rolls both back
+// together. A file made before, or rebuilt by a program that dropped the triggers with the
+// table, lacks them until keepCount() runs.
+bool keepsCount(Connection& connection, const QByteArray& schema, const QString& table);
+// Counts the rows once and (re)makes the triggers, inside the caller's transaction; the change
+// count goes on from where it stood.
+void keepCount(Connection& connection, const QByteArray& schema, const QString& table);
+// Answers (visible rows, changes).
+QByteArray keptCountSql(const QByteArray& schema);
 
 QString tableFileName(const QString& table);  // TVKJOBS -> TVKJOBS.DBF
 QString tableLockName(const QString& table);  // TVKJOBS -> TVKJOBS.LCK

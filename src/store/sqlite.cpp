@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace store::detail {
 
@@ -59,6 +61,62 @@ void failSqlite(sqlite3* db, int rc, const QByteArray& sql)
     fail(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), sql);
 }
 
+namespace {
+
+struct SharedReads {
+    int depth = 0;
+    std::vector<sqlite3*> begun;  // the files whose read the scope began
+};
+
+SharedReads& sharedReads()
+{
+    static SharedReads reads;
+    return reads;
+}
+
+void endRead(sqlite3* db) noexcept
+{
+    if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+void openSharedReads() { ++sharedReads().depth; }
+
+void closeSharedReads() noexcept
+{
+    SharedReads& reads = sharedReads();
+    if (--reads.depth > 0)
+        return;
+    for (sqlite3* db : reads.begun)
+        endRead(db);
+    reads.begun.clear();
+}
+
+void beginSharedRead(sqlite3* db)
+{
+    SharedReads& reads = sharedReads();
+    if (reads.depth == 0 || !sqlite3_get_autocommit(db))
+        return;
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        failSqlite(db, rc, "BEGIN DEFERRED");
+    reads.begun.push_back(db);
+}
+
+void endSharedRead(sqlite3* db) noexcept
+{
+    std::vector<sqlite3*>& begun = sharedReads().begun;
+    const auto it = std::find(begun.begin(), begun.end(), db);
+    if (it == begun.end())
+        return;
+    begun.erase(it);
+    endRead(db);
+}
+
 sqlite3* Connection::openFile(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
@@ -100,6 +158,7 @@ std::shared_ptr<Connection> Connection::openSeparate(const QString& path)
 
 Connection::~Connection()
 {
+    endSharedRead(db_);
     auto& connections = openConnections();
     if (auto it = connections.find(path_); it != connections.end() && it->expired())
         connections.erase(it);
@@ -108,6 +167,7 @@ Connection::~Connection()
 
 void Connection::exec(const QByteArray& sql)
 {
+    endSharedRead(db_);
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error);
     sqlite3_free(error);
@@ -129,11 +189,13 @@ Statement::Statement(sqlite3* db, const QByteArray& sql) : sql_(sql)
                                       &stmt_, nullptr);
     if (rc != SQLITE_OK)
         failSqlite(db, rc, sql);
+    const QByteArray verb = sql.trimmed().left(6).toUpper();
+    query_ = sqlite3_stmt_readonly(stmt_) && (verb == "SELECT" || verb == "PRAGMA");
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), sql_(std::move(other.sql_))
+Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), sql_(std::move(other.sql_)), query_(other.query_)
 {
     other.stmt_ = nullptr;
 }
@@ -144,6 +206,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         sqlite3_finalize(stmt_);
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
+        query_ = other.query_;
         other.stmt_ = nullptr;
     }
     return *this;
@@ -187,6 +250,10 @@ Statement& Statement::bindNull(int i)
 bool Statement::step()
 {
     sqlite3* db = sqlite3_db_handle(stmt_);
+    if (query_)
+        beginSharedRead(db);
+    else
+        endSharedRead(db);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMilliseconds);
     for (;;) {
         const int rc = sqlite3_step(stmt_);

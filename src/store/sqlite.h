@@ -15,6 +15,17 @@ namespace store::detail {
 
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QByteArray& sql = {});
 
+// Reads that belong together across files (store::ReadTogether): while a scope is open, a file
+// read outside a transaction begins a deferred one at that read, so its shared lock is taken once
+// instead of once per statement, and every such read ends when the outermost scope does. A write
+// or a transaction on such a file ends its read first, so nothing written waits for the scope.
+void openSharedReads();
+void closeSharedReads() noexcept;
+// Begins the scope's read on the file now (when it is outside a transaction).
+void beginSharedRead(sqlite3* db);
+// Ends the scope's read on the file, when it holds one.
+void endSharedRead(sqlite3* db) noexcept;
+
 class Connection {
 public:
     // The one connection of this program to the file; created = may create the file.
@@ -82,6 +93,7 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
     QByteArray sql_;
+    bool query_ = false;  // a SELECT or PRAGMA that writes nothing: it may join a shared read
 };
 
 // Resets a statement however its scope is left: a read that fails half-way must not keep running,

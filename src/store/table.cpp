@@ -11,7 +11,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -150,9 +153,65 @@ QByteArray aboveAllWithPrefix(QByteArray prefix)
 }  // namespace
 
 struct Table::Impl {
-    // The statements of detail::orderSql, prepared once per order and rebound at each use.
+    // A walk's statement, prepared once; `walking` while a walk runs on it.
+    struct WalkStatement {
+        Statement statement;
+        bool walking = false;
+    };
+    // The statements of detail::orderSql, prepared once per order and rebound at each use, and
+    // the walks' statements, prepared at their first walk.
     struct OrderQueries {
         Statement keyOf, top, bottom, next, previous, seek;
+        WalkStatement scanTop, scanFrom, scanBack;
+    };
+
+    // The statement of one walk, reset however the walk ends: the order's own, or one of the
+    // walk's own while that one is walking already (a walk begun inside another's visit).
+    class Walk {
+    public:
+        template <typename MakeSql>
+        Walk(const Impl& impl, WalkStatement& cached, MakeSql makeSql) : cached_(cached)
+        {
+            if (cached.walking) {
+                own_ = Statement(impl.db(), makeSql());
+                statement_ = &own_;
+                return;
+            }
+            if (!cached.statement)
+                cached.statement = Statement(impl.db(), makeSql());
+            cached.walking = true;
+            statement_ = &cached.statement;
+        }
+        ~Walk()
+        {
+            statement_->reset();
+            if (statement_ == &cached_.statement)
+                cached_.walking = false;
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        Statement& statement() { return *statement_; }
+
+    private:
+        WalkStatement& cached_;
+        Statement own_;
+        Statement* statement_ = nullptr;
+    };
+
+    // A place in an order: a key (empty in record order) and a record number.
+    using Mark = std::pair<QByteArray, std::int64_t>;
+    // Rows between two counted places of an order.
+    static constexpr std::int64_t spacing = 256;
+    // Every spacing-th row of an order, counted once and used until the rows change: a row's
+    // place is then the counted place before it plus the few rows between.
+    struct Samples {
+        std::vector<Mark> marks;  // the rows 0, spacing, 2 * spacing, ... of the order
+        std::int64_t rows = 0;  // the visible rows then
+        std::uint64_t version = 0;  // version() then
+        std::int64_t changes = -1;  // the file's kept change count then; -1 when it keeps none
+        bool counted = false;
+        // Counted inside a write transaction that may still be rolled back: good for that moment only.
+        bool reusable = false;
     };
 
     // The rows a filter or a walk looks at: the current row, or the walk's statement.
@@ -196,19 +255,26 @@ struct Table::Impl {
     bool keyKnown = false;
     bool atBof = false;
     std::function<bool(const Row&)> filter;
+    // The key range (setKeyRange): its order and the keys from rangeLow up to rangeHigh (empty: no end).
+    QString rangeOrder;
+    QByteArray rangeLow, rangeHigh;
 
-    std::map<QString, OrderQueries> orderQueries;
+    mutable std::map<QString, OrderQueries> orderQueries;
     OrderQueries* queries = nullptr;
-    // The statements of detail::positionSql, prepared on first use per order.
+    // The statements of detail::positionSql, prepared on first use per order, and its counted places.
     struct PositionQueries {
-        Statement before, after, fromTop, fromBottom;
+        Statement before, after, fromTop, fromBottom, rows, sameKeyCount, sameKeyRow, laterRow, betweenInKey,
+            betweenKeys;
+        Samples samples;
     };
     std::map<QString, PositionQueries> positionQueries;
+    // The file keeps the count of its visible rows (detail::keepsCount).
+    bool keptCount = false;
     mutable Statement dataVersion;
     // Prepared on first use; reading through them does not change the cursor.
     mutable std::vector<Statement> readField, writeField;
-    mutable Statement countAll, countVisible, appendBlank, appendValues, gatherValues, markDeleted, deletedMark,
-        readRow;
+    mutable Statement countAll, countVisible, keptCounts, appendBlank, appendValues, gatherValues, markDeleted,
+        deletedMark, readRow;
 
     sqlite3* db() const { return connection->db(); }
     QByteArray table() const { return detail::tableRef(schema, layout.table); }
@@ -239,8 +305,8 @@ struct Table::Impl {
         writeField.clear();
         readField.resize(layout.fields.size());
         writeField.resize(layout.fields.size());
-        for (Statement* s : {&countAll, &countVisible, &appendBlank, &appendValues, &gatherValues, &markDeleted,
-                             &deletedMark, &readRow, &dataVersion})
+        for (Statement* s : {&countAll, &countVisible, &keptCounts, &appendBlank, &appendValues, &gatherValues,
+                             &markDeleted, &deletedMark, &readRow, &dataVersion})
             *s = Statement();
         keyKnown = false;
     }
@@ -281,16 +347,54 @@ struct Table::Impl {
                                   layout.table + u'.' + name);
         tagIndex = index;
         order = index < 0 ? QString() : layout.tags[index].name;
-        auto [it, added] = orderQueries.try_emplace(order);
-        if (added)
-            prepareOrder(it->second);
-        queries = &it->second;
+        queries = &queriesOf(order, tag(), ranged());
         keyKnown = false;
     }
 
-    void prepareOrder(OrderQueries& q)
+    // The key range of setKeyRange shows while its order is the table's.
+    bool ranged() const { return tagIndex >= 0 && !rangeOrder.isEmpty() && order == rangeOrder; }
+
+    void setKeyRange(const QString& prefix)
     {
-        const detail::OrderSql sql = detail::orderSql(layout, tag(), schema);
+        if (prefix.isEmpty()) {
+            rangeOrder.clear();
+        } else {
+            if (!tag())
+                throw tarvik::Failure(tarvik::errors::NoOrderSet, QStringLiteral("No index order is set."),
+                                      layout.table);
+            rangeOrder = order;
+            rangeLow = prefix.toUtf8();
+            rangeHigh = aboveAllWithPrefix(rangeLow);
+        }
+        queries = &queriesOf(order, tag(), ranged());
+        keyKnown = false;
+    }
+
+    // A statement of the range's sets takes its keys at each use; others have no such parameters.
+    void bindRange(Statement& s) const
+    {
+        if (!ranged())
+            return;
+        s.bindText(4, rangeLow);
+        if (rangeHigh.isEmpty())
+            s.bindBlob(5, {});  // above every text
+        else
+            s.bindText(5, rangeHigh);
+    }
+
+    static QString setName(const QString& order, bool rangedSet) { return rangedSet ? order + u'\n' : order; }
+
+    OrderQueries& queriesOf(const QString& name, const Tag* t, bool rangedSet = false) const
+    {
+        auto [it, added] = orderQueries.try_emplace(setName(name, rangedSet));
+        if (added)
+            prepareOrder(it->second, t, rangedSet);
+        return it->second;
+    }
+
+    void prepareOrder(OrderQueries& q, const Tag* t, bool rangedSet) const
+    {
+        const detail::OrderSql sql = detail::orderSql(layout, t, schema, rangedSet);
         for (auto [statement, text] : {std::pair{&q.keyOf, &sql.keyOf},
                                        {&q.top, &sql.top},
                                        {&q.bottom, &sql.bottom},
@@ -305,6 +409,7 @@ struct Table::Impl {
     bool fetch(Statement& s, const QByteArray& k = {}, std::int64_t recno = 0)
     {
         const detail::ResetOnExit resetting(s);
+        bindRange(s);
         s.bindText(1, k).bind(2, recno);
         const bool found = s.step();
         if (found) {
@@ -561,7 +666,11 @@ struct Table::Impl {
         const Tag* t = tag();
         const QByteArray startKey = fromTop ? QByteArray() : key;
         const std::int64_t startRecno = fromTop ? 0 : current;
-        Statement s(db(), detail::scanSql(layout, t, fromTop, schema));  // finished, and its read lock gone, on return
+        // Finished, and its read lock gone, on return.
+        Walk walk(*this, fromTop ? queries->scanTop : queries->scanFrom,
+                  [&] { return detail::scanSql(layout, t, fromTop, schema, ranged()); });
+        Statement& s = walk.statement();
+        bindRange(s);
         if (!fromTop)
             s.bindText(1, startKey).bind(2, startRecno);
         const ScanRow row(this, &s);
@@ -585,14 +694,66 @@ struct Table::Impl {
         setEof();
     }
 
+    // One statement from the row before the current one (at end of file, from the last row) to
+    // the top of the order.
+    void scanBack(const std::function<bool(const Row&)>& visit)
+    {
+        if (current == 0) {
+            bottom();
+            if (current == 0 || !visit(CurrentRow(this)))
+                return;
+        }
+        ensureKey();
+        const Tag* t = tag();
+        Walk walk(*this, queries->scanBack, [&] { return detail::scanBackSql(layout, t, schema, ranged()); });
+        Statement& s = walk.statement();
+        bindRange(s);
+        s.bindText(1, key).bind(2, current);
+        const ScanRow row(this, &s);
+        atBof = false;
+        while (s.step()) {
+            if (filter && !filter(row))
+                continue;
+            current = s.int64(0);
+            keyKnown = false;
+            if (!visit(row))
+                return;
+        }
+        atBof = true;
+    }
+
+    // (visible rows, changes) as the file keeps them; nothing when it keeps none.
+    std::optional<std::pair<std::int64_t, std::int64_t>> kept() const
+    {
+        if (!keptCount)
+            return std::nullopt;
+        Statement& s = prepared(keptCounts, [&] { return detail::keptCountSql(schema); });
+        const detail::ResetOnExit resetting(s);
+        if (!s.step())
+            return std::nullopt;
+        return std::pair(s.int64(0), s.int64(1));
+    }
+
+    // The rows not marked, the filter aside.
+    std::int64_t visibleRows() const
+    {
+        if (const auto counts = kept())
+            return counts->first;
+        return prepared(countVisible,
+                        [&] { return "SELECT count(*) FROM " + table() + " WHERE " + detail::deletedColumn + " = 0"; })
+            .single();
+    }
+
     std::int64_t count() const
     {
         if (!filter)
-            return prepared(
-                       countVisible,
-                       [&] { return "SELECT count(*) FROM " + table() + " WHERE " + detail::deletedColumn + " = 0"; })
-                .single();
-        Statement s(db(), detail::scanSql(layout, nullptr, true, schema));
+            return ranged() ? const_cast<Impl*>(this)->rangeRows(true).before : visibleRows();
+        // Walked: the range's rows in its order, else every row in record order.
+        const Tag* t = ranged() ? tag() : nullptr;
+        Walk walk(*this, ranged() ? queries->scanTop : queriesOf({}, nullptr).scanTop,
+                  [&] { return detail::scanSql(layout, t, true, schema, ranged()); });
+        Statement& s = walk.statement();
+        bindRange(s);
         const ScanRow row(this, &s);
         std::int64_t n = 0;
         while (s.step())
@@ -600,13 +761,27 @@ struct Table::Impl {
         return n;
     }
 
-    PositionQueries& positions()
+    // The current order's position statements, of the range when it shows, or of every row
+    // (whose are the counted places).
+    PositionQueries& positions() { return positionsOf(ranged()); }
+    PositionQueries& positionsOf(bool rangedSet)
     {
-        auto [it, added] = positionQueries.try_emplace(order);
+        auto [it, added] = positionQueries.try_emplace(setName(order, rangedSet));
         if (added) {
-            const detail::PositionSql sql = detail::positionSql(layout, tag(), schema);
-            it->second = {Statement(db(), sql.before), Statement(db(), sql.after), Statement(db(), sql.fromTop),
-                          Statement(db(), sql.fromBottom)};
+            const detail::PositionSql sql = detail::positionSql(layout, tag(), schema, rangedSet);
+            PositionQueries& q = it->second;
+            for (auto [statement, text] : {std::pair{&q.before, &sql.before},
+                                           {&q.after, &sql.after},
+                                           {&q.rows, &sql.rows},
+                                           {&q.fromTop, &sql.fromTop},
+                                           {&q.fromBottom, &sql.fromBottom},
+                                           {&q.sameKeyCount, &sql.sameKeyCount},
+                                           {&q.sameKeyRow, &sql.sameKeyRow},
+                                           {&q.laterRow, &sql.laterRow},
+                                           {&q.betweenInKey, &sql.betweenInKey},
+                                           {&q.betweenKeys, &sql.betweenKeys}})
+                if (!text->isEmpty())
+                    *statement = Statement(db(), *text);
         }
         return it->second;
     }
@@ -614,12 +789,273 @@ struct Table::Impl {
     // The visible rows from the top up to the current row, walked through the filter.
     std::int64_t filteredBefore() const
     {
-        Statement s(db(), detail::scanSql(layout, tag(), true, schema));
+        Walk walk(*this, queries->scanTop, [&] { return detail::scanSql(layout, tag(), true, schema, ranged()); });
+        Statement& s = walk.statement();
+        bindRange(s);
         const ScanRow row(this, &s);
         std::int64_t n = 0;
         while (s.step() && s.int64(0) != current)
             n += filter(row) ? 1 : 0;
         return n;
+    }
+
+    // The visible rows before or after a place of the order, counted over the index up to
+    // atMost: of the range, with the range's statements.
+    std::int64_t countedAt(PositionQueries& q, const Mark& at, bool before, std::int64_t atMost)
+    {
+        Statement& s = before ? q.before : q.after;
+        bindRange(s);
+        return s.bindText(1, at.first).bind(2, at.second).bind(3, atMost).single();
+    }
+
+    std::int64_t counted(bool before, std::int64_t atMost)
+    {
+        ensureKey();
+        return countedAt(positions(), {key, current}, before, atMost);
+    }
+
+    bool precedes(const Mark& a, const Mark& b) const
+    {
+        const Tag* t = tag();
+        if (t && a.first != b.first)
+            return t->descending ? b.first < a.first : a.first < b.first;
+        return a.second < b.second;
+    }
+
+    bool inRange(const QByteArray& k) const
+    {
+        return !ranged() || (k >= rangeLow && (rangeHigh.isEmpty() || k < rangeHigh));
+    }
+
+    // The place just before the range's first row, and just after its last.
+    Mark rangeFirst() const
+    {
+        if (!tag()->descending)
+            return {rangeLow, 0};
+        return {rangeHigh, std::numeric_limits<std::int64_t>::max()};
+    }
+    std::optional<Mark> rangeEnd() const
+    {
+        if (tag()->descending)
+            return Mark{rangeLow, std::numeric_limits<std::int64_t>::max()};
+        if (rangeHigh.isEmpty())
+            return std::nullopt;
+        return Mark{rangeHigh, 0};
+    }
+
+    // The visible rows from `from` up to `to`, `to` left out.
+    std::int64_t countBetween(PositionQueries& q, const Mark& from, const Mark& to)
+    {
+        if (!tag() || from.first == to.first)
+            return q.betweenInKey.bindText(1, from.first).bind(2, from.second).bind(4, to.second).single();
+        return q.betweenKeys.bindText(1, from.first)
+            .bind(2, from.second)
+            .bindText(3, to.first)
+            .bind(4, to.second)
+            .single();
+    }
+
+    // Makes the visible row `offset` places after `from` (`from` itself at 0) current.
+    bool stepOn(PositionQueries& q, const Mark& from, std::int64_t offset)
+    {
+        if (!tag()) {
+            q.laterRow.bind(3, offset);
+            return fetch(q.laterRow, {}, from.second);
+        }
+        const std::int64_t ofKey =
+            q.sameKeyCount.bindText(1, from.first).bind(2, from.second).bind(3, offset + 1).single();
+        if (ofKey > offset) {
+            q.sameKeyRow.bind(3, offset);
+            return fetch(q.sameKeyRow, from.first, from.second);
+        }
+        q.laterRow.bind(3, offset - ofKey);
+        return fetch(q.laterRow, from.first, 0);
+    }
+
+    // Counts the order's places again (over every row, the range aside), reading one state of
+    // the file throughout.
+    void countSamples(PositionQueries& all)
+    {
+        const bool begun = !connection->inTransaction();
+        if (begun)
+            connection->exec("BEGIN DEFERRED");
+        struct Ending {
+            detail::Connection& connection;
+            bool begun;
+            ~Ending()
+            {
+                if (begun && sqlite3_exec(connection.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                    connection.rollback();
+            }
+        } ending{*connection, begun};
+        const std::int64_t fromRecno = current;
+        const QByteArray fromKey = key;
+        const bool fromKeyKnown = keyKnown;
+        Samples samples;
+        samples.reusable = sqlite3_txn_state(db(), schema.constData()) != SQLITE_TXN_WRITE;
+        samples.version = version();
+        const auto counts = kept();
+        samples.changes = counts ? counts->second : -1;
+        samples.rows = counts ? counts->first : visibleRows();
+        if (fetch(queriesOf(order, tag()).top)) {
+            samples.marks.push_back({key, current});
+            while (stepOn(all, samples.marks.back(), spacing))
+                samples.marks.push_back({key, current});
+        }
+        samples.counted = true;
+        all.samples = std::move(samples);
+        current = fromRecno;
+        key = fromKey;
+        keyKnown = fromKeyKnown;
+    }
+
+    // How many rows the counted places may be out by now; 0 when nothing was written since.
+    std::int64_t drift(const Samples& samples) const
+    {
+        constexpr std::int64_t unknown = std::numeric_limits<std::int64_t>::max();
+        if (!samples.counted || !samples.reusable)
+            return unknown;
+        if (samples.version == version())
+            return 0;
+        // Each row written moves a place by one at most.
+        const auto counts = kept();
+        return counts && samples.changes >= 0 ? std::abs(counts->second - samples.changes) : unknown;
+    }
+
+    // Every visible row of the order now: kept by the file, or as counted with the places when
+    // nothing changed since.
+    std::int64_t allRows(const PositionQueries& all) const
+    {
+        if (keptCount || drift(all.samples) != 0)
+            return visibleRows();
+        return all.samples.rows;
+    }
+
+    // Counts the places again when they may be out by more than one row in 1024 (any row, for
+    // an exact answer).
+    void samplesWithin(PositionQueries& all, bool exact)
+    {
+        const std::int64_t allowed = exact ? 0 : allRows(all) / 1024;
+        if (drift(all.samples) > allowed)
+            countSamples(all);
+    }
+
+    bool currentVisible()
+    {
+        if (current == 0)
+            return false;
+        Statement& s = prepared(deletedMark, [&] {
+            return "SELECT " + QByteArray(detail::deletedColumn) + " FROM " + table() + " WHERE " + detail::recnoColumn
+                   + " = ?1";
+        });
+        return s.bind(1, current).single() == 0 && inRange(key);
+    }
+
+    // The visible rows of the whole order before a place (a row, visible or not, when `isRow`),
+    // and how far out that may be. Near either end it is counted from that end; elsewhere from
+    // the counted place before it.
+    Place placeIn(PositionQueries& all, const Mark& at, bool exact, const std::function<bool()>& visible)
+    {
+        if (!all.samples.counted || (exact && drift(all.samples) > 0)) {
+            // Near either end a short count needs no places.
+            const std::int64_t before = countedAt(all, at, true, spacing);
+            if (before < spacing)
+                return {before, 0};
+            const std::int64_t after = countedAt(all, at, false, spacing);
+            if (after < spacing)
+                return {allRows(all) - after - (visible() ? 1 : 0), 0};
+        }
+        samplesWithin(all, exact);
+        const std::vector<Mark>& marks = all.samples.marks;
+        const auto above = std::upper_bound(marks.begin(), marks.end(), at,
+                                            [&](const Mark& a, const Mark& b) { return precedes(a, b); });
+        const auto j = std::int64_t(above - marks.begin()) - 1;
+        if (j <= 0)
+            return {countedAt(all, at, true, -1), 0};
+        if (j == std::int64_t(marks.size()) - 1)
+            return {allRows(all) - countedAt(all, at, false, -1) - (visible() ? 1 : 0), 0};
+        return {j * spacing + countBetween(all, marks[j], at), drift(all.samples)};
+    }
+
+    // The rows of the key range: counted over the index when few, else the places of its ends.
+    Place rangeRows(bool exact)
+    {
+        Statement& rows = positions().rows;
+        bindRange(rows);
+        if (const std::int64_t n = rows.bind(3, 2 * spacing).single(); n < 2 * spacing)
+            return {n, 0};
+        PositionQueries& all = positionsOf(false);
+        const auto none = [] { return false; };
+        const Place from = placeIn(all, rangeFirst(), exact, none);
+        const std::optional<Mark> end = rangeEnd();
+        const Place to = end ? placeIn(all, *end, exact, none) : Place{allRows(all), 0};
+        return {to.before - from.before, from.drift + to.drift};
+    }
+
+    // The rows the view shows, the filter aside.
+    Place viewRows(bool exact) { return ranged() ? rangeRows(exact) : Place{allRows(positionsOf(false)), 0}; }
+
+    // The visible rows before the current row of the file (visible or not), and how far out
+    // that may be.
+    Place placeOfCurrent(bool exact)
+    {
+        if (current == 0)
+            return viewRows(exact);
+        ensureKey();
+        const auto visible = [this] { return currentVisible(); };
+        PositionQueries& all = positionsOf(false);
+        if (!ranged())
+            return placeIn(all, {key, current}, exact, visible);
+        // Within the range: counted from its nearer end when that is near.
+        if (const std::int64_t before = counted(true, spacing); before < spacing)
+            return {before, 0};
+        if (const std::int64_t after = counted(false, spacing); after < spacing)
+            return {rangeRows(true).before - after - (visible() ? 1 : 0), 0};
+        const Place here = placeIn(all, {key, current}, exact, visible);
+        const Place from = placeIn(all, rangeFirst(), exact, [] { return false; });
+        return {here.before - from.before, here.drift + from.drift};
+    }
+
+    // Moves to the visible row n places after the first: from the nearer end when that is near,
+    // else from the counted place before it. Answers how far from the row at n it may be.
+    std::int64_t goPlace(std::int64_t n, bool exact)
+    {
+        PositionQueries& q = positions();
+        const Place rows = viewRows(exact);
+        if (n >= rows.before) {
+            setEof();
+            return 0;
+        }
+        Statement* fromEnd = nullptr;
+        std::int64_t offset = 0;
+        if (n < spacing) {
+            fromEnd = &q.fromTop;
+            offset = n;
+        } else if (rows.before - 1 - n < spacing) {
+            fromEnd = &q.fromBottom;
+            offset = rows.before - 1 - n;
+        }
+        if (fromEnd) {
+            fromEnd->bind(3, offset);
+            if (!fetch(*fromEnd))
+                setEof();
+            return fromEnd == &q.fromTop ? 0 : rows.drift;
+        }
+        PositionQueries& all = positionsOf(false);
+        Place target{n, 0};
+        if (ranged()) {
+            const Place from = placeIn(all, rangeFirst(), exact, [] { return false; });
+            target = {from.before + n, from.drift};
+        }
+        samplesWithin(all, exact);
+        const std::vector<Mark>& marks = all.samples.marks;
+        const std::int64_t j = std::min<std::int64_t>(target.before / spacing, std::int64_t(marks.size()) - 1);
+        if (j < 0 || !stepOn(all, marks[j], target.before - j * spacing))
+            bottom();  // rows taken away since the places were counted
+        else if (!inRange(key))
+            // Counted places out by a few rows may lead just past the range: its nearer end.
+            (precedes({key, current}, rangeFirst()) ? top() : bottom());
+        return target.drift + drift(all.samples);
     }
 
     std::int64_t rowsBeside(bool before, std::int64_t atMost)
@@ -631,16 +1067,17 @@ struct Table::Impl {
             n = filteredBefore();
             if (!before)
                 n = count() - n - (passes() ? 1 : 0);
+        } else if (atMost >= 0 && atMost <= spacing) {
+            n = counted(before, atMost);
         } else {
-            ensureKey();
-            Statement& s = before ? positions().before : positions().after;
-            s.bindText(1, key).bind(2, current).bind(3, atMost);
-            n = s.single();
+            n = placeOfCurrent(true).before;
+            if (!before)
+                n = viewRows(true).before - n - (currentVisible() ? 1 : 0);
         }
         return atMost < 0 ? n : std::min(n, atMost);
     }
 
-    void goPosition(std::int64_t n)
+    std::int64_t goPosition(std::int64_t n, bool exact)
     {
         atBof = false;
         if (filter) {
@@ -654,12 +1091,24 @@ struct Table::Impl {
                     setEof();
             }
             atBof = false;
-            return;
+            return 0;
         }
-        Statement& s = n >= 0 ? positions().fromTop : positions().fromBottom;
-        s.bind(3, n >= 0 ? n : -n - 1);
-        if (!fetch(s))
+        if (n >= 0)
+            return goPlace(n, exact);
+        const std::int64_t fromBottom = -n - 1;
+        if (fromBottom < spacing) {
+            Statement& s = positions().fromBottom;
+            s.bind(3, fromBottom);
+            if (!fetch(s))
+                setEof();
+            return 0;
+        }
+        const Place rows = viewRows(exact);
+        if (fromBottom >= rows.before) {
             setEof();
+            return 0;
+        }
+        return goPlace(rows.before - 1 - fromBottom, exact) + rows.drift;
     }
 
     std::uint64_t version() const
@@ -667,6 +1116,26 @@ struct Table::Impl {
         Statement& s = prepared(dataVersion, [&] { return "PRAGMA " + schema + ".data_version"; });
         // Another connection's commit moves the first, this program's own writes the second.
         return (std::uint64_t(s.single()) << 40) ^ std::uint64_t(sqlite3_total_changes64(db()));
+    }
+
+    // A file made by an older version, or rebuilt by one (which drops the triggers with the
+    // table), has its rows counted once and kept counted from then on. A file that cannot be
+    // written, or a moment inside another read, leaves them counted at each asking.
+    void keepCountWherePossible()
+    {
+        keptCount = detail::keepsCount(*connection, schema, layout.table);
+        if (keptCount || sqlite3_db_readonly(db(), schema.constData()) != 0
+            || sqlite3_txn_state(db(), schema.constData()) == SQLITE_TXN_READ)
+            return;
+        try {
+            detail::WriteScope scope(*connection);
+            if (!detail::keepsCount(*connection, schema, layout.table))
+                detail::keepCount(*connection, schema, layout.table);
+            scope.commit();
+            keptCount = true;
+        } catch (const tarvik::Failure&) {
+            // Busy past the wait, or the disk refuses: counted at each asking until a later opening.
+        }
     }
 
     void requireExclusive(const char* what) const
@@ -696,6 +1165,7 @@ struct Table::Impl {
         try {
             if (rebuildRows) {
                 detail::rebuildTable(*connection, schema, layout, to, false, listedIn);
+                keptCount = true;
             } else {
                 detail::WriteScope scope(*connection);
                 tagChange();
@@ -738,6 +1208,7 @@ Table Table::open(const QString& folder, const QString& name, Access access)
     if (detail::isScratch(*impl->connection))
         impl->connection->useScratchSettings();
     impl->useLayout(detail::readLayout(*impl->connection, "main", name));
+    impl->keepCountWherePossible();
     impl->top();
     return Table(std::move(impl));
 }
@@ -755,6 +1226,7 @@ Table Table::openAttached(const std::shared_ptr<detail::Connection>& connection,
     takeTableLock(*impl, name);
     impl->connection = connection;
     impl->useLayout(detail::readLayout(*connection, schema, name));
+    impl->keepCountWherePossible();
     impl->top();
     return Table(std::move(impl));
 }
@@ -816,7 +1288,10 @@ std::int64_t Table::count() const { return d->count(); }
 
 std::int64_t Table::rowsBefore(std::int64_t atMost) const { return d->rowsBeside(true, atMost); }
 std::int64_t Table::rowsAfter(std::int64_t atMost) const { return d->rowsBeside(false, atMost); }
-void Table::goPosition(std::int64_t n) { d->goPosition(n); }
+void Table::goPosition(std::int64_t n) { d->goPosition(n, true); }
+Table::Place Table::place() const { return d->filter ? Place{rowsBefore(), 0} : d->placeOfCurrent(false); }
+std::int64_t Table::goNearPosition(std::int64_t n) { return d->goPosition(n, false); }
+void Table::setKeyRange(const QString& prefix) { d->setKeyRange(prefix); }
 bool Table::hasFilter() const { return bool(d->filter); }
 std::uint64_t Table::version() const { return d->version(); }
 
@@ -853,6 +1328,7 @@ void Table::remove()
 
 void Table::scan(const std::function<bool(const Row&)>& visit) { d->scan(visit, false); }
 void Table::forEach(const std::function<bool(const Row&)>& visit) { d->scan(visit, true); }
+void Table::scanBack(const std::function<bool(const Row&)>& visit) { d->scanBack(visit); }
 
 void Table::zap()
 {
@@ -867,6 +1343,7 @@ void Table::pack()
     d->requireExclusive("Pack");
     d->forgetStatements();
     detail::rebuildTable(*d->connection, d->schema, d->layout, d->layout, true);
+    d->keptCount = true;
     // VACUUM cannot run inside a transaction; the rebuild has already dropped the rows.
     if (!d->connection->inTransaction())
         d->connection->exec(d->schema == "main" ? QByteArray("VACUUM") : "VACUUM " + d->schema);

@@ -74,17 +74,31 @@ public:
     std::int64_t recno() const override;
     // Every row of the file, marked ones included.
     std::int64_t recordCount() const;
-    // The visible rows: not marked and passing the filter.
+    // The visible rows: not marked and passing the filter. Without a filter the file keeps the
+    // count itself, so it is read, not counted.
     std::int64_t count() const;
 
-    // Where the current row stands among the visible rows of the order, counted over the index
-    // without reading rows (with a filter, by walking them): the rows before it and after it, the
-    // count stopping at `atMost` when one is given. At end of file every visible row is before it.
+    // Where the current row stands among the visible rows of the order, exactly (with a filter,
+    // by walking them): the rows before it and after it, the count stopping at `atMost` when one
+    // is given. At end of file every visible row is before it. Counted over the index from the
+    // nearer end, or from the nearest of every 256th row's place, which are counted once and
+    // again after the file was written.
     std::int64_t rowsBefore(std::int64_t atMost = -1) const;
     std::int64_t rowsAfter(std::int64_t atMost = -1) const;
     // Moves to the visible row `n` places after the first, or for a negative n `-n - 1` places
-    // before the last (-1: the last row), with one statement; end of file when there is none.
+    // before the last (-1: the last row); end of file when there is none.
     void goPosition(std::int64_t n);
+    // rowsBefore() at once, never counting the order again for it: exact within 256 rows of
+    // either end and while nothing has been written since the places were counted; otherwise off
+    // by at most `drift` rows, which the places are counted again to keep under one row in 1024.
+    struct Place {
+        std::int64_t before = 0;
+        std::int64_t drift = 0;
+    };
+    Place place() const;
+    // goPosition(n) at the same cost: the row place() would put at n. Answers how far that may
+    // be from the row at n: 0 when it is that row.
+    std::int64_t goNearPosition(std::int64_t n);
     bool hasFilter() const;
     // Changes whenever the file is written, by this program or another.
     std::uint64_t version() const;
@@ -92,6 +106,11 @@ public:
     // A filter hides the rows it answers false for from every move, seek, walk and count.
     // An empty function removes it.
     void setFilter(std::function<bool(const Row&)> filter);
+    // A key range shows only the rows whose key in the current order begins with `prefix`, to
+    // every move, seek, walk and count, as a filter would; but its rows are counted and placed
+    // over the index, never walked. It belongs to that order: in another the table shows every
+    // row, and back in it the range again. An empty prefix removes it.
+    void setKeyRange(const QString& prefix);
 
     // Reads at end of file give the field's blank value.
     Value value(const QString& field) const override;
@@ -120,6 +139,9 @@ public:
     void scan(const std::function<bool(const Row&)>& visit);
     // scan() from the top.
     void forEach(const std::function<bool(const Row&)>& visit);
+    // As scan(), towards the top: from the row before the current one (at end of file, from the
+    // last row). When `visit` never answers false the table ends on the first row, bof() set.
+    void scanBack(const std::function<bool(const Row&)>& visit);
 
     // These need exclusive use.
     void zap();  // empties the table

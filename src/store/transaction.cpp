@@ -7,6 +7,9 @@ namespace store {
 
 Transaction::Transaction(Table& table) : connection_(table.connection())
 {
+    // A read of the file that a ReadTogether began ends here: what is written is committed with
+    // this transaction, never with the read.
+    detail::endSharedRead(connection_->db());
     if (connection_->inTransaction()) {
         static int counter = 0;
         savepoint_ = "\"SAVE" + QByteArray::number(++counter) + '"';
@@ -40,21 +43,19 @@ void Transaction::commit()
     claim_.reset();
 }
 
+ReadTogether::ReadTogether() { detail::openSharedReads(); }
+
 ReadTogether::ReadTogether(const Table& table)
 {
-    std::shared_ptr<detail::Connection> connection = table.connection();
-    if (connection->inTransaction())
-        return;
-    connection->exec("BEGIN DEFERRED");
-    connection_ = std::move(connection);
+    detail::openSharedReads();
+    try {
+        detail::beginSharedRead(table.connection()->db());
+    } catch (...) {
+        detail::closeSharedReads();
+        throw;
+    }
 }
 
-ReadTogether::~ReadTogether()
-{
-    // Only reads should have run; a commit keeps anything else that did.
-    if (connection_ && connection_->inTransaction()
-        && sqlite3_exec(connection_->db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        connection_->rollback();
-}
+ReadTogether::~ReadTogether() { detail::closeSharedReads(); }
 
 }  // namespace store

@@ -35,19 +35,20 @@ private:
     bool open_ = true;
 };
 
-// Reads that belong together (a grid's count, place and window) under one read of the file's
-// lock instead of one each: a deferred transaction that only reads, ended when the scope ends.
-// Inside a transaction already it does nothing. Never keep one across user interaction: it
-// stalls every other workstation's save.
+// Reads that belong together — a grid's count, place and window, and the look-ups its rows make
+// in other tables — each file under one read of its lock instead of one per statement: while one
+// lives, every file read outside a transaction begins a deferred transaction that only reads, at
+// its first read, and all of them end with the outermost. A write or a Transaction on such a file
+// ends its read first. Never keep one across user interaction: an open read stalls every other
+// workstation's save.
 class ReadTogether {
 public:
+    ReadTogether();
+    // And the table's file at once, so that all its reads in the scope see one state of it.
     explicit ReadTogether(const Table& table);
     ~ReadTogether();
     ReadTogether(const ReadTogether&) = delete;
     ReadTogether& operator=(const ReadTogether&) = delete;
-
-private:
-    std::shared_ptr<detail::Connection> connection_;  // null when nothing was begun
 };
 
 }  // namespace store

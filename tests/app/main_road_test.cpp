@@ -18,7 +18,7 @@
 #include "quotations/quotations.h"
 #include "quotations/quoteforms.h"
 #include "reference/companies.h"
-#include "shell/entryfields.h"
+#include "shell/aboutbox.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"

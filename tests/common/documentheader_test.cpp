@@ -4,6 +4,7 @@
 
 #include "documentfixture.h"
 
+#include "common/takeremaining.h"
 #include "support/documentsuite.h"
 #include "support/widgets.h"
 
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 using namespace documenttest;
+using support::documentNumber;
 
 namespace {
 
@@ -81,6 +83,105 @@ TEST_F(HeaderBlock, TheContactRules)
         support::typeInto(&form, "Contact", c.contact);
         form.header().contactLeft();
         EXPECT_EQ(form.header().address()->toPlainText(), c.address);
+    }
+}
+
+// A field note raised for a job: the job's box with its picker, and take-remaining on the save.
+class RaisedNoteForm : public DocumentHeaderForm {
+public:
+    RaisedNoteForm(const QString& job, std::function<QString(const QString&, const QString&, QWidget*)> pick,
+                   QWidget* parent)
+        : DocumentHeaderForm(
+            {.document = noteDocument(), .form = "CREATENOTE", .caption = "Create Note", .pickers = {}},
+            FormMode::Adding, parent)
+    {
+        addRaisedFor({.field = "JOBNO",
+                      .label = "Job No.",
+                      .searchName = "Jobs",
+                      .table = "TVKJOBS",
+                      .tag = "TVKJOBS1",
+                      .fills = {"CUSTOMER", "CONTACT", "CUSTREF", "COMMENTS"},
+                      .pick = std::move(pick)},
+                     job);
+        addCompanyBoxes();
+        addDateRaised();
+        addReference();
+        addMemo("Comments", "Comments");
+        require(header().company(), "Customer");
+        require(header().contact(), "Contact");
+        startValues();
+        if (!job.isEmpty())
+            fillFromRaisedFor({"CUSTOMER", "CONTACT", "CUSTREF"});
+    }
+
+protected:
+    bool save() override
+    {
+        const TakeRemaining rule{.link = noteLink(),
+                                 .types = {SaleItems, RentalItems},
+                                 .taken = [](const store::Row& line) { return outstanding(line, "DELIVERED"); },
+                                 .quantity = [](const store::Row& line) { return left(line, "DELIVERED"); }};
+        return saveNewTakingRemaining(rule, "Take all from Job No. ");
+    }
+};
+
+TEST_F(HeaderBlock, ANoteRaisedForAJobTakesItsDetailsAndItsRemainingItemsInOneSave)
+{
+    append("TVKJOBS", {{"CODE", documentNumber(7)},
+                       {"CUSTOMER", "ACME"},
+                       {"CONTACT", "SAM"},
+                       {"CUSTREF", "PO 7"},
+                       {"COMMENTS", "Job notes"}});
+    addJobLine(7, SaleItems, "001", 5, 2);
+    addJobLine(7, RentalItems, "003", 1, 1);
+    addJobLine(7, RentalItems, "004", 2, 0);
+    NotesRegister list(noteRegister());
+    QStringList asked;
+    auto pick = [&](const QString& current, const QString& company, QWidget*) {
+        asked << current.left(3) + "|" + company;
+        return documentNumber(7);
+    };
+    {
+        SCOPED_TRACE("the job given");
+        RaisedNoteForm form(documentNumber(7), pick, &list);
+        auto* job = support::child<QLineEdit>(&form, "Code");
+        EXPECT_EQ(job->text(), documentNumber(7));
+        EXPECT_FALSE(job->isEnabled());
+        EXPECT_TRUE(job->font().bold());
+        EXPECT_TRUE(support::child<QToolButton>(&form, "Jobs")->isHidden());
+        EXPECT_EQ(support::child<QLineEdit>(&form, "Customer")->text(), "ACME");
+        EXPECT_EQ(support::child<QLineEdit>(&form, "CustRef")->text(), "PO 7");
+        EXPECT_EQ(support::child<QPlainTextEdit>(&form, "Comments")->toPlainText(), "") << "only what the kind fills";
+        world.messages.answer(platform::Answer::Yes);
+        EXPECT_TRUE(support::clickButton(&form, "Save"));
+        EXPECT_EQ(lastMessage(), "Take Remaining Items: Take all from Job No. " + documentNumber(7));
+        EXPECT_EQ(form.number(), documentNumber(1));
+        EXPECT_EQ(stored("TVKNOTE", "TVKNOTE1", documentNumber(1), "JOBNO").text(), documentNumber(7));
+        EXPECT_EQ(noteLines(1), (QStringList{"ASA 001", "BRE 001"}));
+        EXPECT_EQ(stored("TVKNTDT", "TVKNTDT1", documentNumber(1) + "BRE001", "JOBITEMNO").text(), "004");
+        EXPECT_EQ(delivered(7, SaleItems, "001"), Decimal(5));
+        EXPECT_EQ(delivered(7, RentalItems, "004"), Decimal(2));
+    }
+    {
+        SCOPED_TRACE("the job typed, then picked; No takes nothing");
+        RaisedNoteForm form({}, pick, &list);
+        auto* job = support::child<QLineEdit>(&form, "Code");
+        EXPECT_TRUE(job->isEnabled());
+        support::typeInto(&form, "Code", "9");
+        form.raisedForLeft();
+        EXPECT_EQ(job->text(), documentNumber(9));
+        EXPECT_EQ(support::child<QLineEdit>(&form, "Customer")->text(), "") << "no such job";
+        support::typeInto(&form, "Customer", "ACME");
+        EXPECT_TRUE(support::clickButton(&form, "Jobs"));
+        EXPECT_EQ(asked, QStringList{"000|ACME    "});
+        form.raisedForLeft();
+        EXPECT_EQ(support::child<QPlainTextEdit>(&form, "Comments")->toPlainText(), "Job notes");
+        EXPECT_EQ(support::child<QLineEdit>(&form, "Contact")->text(), "SAM");
+        world.messages.answer(platform::Answer::No);
+        EXPECT_TRUE(support::clickButton(&form, "Save"));
+        EXPECT_EQ(form.number(), documentNumber(2));
+        EXPECT_TRUE(noteLines(2).isEmpty());
+        EXPECT_EQ(delivered(7, SaleItems, "001"), Decimal(5));
     }
 }
 

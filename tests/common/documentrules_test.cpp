@@ -73,6 +73,21 @@ TEST(ItemNumberEntry, WholeNumberOfThreeDigits)
         EXPECT_EQ(itemNumberEntry(c.typed), c.held) << c.typed;
 }
 
+TEST(QuantityEntry, ANumberFromNothingTo9999)
+{
+    const struct {
+        const char* typed;
+        std::optional<QString> held;
+    } cases[] = {
+        {"3", "3.00"},     {" 2.5 ", "2.50"},     {"0", "0.00"},        {"", "0.00"},         {"9999.99", "9999.99"},
+        {"1.005", "1.01"}, {"abc", std::nullopt}, {"3a", std::nullopt}, {"-1", std::nullopt}, {"10000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Decimal> quantity = quantityEntry(c.typed);
+        EXPECT_EQ(quantity ? std::optional<QString>(quantity->toString(2)) : std::nullopt, c.held) << c.typed;
+    }
+}
+
 TEST(LineTotal, ExactAndRefusedWhenTooWide)
 {
     const struct {
@@ -95,42 +110,6 @@ TEST(LineTotal, ExactAndRefusedWhenTooWide)
         EXPECT_EQ(total ? std::optional<QString>(total->toString()) : std::nullopt, c.total) << c.name;
     }
     EXPECT_EQ(currencyAmount(Decimal::fromString(u"10.05"), Decimal::fromString(u"1.500")).toString(), "15.08");
-}
-
-TEST(HireCharge, TheDaysThePeriodAndTheOtherCharges)
-{
-    const QDate first(2024, 3, 1), second(2024, 3, 2), third(2024, 3, 3), fifth(2024, 3, 5);
-    const struct {
-        QDate start;
-        QDate end;
-        const char* otherCharges;
-        bool totalPrice;
-        std::optional<QString> total;
-        const char* caption;
-    } cases[] = {
-        // Per day 10.00, quantity 2.
-        {first, fifth, "0", false, "100.00", "(5 Days)"},
-        {first, fifth, "50.00", false, "180.00", "(First Day plus 4 Days)"},
-        {first, third, "50.00", false, "140.00", "(First Day plus 2 Days)"},
-        {first, second, "50.00", false, "100.00", "(First Day Only)"},
-        {first, second, "0", false, "40.00", "(2 Days)"},
-        {first, first, "50.00", false, "100.00", "(First Day Only)"},
-        {first, first, "0", false, "20.00", "(1 Days)"},
-        {fifth, first, "0", false, "-60.00", "(-3 Days)"},
-        {fifth, first, "50.00", false, "100.00", "(First Day Only)"},
-        {first, fifth, "-5.00", false, "70.00", "(First Day plus 4 Days)"},
-        {first, fifth, "50.00", true, "10.00", "(Fixed Price Only)"},
-        {QDate(), fifth, "0", false, "0.00", "(0 Days)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption);
-        const HireCharge charge = hireCharge(Decimal(10), Decimal(2), Decimal::fromString(QString(c.otherCharges)),
-                                             c.start, c.end, c.totalPrice);
-        EXPECT_EQ(charge.total ? std::optional<QString>(charge.total->toString(2)) : std::nullopt, c.total);
-        EXPECT_EQ(charge.caption, c.caption);
-    }
-    EXPECT_FALSE(hireCharge(Decimal(999999999), Decimal(9999), Decimal(), first, fifth, false).total)
-        << "a total beyond its field is none";
 }
 
 struct SerialCase {

@@ -8,12 +8,16 @@
 
 #include "support/widgets.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -113,13 +117,16 @@ TEST_F(GridTest, TheGridFindsTheTablesRecordInEveryOrderAndFilter)
     const struct {
         const char* order;
         bool filtered;
-    } cases[] = {{"BYCODE", false}, {"NEWEST", false}, {"", false}, {"BYCODE", true}};
+        const char* range;
+    } cases[] = {{"BYCODE", false, ""}, {"NEWEST", false, ""},    {"", false, ""},
+                 {"BYCODE", true, ""},  {"BYCODE", false, "C05"}, {"NEWEST", false, "C0"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.order) + (c.filtered ? " filtered" : ""));
+        SCOPED_TRACE(std::string(c.order) + (c.filtered ? " filtered " : " ") + c.range);
         table->setOrder(c.order);
         table->setFilter(c.filtered ? std::function<bool(const store::Row&)>(
                              [](const store::Row& row) { return row.text("CODE").endsWith("3 "); })
                                     : std::function<bool(const store::Row&)>());
+        table->setKeyRange(c.range);
         const std::vector<std::int64_t> order = walked();
         ASSERT_GT(order.size(), 100u);
         for (std::size_t at : {std::size_t(0), order.size() / 3, order.size() - 2, order.size() - 1}) {
@@ -134,6 +141,7 @@ TEST_F(GridTest, TheGridFindsTheTablesRecordInEveryOrderAndFilter)
             EXPECT_EQ(grid.currentIndex().row(), int(order.size()) - 1);
             table->go(order[at]);
         }
+        table->setKeyRange({});
     }
     table->setFilter({});
 }
@@ -162,6 +170,38 @@ TEST_F(GridTest, OtherWorkstationsWritesShowAtTheNextRefreshOrMove)
     grid.refresh();
     EXPECT_EQ(grid.gridModel()->rowCount(), Rows - 1);
     EXPECT_EQ(cell(grid, 0), "n" + QString::number(first - 1));
+}
+
+// After another workstation's write the rows' places may be estimated from places counted before;
+// the current row shows the table's record at once, and moves to where the record truly stands
+// once rows read from the top show the difference.
+TEST_F(GridTest, ARowPlacedByAnEstimateMovesWhereItStandsWhenTheRowsAboveItAreRead)
+{
+    Grid grid(*table, {{"CODE", "Code", 60}, {"NOTE", "Note", 100}});
+    GridModel* model = grid.gridModel();
+    model->setWindowRows(30);
+    const std::int64_t record = walked()[700];
+    table->go(record);
+    grid.refresh();
+    ASSERT_EQ(grid.currentIndex().row(), 700);
+
+    elsewhere("INSERT INTO \"ITEMS\" (\"CODE\", \"NOTE\") VALUES ('A', 'first')");
+    grid.refresh();
+    ASSERT_EQ(walked()[701], record);
+    const int shown = grid.currentIndex().row();
+    EXPECT_LE(std::abs(shown - 701), 1);
+    EXPECT_EQ(model->recnoAt(shown), record);
+    EXPECT_EQ(table->recno(), record);
+
+    // Painting the rows above, up to the top.
+    for (int row = shown; row >= 0; --row)
+        ASSERT_NE(model->recnoAt(row), 0) << row;
+    EXPECT_EQ(cell(grid, 0), "first");
+    for (int turns = 0; turns < 100 && grid.currentIndex().row() != 701; ++turns)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 701);
+    EXPECT_EQ(model->recnoAt(701), record);
+    EXPECT_EQ(table->recno(), record);
 }
 
 TEST_F(GridTest, AnEditOfTheKeyMovesTheRowAndTheGridFollowsIt)
@@ -193,6 +233,91 @@ TEST_F(GridTest, AnEmptiedTableShowsNoRows)
     work.append({{"CODE", "TWO"}});
     workGrid.refresh();
     EXPECT_EQ(cell(workGrid, 0, 0), "TWO");
+}
+
+// A table longer than the view is shown: the view has a page of it, the table's own scroll bar
+// stands for the whole table, and the page moves on wherever the rows in view go.
+class LongGridTest : public ::testing::Test {
+protected:
+    static constexpr int Rows = 120000;
+
+    void SetUp() override
+    {
+        store::createTable(dir.path(), {QStringLiteral("ITEMS"),
+                                        {store::character("CODE", 6), store::character("NOTE", 10)},
+                                        {{"BYCODE", {"CODE"}, false}}});
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath("ITEMS.DBF").toUtf8().constData(), &db), SQLITE_OK);
+        // Codes out of record order, each once.
+        const QByteArray fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                + QByteArray::number(Rows)
+                                + ") INSERT INTO \"ITEMS\" (\"CODE\", \"NOTE\") SELECT printf('%06d', i * 7919 % "
+                                  "1000000), printf('%-10s', 'n' || i) FROM n";
+        ASSERT_EQ(sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        table = std::make_unique<store::Table>(store::Table::open(dir.path(), "ITEMS"));
+        table->setOrder("BYCODE");
+        table->forEach([&](const store::Row& row) {
+            order.push_back(row.recno());
+            return true;
+        });
+        table->top();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<store::Table> table;
+    std::vector<std::int64_t> order;
+};
+
+TEST_F(LongGridTest, TheViewHasAPageOfTheTableAndTheTablesScrollBarForAllOfIt)
+{
+    Grid grid(*table, {{"CODE", "Code", 60}, {"NOTE", "Note", 100}});
+    grid.resize(300, 400);
+    grid.show();
+    GridModel* model = grid.gridModel();
+    const auto* bar = grid.findChild<QScrollBar*>("TableScrollBar");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(model->rowCount(), GridModel::pageRows);
+    const int shown = grid.verticalScrollBar()->pageStep();
+    EXPECT_EQ(bar->maximum(), Rows - shown);
+    support::grabPng(&grid, QDir::tempPath() + "/tarvik-common", "GRID-LONG");
+    auto topRecord = [&] { return model->recnoAt(grid.rowAt(0)); };
+    auto currentRecord = [&] { return model->recnoAt(grid.currentIndex().row()); };
+
+    // Last, as a Last button does.
+    table->bottom();
+    grid.followTable();
+    EXPECT_EQ(currentRecord(), order.back());
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // The table's bar taken to the middle.
+    const_cast<QScrollBar*>(bar)->setValue(60000);
+    EXPECT_EQ(topRecord(), order[60000]);
+    EXPECT_EQ(model->base() + grid.verticalScrollBar()->value(), 60000);
+
+    // Scrolled on near the end of the page: the page moves on, the same rows in view.
+    const std::int64_t top = model->base() + GridModel::pageRows - 100;
+    grid.verticalScrollBar()->setValue(GridModel::pageRows - 100);
+    EXPECT_EQ(topRecord(), order[top]);
+    EXPECT_EQ(bar->value(), top);
+    EXPECT_GT(grid.verticalScrollBar()->value(), GridModel::pageRows / 4);
+
+    // A record far away, as a quick find finds it.
+    table->go(order[100000]);
+    grid.refresh();
+    EXPECT_EQ(currentRecord(), order[100000]);
+    EXPECT_LE(std::abs(bar->value() - 100000), shown);
+
+    // Ctrl+Home: the table's first row, not the page's.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(currentRecord(), order.front());
+    EXPECT_EQ(table->recno(), order.front());
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(table->recno(), order.back());
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ TEST_F(LineBlock, TheJobLineLinkProposesWhatIsLeftAndMovesItsCounterInTheLinesWr
     EXPECT_EQ(line(SaleItems, "001").value("QTY").number(), Decimal(1));
 }
 
+TEST_F(LineBlock, TheLinkMayProposeAQuantityOfTheKindsOwn)
+{
+    addJobLine(7, RentalItems, "001", 5, 2);
+    LinkSetup link{.link = noteLink(), .pick = {}, .proposed = [](const store::Row& served) {
+                       return served.number("DELIVERED") - Decimal(1);
+                   }};
+    LineForm form(kind(RentalItems, FormMode::Adding, {linkPart(link)}), FormMode::Adding, &list());
+    support::typeInto(&form, "JobItemNo", "1");
+    form.part<LinkPart>()->itemLeft(form);
+    EXPECT_EQ(text(&form, "Qty"), "1.00") << "the kind's quantity, not QTY less the counter";
+}
+
 TEST_F(LineBlock, ACounterThatCannotMoveLeavesTheLineUnwritten)
 {
     addJobLine(7, SaleItems, "001", 5, 9999);  // DELIVERED is N7,2: no room for 5 more
@@ -258,38 +270,50 @@ TEST_F(LineBlock, TheVatBandAndTheRateItStores)
     EXPECT_EQ(line(SaleItems, "002").value("VATRATE").number(), Decimal(0));
 }
 
-TEST_F(LineBlock, HireDatesChargeTheDays)
+TEST_F(LineBlock, HireDatesChargeThePeriodByTheKindsRule)
 {
+    // A rule of the test's own: every day of the period, the other charges once; no period ending
+    // before it starts.
+    const PeriodChargeRule rule = [](const Decimal& perDay, const Decimal& quantity, const Decimal& otherCharges,
+                                     const QDate& start, const QDate& end, bool totalPrice) -> PeriodCharge {
+        if (end < start)
+            return {std::nullopt, {}, "The End Date is before the Start Date"};
+        const qint64 days = start.daysTo(end) + 1;
+        if (totalPrice)
+            return {perDay, "(Fixed Price Only)"};
+        return {(Decimal(days) * perDay * quantity + otherCharges * quantity).rounded(2),
+                QString("(%1 Days)").arg(days)};
+    };
     LineForm form(kind(RentalItems, FormMode::Adding,
-                       {pricingPart({.unitCaption = "Per Day"}), otherChargesPart(), hireDatesPart()}),
+                       {pricingPart({.unitCaption = "Per Day"}), otherChargesPart(), hireDatesPart(rule)}),
                   FormMode::Adding, &list());
     auto* start = support::child<DateBox>(&form, "StartDate");
     auto* end = support::child<DateBox>(&form, "EndDate");
     EXPECT_EQ(start->date(), QDate(2024, 3, 1)) << "the first of this month";
     EXPECT_EQ(end->date(), QDate(2024, 3, 31)) << "today";
     EXPECT_TRUE(form.findChild<QWidget*>("ECalendar"));
-    const struct {
-        const char* otherCharges;
-        bool totalPrice;
-        const char* total;
-        const char* caption;
-    } cases[] = {
-        {"0", false, "100.00", "(5 Days)"},
-        {"50", false, "180.00", "(First Day plus 4 Days)"},
-        {"50", true, "10.00", "(Fixed Price Only)"},
-    };
     start->setDate({2024, 3, 1});
     end->setDate({2024, 3, 5});
     support::typeInto(&form, "UnitCost", "10");
     support::typeInto(&form, "Qty", "2");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption);
-        support::typeInto(&form, "MobCost", c.otherCharges);
-        support::child<QCheckBox>(&form, "FixedPrice")->setChecked(c.totalPrice);
-        form.recalculate();
-        EXPECT_EQ(text(&form, "TotalCost"), c.total);
-        EXPECT_EQ(support::child<QLabel>(&form, "DayCaption")->text(), c.caption);
-    }
+    support::typeInto(&form, "MobCost", "50");
+    form.recalculate();
+    EXPECT_EQ(text(&form, "TotalCost"), "200.00");
+    EXPECT_EQ(support::child<QLabel>(&form, "DayCaption")->text(), "(5 Days)");
+    support::child<QCheckBox>(&form, "FixedPrice")->setChecked(true);
+    EXPECT_EQ(text(&form, "TotalCost"), "10.00");
+    EXPECT_EQ(support::child<QLabel>(&form, "DayCaption")->text(), "(Fixed Price Only)");
+
+    end->setDate({2024, 2, 28});
+    form.recalculate();
+    EXPECT_EQ(text(&form, "TotalCost"), "");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(messages(), QStringList{"Problem: The End Date is before the Start Date"})
+        << "the rule's refusal, said once";
+    EXPECT_TRUE(noteLines(1).isEmpty());
+
+    end->setDate({2024, 3, 5});
     EXPECT_TRUE(support::clickButton(&form, "Save"));
     const store::Values saved = line(RentalItems, "001");
     EXPECT_EQ(saved.value("TOTALCOST").number(), Decimal(10));

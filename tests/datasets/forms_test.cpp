@@ -133,7 +133,7 @@ TEST_F(MakeTables, OpensWaitingWithEmptyBoxesAndQuitChangesNothing)
     EXPECT_EQ(form.windowTitle(), "Make Tables");
     EXPECT_EQ(support::child<QLabel>(&form, "Title")->text(), "Make/Index Tables");
     EXPECT_EQ(support::child<QLabel>(&form, "Message")->text(), "Database in: " + folder());
-    EXPECT_EQ(QApplication::focusWidget(), support::child<QPushButton>(&form, "DoIt"));
+    EXPECT_EQ(support::focusOf(&form), support::child<QPushButton>(&form, "DoIt"));
     EXPECT_EQ(labels(&form), QStringList());
     for (const datasets::BaseTable& table : datasets::baseTables())
         EXPECT_EQ(support::child<QLineEdit>(&form, table.name)->text(), "");

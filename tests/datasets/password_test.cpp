@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QStyle>
+#include <QTest>
 
 using datasetstest::DataSetTest;
 using platform::Answer;
@@ -201,6 +202,22 @@ TEST_F(Passwords, SignatoryCheckKeepsTheLogInPasswordAfterAChange)
         support::clickButton(&check, "Ok");
         EXPECT_EQ(m.OKFLG, accepted);
     }
+}
+
+// Enter on the focused Ok checks the entry as a click does; Enter in the box presses nothing.
+TEST_F(Passwords, EnterPressesTheSignatoryChecksFocusedOk)
+{
+    m.SIGNPWORD = "OLDPASS   ";
+    datasets::APPROVALSIGNATORY check;
+    check.show();
+    support::typeInto(&check, "Password", "oldpass");
+    QTest::keyClick(support::child<QLineEdit>(&check, "Password"), Qt::Key_Return);
+    EXPECT_TRUE(check.isVisible());
+    auto* ok = support::child<QWidget>(&check, "Ok");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(check.isVisible());
+    EXPECT_TRUE(m.OKFLG);
 }
 
 TEST_F(Passwords, QuittingTheSignatoryCheckAcceptsNothing)

@@ -127,8 +127,8 @@ TEST_F(HeaderTest, TheJobsDetailsComeInAndItsCurrencyAtEverySave)
     {
         // Opened for the job: its number fixed, its details in, its comments not.
         despatch::CREATEDESPATCH form(documentNumber(job), &list);
-        EXPECT_TRUE(form.jobBox()->isReadOnly());
-        EXPECT_TRUE(form.jobBox()->font().bold());
+        EXPECT_FALSE(form.raisedForBox()->isEnabled());
+        EXPECT_TRUE(form.raisedForBox()->font().bold());
         EXPECT_FALSE(support::child<QWidget>(&form, "Jobs")->isVisibleTo(&form));
         EXPECT_EQ(form.header().company()->text(), "ACME");
         EXPECT_EQ(form.header().contact()->text(), "BOB");
@@ -139,18 +139,18 @@ TEST_F(HeaderTest, TheJobsDetailsComeInAndItsCurrencyAtEverySave)
         EXPECT_EQ(form.raisedBy()->text(), "TESTER");
     }
     despatch::CREATEDESPATCH form(&list);
-    EXPECT_FALSE(form.jobBox()->isReadOnly());
+    EXPECT_TRUE(form.raisedForBox()->isEnabled());
     // Typed: the job's comments too; a number that names no job empties what the job gave.
-    support::typeInto(&form, "JobNo", "7");
-    form.jobLeft();
+    support::typeInto(&form, "Code", "7");
+    form.raisedForLeft();
     EXPECT_EQ(support::child<QPlainTextEdit>(&form, "Comments")->toPlainText(), "Job notes");
     EXPECT_EQ(form.header().contact()->text(), "BOB");
-    support::typeInto(&form, "JobNo", "8");
-    form.jobLeft();
+    support::typeInto(&form, "Code", "8");
+    form.raisedForLeft();
     EXPECT_EQ(form.header().company()->text(), "");
     EXPECT_EQ(support::child<QLineEdit>(&form, "WELL")->text(), "");
-    support::typeInto(&form, "JobNo", "7");
-    form.jobLeft();
+    support::typeInto(&form, "Code", "7");
+    form.raisedForLeft();
     // The contact's own address when it has one, else the customer's delivery address into an
     // empty box.
     support::child<QPlainTextEdit>(&form, "Address")->clear();
@@ -174,7 +174,7 @@ TEST_F(HeaderTest, TheJobsDetailsComeInAndItsCurrencyAtEverySave)
     {
         despatch::EDITDESPATCH edit(&list);
         EXPECT_EQ(support::child<QLineEdit>(&edit, "Code")->text(), documentNumber(1));
-        EXPECT_TRUE(edit.header().company()->isReadOnly());
+        EXPECT_FALSE(edit.header().company()->isEnabled());
         // The edit form's contact gives its numbers only.
         support::typeInto(&edit, "Contact", "BOB");
         edit.header().contactLeft();

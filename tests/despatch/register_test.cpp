@@ -186,8 +186,8 @@ TEST_F(RegisterTest, AddDespatchStandsOnTheNewNoteWithTheLinesTakenAndQuitOnTheO
     {
         support::ModalDriver driver;
         driver.expect<QDialog>("CREATEDESPATCH", [](QDialog* form) {
-            support::typeInto(form, "JobNo", "7");
-            static_cast<despatch::CREATEDESPATCH*>(form)->jobLeft();
+            support::typeInto(form, "Code", "7");
+            static_cast<despatch::CREATEDESPATCH*>(form)->raisedForLeft();
             support::clickButton(form, "Save");
         });
         world.messages.answer(platform::Answer::Yes);

@@ -8,7 +8,9 @@
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QLineEdit>
 
 using namespace jobstest;
 using jobs::COPYQUOTETOJOB;
@@ -145,6 +147,30 @@ TEST_F(CopyTest, AnOfferQuitOrSelectNoneWritesNoLineOfItsTypeAndQuantitiesAreBou
         offer.reject();
         EXPECT_TRUE(offer.taken().isEmpty());
     }
+}
+
+TEST_F(CopyTest, AQuantityTypedIsAQuantityOrIsRefusedAndTheOfferStaysOpen)
+{
+    JOBLIST list;
+    SELQUOTEITEMS offer("00000007", "ASA", &list);
+    offer.show();
+    Grid* grid = support::child<Grid>(&offer, "Grid1");
+    const QModelIndex quantity = grid->gridModel()->index(0, 3);
+    QAbstractItemDelegate* cell = grid->itemDelegateForIndex(quantity);
+    QLineEdit editor;
+    editor.setText("ten");
+    world.messages.answer(platform::Answer::Ok);
+    cell->setModelData(&editor, grid->gridModel(), quantity);
+    EXPECT_EQ(lastMessage(), "Problem: \"ten\" is not a quantity - type a number from 0 to 9999.99");
+    EXPECT_EQ(support::cell(grid, 0, 3), "10.00") << "the cell keeps its quantity";
+    EXPECT_TRUE(offer.isVisible()) << "the offer stays open";
+    editor.setText("4.5");
+    cell->setModelData(&editor, grid->gridModel(), quantity);
+    EXPECT_EQ(support::cell(grid, 0, 3), "4.50");
+    EXPECT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(support::clickButton(&offer, "Continue"));
+    ASSERT_EQ(offer.taken().size(), 3);
+    EXPECT_EQ(offer.taken().at(0).value("QTY").number(), store::Decimal::fromString(u"4.5"));
 }
 
 TEST_F(CopyTest, AnEmptyCopyFromCopiesNothing)

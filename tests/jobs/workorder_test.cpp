@@ -82,6 +82,25 @@ TEST_F(WorkOrderTest, ThePdfListsTheLinesInKeyOrderUnderTheFirmAndTheCustomer)
     EXPECT_TRUE(QFile::exists(png + ".png"));
 }
 
+TEST_F(WorkOrderTest, DatesWholeTheStatusByItsNameAndTheFirmsNumbers)
+{
+    open("TVKPM").append({{"DESIGNATOR", "0"}, {"CODE", "VT"}, {"DESCRIP", "GB 123 4567 89"}});
+    open("TVKPM").append({{"DESIGNATOR", "0"}, {"CODE", "CO"}, {"DESCRIP", "SC654321"}});
+    addJob(14, "ABC", {{"DATERAISED", QDate(2027, 1, 15)}, {"DATEREQD", QDate(2027, 12, 24)}, {"STATUS", "INIT"}});
+    addLine(14, "ASA", "001", 1, 0, {{"DATEREQD", QDate(2027, 11, 30)}});
+    m.ACROBAT = PdfFilePrinter;
+    JOBLIST list;
+    ASSERT_TRUE(list.goTo(jobNo(14)));
+    list.redraw();
+    world.messages.answer(platform::Answer::Ok);
+    list.print("ACROBAT");
+    const QString text = run("pdftotext", {"-layout", acrobatFile("WORKORDER", jobNo(14)), "-"});
+    for (const char* whole : {"15/01/2027", "24/12/2027", "30/11/2027", "Initiated", "VAT Reg. No. GB 123 4567 89",
+                              "Company Reg. No. SC654321"})
+        EXPECT_TRUE(text.contains(whole)) << whole << " in:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("INIT\n")) << "the status by its name, not its code";
+}
+
 TEST_F(WorkOrderTest, AJobWithoutLinesPrintsNone)
 {
     m.ACROBAT = PdfFilePrinter;

@@ -92,6 +92,8 @@ protected:
                       {"POSITION", "Operations Manager"},
                       {"SIGNATURE", picture("A Signer", {200, 60}, Qt::darkGreen)}});
         open("TVKCUST").append({{"CODE", "ABC"}, {"CUSTNAME", "<b>&\""}});
+        open("TVKPM").append({{"DESIGNATOR", "0"}, {"CODE", "VT"}, {"DESCRIP", "GB 123 4567 89"}});
+        open("TVKPM").append({{"DESIGNATOR", "0"}, {"CODE", "CO"}, {"DESCRIP", "SC654321"}});
         open("TVKCONT").append({{"CTYPE", "CU"}, {"REFNO", "ABC"}, {"CODE", "JIM"}, {"CONTACT", "Jim Reid"}});
 
         addQuote(1, "ABC",
@@ -193,6 +195,8 @@ TEST_F(PrintTest, ThePdfHoldsTheQuotationSaleItemsFirst)
                                  "Prices exclude VAT",
                                  "Jane Bloggs",
                                  "Sales Engineer",
+                                 "VAT Reg. No. GB 123 4567 89",
+                                 "Company Reg. No. SC654321",
                                  "Page 1 of 1"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in:\n" << text.toStdString();
     EXPECT_LT(text.indexOf("Hydraulic pump"), text.indexOf("Calibration report"));
@@ -242,6 +246,9 @@ TEST_F(PrintTest, ALongQuotationRepeatsItsHeadingsAndNumbersItsPages)
     const QString second = pdfText(pdf(), 2);
     EXPECT_TRUE(text.contains("Page 2 of")) << text.toStdString();
     EXPECT_TRUE(second.contains("Description")) << "column headings again on page 2:\n" << second.toStdString();
+    EXPECT_TRUE(second.contains("Quotation 00000001 - North Sea Well Services Ltd"))
+        << "page 2 says whose quotation it is:\n"
+        << second.toStdString();
     EXPECT_TRUE(text.contains("USD 2295.00")) << "1650.00 and 43 parts at 15.00";
 }
 

@@ -139,7 +139,8 @@ report::Document longNote(int lines)
     return note;
 }
 
-// A document of several pages: headings on every page, numbered pages, and the totals never cut.
+// A document of several pages: headings on every page, numbered pages, each page after the first
+// headed by the layout's title, and the totals never cut.
 TEST_F(Report, LongDocumentsRepeatHeadingsNumberPagesAndKeepTheTotalsWhole)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
@@ -159,6 +160,7 @@ TEST_F(Report, LongDocumentsRepeatHeadingsNumberPagesAndKeepTheTotalsWhole)
             EXPECT_TRUE(pages[page].contains(QString("Page %1 of %2").arg(page + 1).arg(count))) << page;
             if (pages[page].contains("Line "))
                 EXPECT_TRUE(pages[page].contains("Description")) << "headings on page " << page + 1;
+            EXPECT_EQ(pages[page].contains("Continued: Note DN000001"), page > 0) << "page " << page + 1;
             if (pages[page].contains("Totals open here"))
                 totalsFirst = page;
             if (pages[page].contains("Totals end here"))

@@ -47,17 +47,29 @@ TEST_F(StoreTest, CursorQueriesSearchTheTagIndex)
         EXPECT_FALSE(p.contains("TEMP B-TREE")) << p.toStdString();
     };
     for (const Tag& tag : layout.tags) {
-        const detail::OrderSql sql = detail::orderSql(layout, &tag);
         const QString search = "SEARCH TVKROLES USING INDEX " + tag.name + " (";
-        for (const QByteArray& step : {sql.next, sql.previous, sql.seek, detail::scanSql(layout, &tag, false)})
-            searchesOnly(step, search);
-        // The ends of the order read the index from one end (LIMIT 1 stops at once).
-        for (const QByteArray& end : {sql.top, sql.bottom, detail::scanSql(layout, &tag, true)})
-            searchesOnly(end, "SCAN TVKROLES USING INDEX " + tag.name);
+        for (bool ranged : {false, true}) {
+            SCOPED_TRACE(ranged ? "within a key range" : "every row");
+            const detail::OrderSql sql = detail::orderSql(layout, &tag, "main", ranged);
+            const detail::PositionSql places = detail::positionSql(layout, &tag, "main", ranged);
+            for (const QByteArray& step :
+                 {sql.next, sql.previous, sql.seek, detail::scanSql(layout, &tag, false, "main", ranged),
+                  detail::scanBackSql(layout, &tag, "main", ranged), places.before, places.after, places.sameKeyCount,
+                  places.sameKeyRow, places.laterRow, places.betweenInKey, places.betweenKeys})
+                searchesOnly(step, search);
+            // The ends of the order read the index from one end (LIMIT 1 stops at once); within a
+            // range, from the range's end.
+            for (const QByteArray& end : {sql.top, sql.bottom, detail::scanSql(layout, &tag, true, "main", ranged)})
+                searchesOnly(end, (ranged ? "SEARCH" : "SCAN") + QString(" TVKROLES USING INDEX ") + tag.name);
+            if (ranged)
+                searchesOnly(places.rows, search);
+        }
     }
 
     const detail::OrderSql records = detail::orderSql(layout, nullptr);
-    for (const QByteArray& step : {records.next, records.previous})
+    const detail::PositionSql recordPlaces = detail::positionSql(layout, nullptr);
+    for (const QByteArray& step : {records.next, records.previous, detail::scanBackSql(layout, nullptr),
+                                   recordPlaces.laterRow, recordPlaces.betweenInKey})
         searchesOnly(step, "SEARCH TVKROLES USING INTEGER PRIMARY KEY");
 }
 

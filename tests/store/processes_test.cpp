@@ -8,8 +8,11 @@
 #include "store/table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -232,6 +235,53 @@ TEST_F(TwoPrograms, AHeldFileCannotBeTakenAndAStaleOneCan)
     EXPECT_FALSE(isHeld(marker));
     EXPECT_TRUE(mine.hold(marker));
     EXPECT_FALSE(isHeld(QDir(folder()).filePath("NOSUCHFILE")));
+}
+
+// The count the file keeps (counts_test.cpp) against SQLite's own count of the rows.
+std::int64_t countedBySqlite(const QString& folder)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(folder).filePath("TVKJOBS.DBF").toUtf8().constData(), &db);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM \"TVKJOBS\" WHERE \"_DELETED\" = 0", -1, &count, nullptr);
+    const std::int64_t n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return n;
+}
+
+TEST_F(TwoPrograms, TheKeptCountFollowsTheOthersWrites)
+{
+    Table jobs = Table::open(folder(), "TVKJOBS");
+    jobs.append({{"CODE", "MINE"}});
+    EXPECT_EQ(jobs.count(), 1);
+    ASSERT_EQ(runPeer({"churn", folder(), "TVKJOBS", "30"}).exitCode, 0);
+    EXPECT_EQ(jobs.count(), 21);
+    EXPECT_EQ(jobs.count(), countedBySqlite(folder()));
+}
+
+// The other program is killed in the middle of a transaction: its rows and the count it was
+// keeping are rolled back together from the journal it left.
+TEST_F(TwoPrograms, AWriteKilledHalfWayLeavesTheCountExact)
+{
+    const QString journal = QDir(folder()).filePath("TVKJOBS.DBF-journal");
+    bool killedInsideAWrite = false;
+    for (int attempt = 0; attempt < 20 && !killedInsideAWrite; ++attempt) {
+        QProcess writer;
+        writer.start(QStringLiteral(STORE_PEER), {"write-until-killed", folder(), "TVKJOBS"});
+        ASSERT_TRUE(writer.waitForStarted(waitMs));
+        // Past a commit, so the next transaction is under way.
+        ASSERT_TRUE(writer.waitForReadyRead(waitMs)) << writer.readAllStandardError().toStdString();
+        writer.kill();
+        writer.waitForFinished(waitMs);
+        killedInsideAWrite = QFile::exists(journal);
+        Table jobs = Table::open(folder(), "TVKJOBS");  // a journal left is rolled back
+        EXPECT_EQ(jobs.count(), countedBySqlite(folder()));
+        // Whole transactions only: 300 rows left unmarked by each.
+        EXPECT_GT(jobs.count(), 0);
+        EXPECT_EQ(jobs.count() % 300, 0);
+    }
+    EXPECT_TRUE(killedInsideAWrite);
 }
 
 TEST_F(TwoPrograms, CheckThenWriteInATransactionGivesNoDuplicates)

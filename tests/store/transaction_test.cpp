@@ -5,6 +5,11 @@
 #include "store/table.h"
 #include "store/transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
 using namespace store;
 using storetest::StoreTest;
 using storetest::walk;
@@ -62,6 +67,49 @@ TEST_F(Transactions, AnInnerTransactionIsPartOfTheOuter)
     outer.commit();
     table->setOrder("LINES1");
     EXPECT_EQ(walk(*table, "CODE"), QStringList({"A", "B", "D"}));
+}
+
+// Another workstation writing a row to a file, without waiting: refused while a reader holds
+// the file's lock.
+bool writesAtOnce(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    const QByteArray table = QFileInfo(path).completeBaseName().toUtf8();
+    const int rc = sqlite3_exec(db, "INSERT INTO \"" + table + "\" (\"CODE\") VALUES ('W')", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+TEST_F(Transactions, ReadsTogetherHoldEachFileReadUntilTheyEndAndAWriteIsNeverHeldBack)
+{
+    createTable(folder(), {"OTHER", {character("CODE", 3)}, {}});
+    Table other = Table::open(folder(), "OTHER");
+    const QString lines = QDir(folder()).filePath("LINES.DBF");
+    const QString others = QDir(folder()).filePath("OTHER.DBF");
+    {
+        const ReadTogether together;
+        EXPECT_TRUE(writesAtOnce(lines));  // nothing read yet, nothing held
+        table->top();
+        other.top();
+        EXPECT_FALSE(writesAtOnce(lines));
+        EXPECT_FALSE(writesAtOnce(others));
+        // Written here, committed at once: nothing is held for the other workstation.
+        table->append({{"CODE", "B"}});
+        EXPECT_TRUE(writesAtOnce(lines));
+        table->top();
+        {
+            Transaction transaction(*table);
+            table->append({{"CODE", "C"}});
+            transaction.commit();
+        }
+        EXPECT_TRUE(writesAtOnce(lines));
+        table->top();  // read again, and held again
+        EXPECT_FALSE(writesAtOnce(lines));
+    }
+    EXPECT_TRUE(writesAtOnce(lines));
+    EXPECT_TRUE(writesAtOnce(others));
+    EXPECT_EQ(table->count(), 7);
 }
 
 }  // namespace

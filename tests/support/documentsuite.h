@@ -40,8 +40,8 @@ struct DocumentSuiteKind {
     QString changedField = QStringLiteral("WELL");
     // Rows the kind needs before its forms open (reference data), written through the set's folder.
     std::function<void(const QString& folder)> prepare = {};
-    // The answers to the questions a save asks before it writes (a despatch note's take-remaining).
-    QList<platform::Answer> savingAnswers = {};
+    // Questions the add form asks once its checks pass (take-remaining's), each answered No.
+    int questionsOnSave = 0;
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -75,6 +75,15 @@ inline void clearRequired(DocumentHeaderForm* form)
     }
 }
 
+// The answers a save that passes the checks may need: the kind's questions, then a renumbering's
+// message; unused answers do no harm.
+inline void answerSave(ScriptedMessages& messages, const DocumentSuiteKind& kind)
+{
+    for (int i = 0; i < kind.questionsOnSave; ++i)
+        messages.answer(platform::Answer::No);
+    messages.answer(platform::Answer::Ok);
+}
+
 constexpr int savedByEachWorkstation = 12;
 
 class DocumentSuite : public DocumentSet, public testing::WithParamInterface<DocumentSuiteKind> {
@@ -98,20 +107,12 @@ public:
     }
     const DocumentKind& kind() const { return GetParam().document; }
     QStringList stored() const { return codes(kind().headers); }
-    // Queues what the user answers to a save: the kind's questions, then Ok for a renumbering
-    // (unused answers do no harm).
-    void answerSave()
-    {
-        for (const platform::Answer answer : GetParam().savingAnswers)
-            world.messages.answer(answer);
-        world.messages.answer(platform::Answer::Ok);
-    }
     // A document saved through the add form; its number.
     QString raise(DocumentRegister* list)
     {
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list);
         fillRequired(form.get());
-        answerSave();
+        answerSave(world.messages, GetParam());
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         return form->number();
     }
@@ -138,8 +139,8 @@ TEST_P(DocumentSuite, TheChecksComeInOrder)
             qobject_cast<QLineEdit*>(required.box)
                 ->setText(dynamic_cast<DocumentNumberBox*>(required.box) ? "7" : "ABC");
     }
-    const std::size_t told = world.messages.shown().size() + GetParam().savingAnswers.size();
-    answerSave();
+    const std::size_t told = world.messages.shown().size() + GetParam().questionsOnSave;
+    answerSave(world.messages, GetParam());
     EXPECT_TRUE(clickButton(form.get(), "Save"));
     EXPECT_EQ(world.messages.shown().size(), told) << lastMessage().toStdString();
     EXPECT_EQ(stored(), QStringList{form->number()});
@@ -155,7 +156,7 @@ TEST_P(DocumentSuite, ANumberTakenMeanwhileGoesUnderTheNextFree)
     EXPECT_EQ(form->numberBox()->text(), documentNumber(4));
     append(kind().headers, {{"CODE", documentNumber(4)}});  // another workstation saved first
     fillRequired(form.get());
-    world.messages.answer(platform::Answer::Ok);
+    answerSave(world.messages, GetParam());
     EXPECT_TRUE(clickButton(form.get(), "Save"));
     EXPECT_EQ(messages(), QStringList{"Problem: Sorry - someone else has already raised " + kind().withArticle()
                                       + " with that number\r\n\r\nThis one will be given the next available number"});
@@ -234,7 +235,7 @@ TEST_P(DocumentSuite, DISABLED_SaveAtOnce)
         std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
         fillRequired(form.get());
         QThread::msleep(2);  // the user typing while the other saves
-        answerSave();
+        answerSave(world.messages, GetParam());
         EXPECT_TRUE(clickButton(form.get(), "Save"));
         EXPECT_FALSE(form->number().isEmpty());
     }

@@ -4,9 +4,11 @@
 #include "support/widgets.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,20 +62,39 @@ const QMap<QString, Keyboard>& keyboards()
 {
     static const QMap<QString, Keyboard> table = {
         {"ABOUTTARVIK", {"Quit", "Quit"}},
+        {"ADDRENTALRETURNITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
+          "SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
         {"ADDUSER",
          {"Title,Forename,Surname,NameRef,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"APPROVALSIGNATORY", {"Password,Ok,Quit", "Password"}},
         {"ATTACHMENTS", {"Grid,Comments,ViewAttachment,DeleteAttachment,AddAttachment,Quit", "Grid"}},
         {"ATTACHMENTSADD", {"Path,FilePicker,LookIn,FileName,FileType,Save,SaveContinue,Quit", "FilePicker"}},
         {"CHANPROJ", {"NewNumber,Change,Quit", "NewNumber"}},
+        {"CREATERENTALRETURN",
+         {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Jobs,Customers,"
+          "Contacts,SCalendar,Save,Quit",
+          "Code"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
         {"EDITPROJ",
          {"ProjTitle,Save,changeLogo,ClearLogo,ChangeFooter,ClearFooter,Sun,Mon,Tue,Wed,Thu,Fri,Sat,Address,VATNo,"
           "CompanyNo,qt_tabwidget_tabbar,Quit",
           "ProjTitle"}},
+        {"EDITRENTALRETURN",
+         {"Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Contacts,SCalendar,Save,Quit",
+          "Comments"}},
+        {"EDITRENTALRETURNITEM",
+         {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Save,Quit", "Qty"}},
         {"EDITUSER", {"Title,Forename,Surname,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"EXPTLOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
+        {"FINDRENTALRETURN",
+         {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"JOBRENTALRETURNS",
+         {"Grid1,Grid2,AddRental,EditRental,DeleteRental,AddReturn,EditReturn,DeleteReturn,PreviewReturn,PrintReturn,"
+          "renumber,Quit",
+          "Grid1"}},
         {"MAKETABL", {"DoIt,Quit", "DoIt"}},
         {"MENUMAIN", {"Quit", "Quit"}},
         {"MENUPROJ", {"ProjectNo,ProjTitle,Add,Quit", "ProjectNo"}},
@@ -84,6 +105,10 @@ const QMap<QString, Keyboard>& keyboards()
           "SelectDefaultPrinter"}},
         {"PASSWORD", {"OldPassword,NewPassword,ConfirmPassword,ChangePassword,Quit", "OldPassword"}},
         {"PICKDATA", {"List,Select,Add,Edit,Delete,Find,SystemUpdates,Quit", "List"}},
+        {"RENTALRETURNS",
+         {"Grid1,Grid2,AddRental,EditRental,DeleteRental,FirstReturn,QuickReturn,LastReturn,AddReturn,EditReturn,"
+          "DeleteReturn,FindReturn,renumber,Attachments,PreviewReturn,PrintReturn,Quit",
+          "Grid1"}},
         {"REVWEXPT", {"Grid,Reprocess,KORVEXCustomers,ExportToSage,Preview,BlackList,Quit", "Grid"}},
         {"SAGELOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"SECURITY", {"UserId,Password,EnterSystem,Quit", "UserId"}},
@@ -111,10 +136,16 @@ void expectEveryFormKeeps(QWidget* form)
     if (!dynamic_cast<Form*>(form) || !form->isVisible())
         return;
     const std::string name = form->objectName().toStdString();
+    // As the form is laid out once what a test did meanwhile (a text typed) has been seen to.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // What the form needs: it opens no larger than the screen allows, unless it cannot be smaller.
     const QSize size = form->minimumSize().expandedTo(form->minimumSizeHint());
     EXPECT_LE(size.width(), Screen.width()) << name << " is wider than a 1366-pixel screen";
     EXPECT_LE(size.height(), Screen.height()) << name << " is taller than a 768-pixel screen";
+    // Sized to its texts: a wrapped text has the height it needs at the form's width.
+    if (QLayout* layout = form->layout(); layout && layout->hasHeightForWidth())
+        EXPECT_GE(form->height(), layout->totalHeightForWidth(form->width())) << name << " cuts its texts short";
+    EXPECT_GE(form->height(), form->minimumSizeHint().height()) << name << " cuts its controls short";
 
     const auto* menu = form->findChild<QMenuBar*>(QStringLiteral("SystemMenu"), Qt::FindDirectChildrenOnly);
     if (!menu)

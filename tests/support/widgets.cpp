@@ -107,7 +107,8 @@ QString focusName(const QWidget* form)
 
 QWidget* focusOf(QWidget* form)
 {
-    QTest::qWaitForWindowActive(form, 5000 * slowdown());
+    // A window that never becomes active still has its own focus to tell.
+    static_cast<void>(QTest::qWaitForWindowActive(form, 5000 * slowdown()));
     return form->focusWidget();
 }
 

@@ -8,6 +8,9 @@
 //   last FOLDER TABLE FIELD   print FIELD of the last row in record order
 //   registry-exit FOLDER TABLE   open TABLE in the program's registry and return from main with it open
 //   number FOLDER TABLE COUNT WHO    COUNT times, in a transaction: next CODE after the highest, appended
+//   churn FOLDER TABLE COUNT   append COUNT rows one at a time, marking every third deleted
+//   write-until-killed FOLDER TABLE   transactions of 400 appends and 100 marks, printing
+//                                     "committed" after each, until the process is killed
 // Any other failure: the message on standard error and exit 2.
 
 #include "store/database.h"
@@ -93,6 +96,28 @@ int run(const QStringList& args)
             transaction.commit();
         }
         return 0;
+    }
+    if (command == "churn") {
+        store::Table table = store::Table::open(args.value(1), args.value(2));
+        for (int i = 1, n = args.value(3).toInt(); i <= n; ++i) {
+            table.append({{QStringLiteral("CODE"), QStringLiteral("P%1").arg(i)}});
+            if (i % 3 == 0)
+                table.remove();
+        }
+        return 0;
+    }
+    if (command == "write-until-killed") {
+        store::Table table = store::Table::open(args.value(1), args.value(2));
+        for (int round = 0;; ++round) {
+            store::Transaction transaction(table);
+            for (int i = 0; i < 400; ++i) {
+                table.append({{QStringLiteral("CODE"), QStringLiteral("K%1").arg(i)}});
+                if (i % 4 == 0)
+                    table.remove();
+            }
+            transaction.commit();
+            std::cout << "committed" << std::endl;
+        }
     }
     std::cerr << "unknown command" << std::endl;
     return 2;
