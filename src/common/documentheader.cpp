@@ -340,14 +340,15 @@ DocumentNumberBox* DocumentHeaderForm::addNumberBox()
     return numberBox_;
 }
 
-DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, const QString& sourceWord,
-                                                   std::function<void()> pick)
+DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, std::function<void()> pick,
+                                                   const QString& sourceWord)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     numberBox_ = new DocumentNumberBox(QStringLiteral("Code"), QStringLiteral("Copy From"), row);
-    QToolButton* search = searchButton(row, searchName, "Select " + sourceWord);
+    QToolButton* search =
+        searchButton(row, searchName, "Select " + (sourceWord.isEmpty() ? document().word : sourceWord));
     connect(search, &QToolButton::clicked, this, std::move(pick));
     layout->addWidget(numberBox_);
     layout->addWidget(search);

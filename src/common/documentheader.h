@@ -198,8 +198,10 @@ public:
     // Code with the kind's number label: the next number when adding, fixed when editing.
     DocumentNumberBox* addNumberBox();
     // Code labelled "Copy From" with the search button `searchName` beside it (`pick` opens the
-    // picker of the source, a `sourceWord`); the kind says what leaving it does.
-    DocumentNumberBox* addCopyFrom(const QString& searchName, const QString& sourceWord, std::function<void()> pick);
+    // picker of the source: a document of the kind's word, or of `sourceWord`); the kind says what
+    // leaving it does.
+    DocumentNumberBox* addCopyFrom(const QString& searchName, std::function<void()> pick,
+                                   const QString& sourceWord = {});
     void addCompanyBoxes();
     // The number of the document a new one is raised for, bound to its field: leaving it tidies it
     // and, with a number, fills the boxes from that document, then the company box has the focus.

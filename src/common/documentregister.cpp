@@ -226,6 +226,16 @@ bool DocumentRegister::eventFilter(QObject* watched, QEvent* event)
     return ListForm::eventFilter(watched, event);
 }
 
+QString DocumentRegister::itemWord(const QString& itemType)
+{
+    return itemType == SaleItems ? QStringLiteral("Sale") : QStringLiteral("Rental");
+}
+
+bool DocumentRegister::askToCopy(const QString& question)
+{
+    return platform::askYesNo(QStringLiteral("Copy Existing"), question, platform::Icon::Exclamation);
+}
+
 QString DocumentRegister::currentNumber() const { return table().text(QStringLiteral("CODE")); }
 
 store::Table& DocumentRegister::headers() const { return opened(document().headers); }
@@ -442,16 +452,12 @@ void DocumentRegister::deleteItem(const QString& itemType)
     }
     // The line asked about, by its record: a line renumbered into its place meanwhile is another.
     const std::int64_t record = lines.recno();
-    const store::Values asked = lines.scatter();
+    const store::Values stood = lines.scatter();
     QString problem = itemDeleteRefusal(lines);
     if (problem.isEmpty()) {
-        const QString question = itemGrid(itemType).deleteQuestion;
-        if (!platform::askYesNo(QStringLiteral("Are You Sure"),
-                                (question.isEmpty()
-                                     ? (itemType == SaleItems ? "Delete Sale Item No. " : "Delete Rental Item No. ")
-                                     : question)
-                                    + itemNo,
-                                platform::Icon::Exclamation))
+        const QString asked = itemGrid(itemType).deleteQuestion;
+        const QString question = asked.isEmpty() ? "Delete " + itemWord(itemType) + " Item No. " : asked;
+        if (!platform::askYesNo(QStringLiteral("Are You Sure"), question + itemNo, platform::Icon::Exclamation))
             return;
         QList<store::Table*> written{&lines};
         written << servedTables(kind_.link ? &*kind_.link : nullptr, itemType);
@@ -466,7 +472,7 @@ void DocumentRegister::deleteItem(const QString& itemType)
             if (lines.isDeleted()
                 || lines.text(document().documentField) + lines.text("ITEMTYPE") + lines.text("ITEMNO") != key)
                 problem = gone;
-            else if (problem = itemDeleteRefusal(lines); problem.isEmpty() && lines.scatter() != asked)
+            else if (problem = itemDeleteRefusal(lines); problem.isEmpty() && lines.scatter() != stood)
                 problem = QStringLiteral("This item has been changed at another workstation - nothing was deleted");
         }
         if (problem.isEmpty()) {

@@ -154,6 +154,16 @@ public:
         });
         return !saved.isEmpty() && hasDocument() && currentNumber() == saved ? saved : QString();
     }
+    // Add as quotations and jobs have it: the question titled "Copy Existing" opens the copy form on
+    // Yes and the add form on No, which goes straight on to the new document's first sale line.
+    template <class CopyForm, class AddForm, class FirstLineForm>
+    void addDocument(const QString& copyQuestion)
+    {
+        if (askToCopy(copyQuestion))
+            openHeaderForm<CopyForm>();
+        else if (!openHeaderForm<AddForm>().isEmpty())
+            openLineForm<FirstLineForm>(SaleItems);
+    }
     // Opens a finder: `open` answers the number chosen ("" when none); a document gone before the
     // choice is said to be gone and the register stays where it was.
     void findDocument(const std::function<QString()>& open);
@@ -193,6 +203,21 @@ public:
     // the moves.
     QPushButton* addItemButton(const QString& itemType, const QString& name, const QString& caption,
                                std::function<void()> action, bool needsItem);
+    // The standard three: "Add Sale Item", "Edit Sale Item" and "Delete Sale Item" (AddSale, EditSale,
+    // DeleteSale), or the rental ones, the first two opening the kind's line forms.
+    template <class AddForm, class EditForm>
+    void addItemButtons(const QString& itemType)
+    {
+        const QString word = itemWord(itemType);
+        addItemButton(
+            itemType, "Add" + word, "Add " + word + " Item", [this, itemType] { openLineForm<AddForm>(itemType); },
+            false);
+        addItemButton(
+            itemType, "Edit" + word, "Edit " + word + " Item", [this, itemType] { openLineForm<EditForm>(itemType); },
+            true);
+        addItemDeleteButton(itemType, "Delete" + word, "Delete " + word + " Item");
+    }
+    // The two with names and captions of the kind's own.
     template <class AddForm, class EditForm>
     void addItemFormButtons(const QString& itemType, const QString& addName, const QString& addCaption,
                             const QString& editName, const QString& editCaption)
@@ -209,6 +234,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString itemWord(const QString& itemType);
+    static bool askToCopy(const QString& question);
     bool listsOneParent() const { return !kind_.documentList.isEmpty(); }
     void refillItems(const QString& itemType);
     store::Table& work(const QString& itemType) const;

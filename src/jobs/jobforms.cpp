@@ -46,7 +46,8 @@ JobForm::JobForm(JobFormKind kind, QWidget* parent)
 {
     const bool copying = kind == JobFormKind::Copy;
     if (copying)
-        whenLeft(addCopyFrom("Quotations", quotations::quotationDocument().word, [this] { pickSource(); }),
+        whenLeft(addCopyFrom(
+                     "Quotations", [this] { pickSource(); }, quotations::quotationDocument().word),
                  [this] { copyFromLeft(); });
     else
         require(addNumberBox(), "Job No.");

@@ -185,7 +185,9 @@ JOBLIST::JOBLIST(QWidget* parent) : DocumentRegister(jobRegister(), parent)
     grid()->setItemDelegateForColumn(headerColumns().size() - 1, new DespatchCell(grid()));
     saleLines()->grid()->setItemDelegateForColumn(0, new DespatchCell(saleLines()->grid()));
 
-    addButton("AddJob", "Add Job/Work Order", [this] { addJob(); });
+    addButton("AddJob", "Add Job/Work Order", [this] {
+        addDocument<COPYQUOTETOJOB, ADDJOB, ADDJOBSALEITEM>("Do you want to copy an existing Quotation");
+    });
     needsRow(addButton("EditJob", "Edit Job/Work Order", [this] { openHeaderForm<EDITJOB>(); }));
     addDeleteButton("DeleteJob", "Delete Job/Work Order");
     addFindButton("FindJob", [this] {
@@ -200,14 +202,8 @@ JOBLIST::JOBLIST(QWidget* parent) : DocumentRegister(jobRegister(), parent)
     addAttachmentsButton();
     addPrintButtons("PreviewJob", "PDFJob", "PrintJob", &addWorkOrderDetails);
 
-    addItemButton(
-        SaleItems, "AddSale", "Add Sale Item", [this] { addSaleItem(); }, false);
-    addItemButton(
-        SaleItems, "EditSale", "Edit Sale Item", [this] { openLineForm<EDITJOBSALEITEM>(SaleItems); }, true);
-    addItemDeleteButton(SaleItems, "DeleteSale", "Delete Sale Item");
-    addItemFormButtons<ADDJOBRENTITEM, EDITJOBRENTITEM>(RentalItems, "AddRental", "Add Rental Item", "EditRental",
-                                                        "Edit Rental Item");
-    addItemDeleteButton(RentalItems, "DeleteRental", "Delete Rental Item");
+    addItemButtons<ADDJOBSALEITEM, EDITJOBSALEITEM>(SaleItems);
+    addItemButtons<ADDJOBRENTITEM, EDITJOBRENTITEM>(RentalItems);
 
     onRowChanged([this] { followJob(); });
     table().bottom();
@@ -236,20 +232,6 @@ void JOBLIST::followJob()
         // Until a kind's list is handed in, its button only shows whether the job has one.
         button->setEnabled(hasDocument() && bool(jobDocumentLists().*kind.list));
     }
-}
-
-void JOBLIST::addJob()
-{
-    if (platform::askYesNo("Copy Existing", "Do you want to copy an existing Quotation", platform::Icon::Exclamation))
-        openHeaderForm<COPYQUOTETOJOB>();
-    else if (!openHeaderForm<ADDJOB>().isEmpty())
-        addSaleItem();  // straight on to the new job's first sale line
-}
-
-void JOBLIST::addSaleItem()
-{
-    if (hasDocument())
-        openLineForm<ADDJOBSALEITEM>(SaleItems);
 }
 
 void JOBLIST::openDocuments(const JobDocumentKind& kind)

@@ -38,8 +38,6 @@ public:
 
     static datasets::WorkTables workTables() { return datasets::registers::Jobs; }
 
-    void addJob();
-    void addSaleItem();
     void openDocuments(const JobDocumentKind& kind);
 
     QPushButton* documentButton(const QString& name) const;

@@ -118,7 +118,9 @@ QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationRegister(), 
     grid()->gridModel()->setRowColour(
         [](const store::Row& row) { return row.logical("DEAD") ? DeadGrey : QColor(Qt::white); });
 
-    addButton("AddQuote", "Add Quote", [this] { addQuote(); });
+    addButton("AddQuote", "Add Quote", [this] {
+        addDocument<COPYQUOTE, ADDQUOTE, ADDQUOTESALEITEM>("Do you want to copy an existing Quotation");
+    });
     needsRow(addButton("EditQuote", "Edit Quote", [this] { openHeaderForm<EDITQUOTE>(); }));
     addDeleteButton("DeleteQuote", "Delete Quote");
     addRenumberButton();
@@ -133,15 +135,9 @@ QUOTATIONS::QUOTATIONS(QWidget* parent) : DocumentRegister(quotationRegister(), 
     approve_ = addButton("ApproveQuote", "Approve", [this] { approveQuote(); });
     addPrintButtons("PreviewQuote", "PDFQuote", "PrintQuote", &completeQuotation);
 
-    addItemButton(
-        SaleItems, "AddSale", "Add Sale Item", [this] { addSaleItem(); }, false);
-    addItemButton(
-        SaleItems, "EditSale", "Edit Sale Item", [this] { openLineForm<EDITQUOTESALEITEM>(SaleItems); }, true);
-    addItemDeleteButton(SaleItems, "DeleteSale", "Delete Sale Item");
+    addItemButtons<ADDQUOTESALEITEM, EDITQUOTESALEITEM>(SaleItems);
     addItemMoveButtons(SaleItems, "btnUPSales", "btnDownSales");
-    addItemFormButtons<ADDQUOTERENTITEM, EDITQUOTERENTITEM>(RentalItems, "AddRental", "Add Rental Item", "EditRental",
-                                                            "Edit Rental Item");
-    addItemDeleteButton(RentalItems, "DeleteRental", "Delete Rental Item");
+    addItemButtons<ADDQUOTERENTITEM, EDITQUOTERENTITEM>(RentalItems);
     addItemMoveButtons(RentalItems, "btnUpRental", "btnDnRental");
 
     onRowChanged([this] { followQuotation(); });
@@ -173,20 +169,6 @@ void QUOTATIONS::approveQuote()
         return;
     approveQuotation(this);
     redraw();
-}
-
-void QUOTATIONS::addSaleItem()
-{
-    if (hasDocument())
-        openLineForm<ADDQUOTESALEITEM>(SaleItems);
-}
-
-void QUOTATIONS::addQuote()
-{
-    if (platform::askYesNo("Copy Existing", "Do you want to copy an existing Quotation", platform::Icon::Exclamation))
-        openHeaderForm<COPYQUOTE>();
-    else if (!openHeaderForm<ADDQUOTE>().isEmpty())
-        addSaleItem();  // straight on to the new quotation's first sale item
 }
 
 void QUOTATIONS::quotationJobs()

@@ -29,9 +29,7 @@ public:
 
     static datasets::WorkTables workTables() { return datasets::registers::Quotations; }
 
-    void addQuote();
     void quotationJobs();
-    void addSaleItem();
     // Gives or withdraws the current quotation's approval.
     void approveQuote();
 

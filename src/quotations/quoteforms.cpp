@@ -44,7 +44,7 @@ QuoteForm::QuoteForm(QuoteFormKind kind, QWidget* parent)
 {
     const bool copying = kind == QuoteFormKind::Copy;
     if (copying)
-        whenLeft(addCopyFrom("Quotes", document().word, [this] { pickSource(); }), [this] { copyFromLeft(); });
+        whenLeft(addCopyFrom("Quotes", [this] { pickSource(); }), [this] { copyFromLeft(); });
     else
         require(addNumberBox(), kind == QuoteFormKind::Edit ? "CODE" : "Quote No.");
     addCompanyBoxes();

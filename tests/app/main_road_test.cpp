@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/globals.h"
 #include "common/installation.h"
+#include "common/lineform.h"
 #include "common/usermarker.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
@@ -13,6 +14,8 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "despatch/returnheaders.h"
+#include "despatch/returns.h"
 #include "jobs/copyquote.h"
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
@@ -80,12 +83,16 @@ protected:
         forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
         forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
         forms.JOBLIST = {stopping([] { jobs::JOBLIST().exec(); }), jobs::JOBLIST::workTables()};
+        forms.RENTALRETURNS = {stopping([] { despatch::RENTALRETURNS().exec(); }),
+                               despatch::RENTALRETURNS::workTables()};
+        jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
     void TearDown() override
     {
         shellForms() = savedForms;
+        jobs::jobDocumentLists() = {};
         store::tables().closeAll();
         programHandle().release();
         releaseUserMarker();
@@ -277,7 +284,8 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     {
         store::Table::open(dataFolder(), "TVKCUST").append({{"CODE", "NORTHCO"}, {"CUSTNAME", "North Drilling"}});
         store::Table::open(dataFolder(), "TVKSUPP").append({{"CODE", "PUMPS"}, {"SUPPNAME", "Pump Supplies"}});
-        store::Table::open(dataFolder(), "TVKPROD").append({{"CODE", "GENERATOR 20KVA"}, {"DESCRIP", "Generator"}});
+        store::Table::open(dataFolder(), "TVKPROD")
+            .append({{"CODE", "GENERATOR 20KVA"}, {"DESCRIP", "Generator"}, {"SENDABLE", true}});
     }
     const QString backUps = elsewhere("backups/");
     QDir().mkpath(backUps);
@@ -414,6 +422,93 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(jobLines.text("ITEMTYPE") + jobLines.text("ITEMNO"), "ASA001");
     EXPECT_EQ(jobLines.text("DESCRIP"), "Pressure gauge");
     EXPECT_EQ(jobLines.number("TOTALCOST"), store::Decimal(120));
+    EXPECT_EQ(world.messages.unused(), 0u);
+
+    // Eighth start: the job's sale line is raised to 2 and a hired generator added in the job
+    // register; the items go out on two despatch notes, each written as another workstation
+    // would write it, the job register's pictures showing the job part delivered after the
+    // first and delivered after the second; then a return note from the Rental Returns button
+    // takes the hired generators back.
+    world.messages.answer(platform::Answer::Yes);  // take the remaining items
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    const auto despatch = [this](int note, const QString& type, int quantity) {
+        const QString number = QString::number(note).rightJustified(8, u'0');
+        store::Table notes = store::Table::open(dataFolder(), "TVKDESP");
+        if (notes.recordCount() < note)
+            notes.append(
+                {{"CODE", number}, {"JOBNO", "00000001"}, {"CUSTOMER", "ACME"}, {"DATERAISED", world.clock.date}});
+        store::Table lines = store::Table::open(dataFolder(), "TVKDDT");
+        lines.append({{"DESPNO", number},
+                      {"ITEMTYPE", type},
+                      {"ITEMNO", "001"},
+                      {"JOBNO", "00000001"},
+                      {"JOBITEMNO", "001"},
+                      {"QTY", store::Decimal(quantity)}});
+        store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
+        jobLines.setOrder("TVKJSDT1");
+        if (jobLines.seek("00000001" + type + "001"))
+            jobLines.put("DELIVERED", jobLines.number("DELIVERED") + store::Decimal(quantity));
+    };
+    QStringList pictures;
+    const auto lookAtPictures = [&](QDialog* list) {
+        Grid* jobs = static_cast<jobs::JOBLIST*>(list)->grid();
+        pictures << support::cell(jobs, 0, jobs->model()->columnCount() - 1);
+        support::grabPng(list, QDir::tempPath() + "/tarvik-main-road", "JOBLIST-" + pictures.last());
+        support::clickButton(list, "Quit");
+    };
+    QString returned;
+    std::vector<Visit> eighth = logIn();
+    eighth.insert(eighth.end(), {mainMenu([&](QDialog* menu) {
+                                     support::clickButton(menu, "Jobs");
+                                     despatch(1, "ASA", 1);
+                                     despatch(1, "BRE", 2);
+                                     support::clickButton(menu, "Jobs");
+                                     despatch(2, "ASA", 1);
+                                     support::clickButton(menu, "Jobs");
+                                     support::clickButton(menu, "RentalReturns");
+                                 }),
+                                 {"JOBLIST",
+                                  [](QDialog* list) {
+                                      support::clickButton(list, "EditSale");
+                                      support::clickButton(list, "AddRental");
+                                      support::clickButton(list, "Quit");
+                                  }},
+                                 {"EDITJOBSALEITEM",
+                                  [](QDialog* edit) {
+                                      support::typeInto(edit, "Qty", "2");
+                                      support::clickButton(edit, "Continue");
+                                  }},
+                                 {"ADDJOBRENTITEM",
+                                  [](QDialog* add) {
+                                      support::typeInto(add, "PRODUCTNO", "GENERATOR 20KVA");
+                                      static_cast<LineForm*>(add)->productLeft();
+                                      support::typeInto(add, "Qty", "2");
+                                      support::clickButton(add, "Save");
+                                  }},
+                                 {"JOBLIST", lookAtPictures},
+                                 {"JOBLIST", lookAtPictures},
+                                 {"RENTALRETURNS",
+                                  [&](QDialog* list) {
+                                      support::clickButton(list, "AddReturn");
+                                      returned = support::cell(
+                                          static_cast<despatch::RENTALRETURNS*>(list)->rentalLines()->grid(), 0, 3);
+                                      support::clickButton(list, "Quit");
+                                  }},
+                                 {"CREATERENTALRETURN", [](QDialog* add) {
+                                      support::typeInto(add, "Code", "1");
+                                      static_cast<despatch::CREATERENTALRETURN*>(add)->raisedForLeft();
+                                      support::clickButton(add, "Save");
+                                  }}});
+    EXPECT_EQ(start(eighth), 0);
+    EXPECT_EQ(pictures, (QStringList{"IMAGE1", "IMAGE2"})) << "part delivered, then delivered";
+    EXPECT_EQ(returned, "2.00");
+    store::Table hired = store::Table::open(dataFolder(), "TVKJSDT");
+    hired.setOrder("TVKJSDT1");
+    ASSERT_TRUE(hired.seek("00000001BRE001"));
+    EXPECT_EQ(hired.number("DELIVERED"), store::Decimal(2));
+    EXPECT_EQ(hired.number("RETURNED"), store::Decimal(2));
+    ASSERT_TRUE(hired.seek("00000001ASA001"));
+    EXPECT_EQ(hired.number("RETURNED"), store::Decimal(0)) << "sold goods do not come back";
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 

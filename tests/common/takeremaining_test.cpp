@@ -54,15 +54,14 @@ TakeRemaining despatchRule()
             .quantity = [](const store::Row& line) { return left(line, "DELIVERED"); }};
 }
 
+// What went out and has not come back (src/despatch/returnrules.h holds the real one).
 TakeRemaining returnRule()
 {
+    const auto out = [](const store::Row& line) { return line.number("DELIVERED") - line.number("RETURNED"); };
     return {.link = jobLink("RETURNED", RentalItems),
             .types = {RentalItems},
-            .taken =
-                [](const store::Row& line) {
-                    return outstanding(line, "RETURNED") && line.number("DELIVERED") > Decimal() && sendable(line);
-                },
-            .quantity = [](const store::Row& line) { return left(line, "RETURNED"); }};
+            .taken = [out](const store::Row& line) { return out(line) > Decimal() && sendable(line); },
+            .quantity = out};
 }
 
 TakeRemaining receiptRule()
@@ -171,8 +170,8 @@ TEST_F(TakeRemainingTest, EachKindTakesWhatIsLeftAndMovesItsCounter)
           {"BRE", "004", 3, 0, "", 0},
           {"BRE", "005", 2, 2, "", 2},
           {"BRE", "006", 1, 0, "KEEP", 1}},
-         "BRE 001 002 5, BRE 002 003 3",
-         "ASA 001 0, BRE 002 5, BRE 003 5, BRE 004 0, BRE 005 2, BRE 006 0"},
+         "BRE 001 002 2, BRE 002 003 3",
+         "ASA 001 0, BRE 002 2, BRE 003 5, BRE 004 0, BRE 005 2, BRE 006 0"},
         {"goods receipt",
          receiptRule(),
          {.lines = "TVKRCDT", .lineTag = "TVKRCDT1", .documentField = "RECEIPTNO"},

@@ -159,8 +159,9 @@ TEST_F(ManyPositions, PlacesMatchTheWalkInEveryOrderWithAndWithoutAFilterBeforeA
                     const Table::Place place = table->place();
                     EXPECT_LE(std::abs(place.before - i), place.drift) << i;
                     EXPECT_LE(place.drift, allowed);
-                    if (i < 256 || n - i <= 256)
+                    if (i < 256 || n - i <= 256) {
                         EXPECT_EQ(place.drift, 0) << i;  // near either end it is counted
+                    }
                     EXPECT_EQ(table->rowsBefore(), i);
                     EXPECT_EQ(table->rowsAfter(), n - 1 - i);
                     table->goPosition(i);
