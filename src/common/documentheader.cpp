@@ -136,7 +136,7 @@ DocumentNumberBox* DocumentHeader::addNumber(const QString& name, const QString&
     return box;
 }
 
-void DocumentHeader::addCompanyBoxes()
+void DocumentHeader::addCompanyBoxes(bool phones)
 {
     auto codeRow = [this](const QString& name, const QString& label, const QString& button,
                           void (DocumentHeader::*pick)()) {
@@ -162,11 +162,13 @@ void DocumentHeader::addCompanyBoxes()
                        &DocumentHeader::pickContact);
     whenLeft(company_, [this] { companyLeft(); });
     whenLeft(contact_, [this] { contactLeft(); });
-    telNo_ = form_->addText(QStringLiteral("TelNo"), QStringLiteral("Tel No."), 30, true);
-    mobNo_ = form_->addText(QStringLiteral("MobNo"), QStringLiteral("Mob No."), 30, true);
-    email_ = form_->addText(QStringLiteral("EMail"), QStringLiteral("EMail"), 50);
-    for (QLineEdit* box : {telNo_, mobNo_, email_})
-        selectOnEntry(box);
+    if (phones) {
+        telNo_ = form_->addText(QStringLiteral("TelNo"), QStringLiteral("Tel No."), 30, true);
+        mobNo_ = form_->addText(QStringLiteral("MobNo"), QStringLiteral("Mob No."), 30, true);
+        email_ = form_->addText(QStringLiteral("EMail"), QStringLiteral("EMail"), 50);
+        for (QLineEdit* box : {telNo_, mobNo_, email_})
+            selectOnEntry(box);
+    }
     address_ = new QPlainTextEdit(form_);
     address_->setObjectName(QStringLiteral("Address"));
     address_->setTabChangesFocus(true);
@@ -175,9 +177,11 @@ void DocumentHeader::addCompanyBoxes()
 
     form_->bind(fields().field, company_, {.upperCase = true});
     form_->bind(QStringLiteral("CONTACT"), contact_, {.upperCase = true});
-    form_->bind(QStringLiteral("TELNO"), telNo_, {.upperCase = true});
-    form_->bind(QStringLiteral("MOBNO"), mobNo_, {.upperCase = true});
-    form_->bind(QStringLiteral("EMAIL"), email_);
+    if (phones) {
+        form_->bind(QStringLiteral("TELNO"), telNo_, {.upperCase = true});
+        form_->bind(QStringLiteral("MOBNO"), mobNo_, {.upperCase = true});
+        form_->bind(QStringLiteral("EMAIL"), email_);
+    }
     form_->bind(QStringLiteral("ADDRESS"), address_, LineBreaks::CarriageReturns);
 }
 
@@ -281,9 +285,11 @@ void DocumentHeader::contactLeft()
             address_->setPlainText(withLineFeeds(
                 companies.text(contactRule_ == ContactRule::KeepAddressElseDelivery ? "DELADDRESS" : "INVADDRESS")));
     }
-    telNo_->setText(withoutTrailingBlanks(contacts.text("TELNO")));
-    mobNo_->setText(withoutTrailingBlanks(contacts.text("MOBNO")));
-    email_->setText(withoutTrailingBlanks(contacts.text("EMAIL")));
+    if (telNo_) {
+        telNo_->setText(withoutTrailingBlanks(contacts.text("TELNO")));
+        mobNo_->setText(withoutTrailingBlanks(contacts.text("MOBNO")));
+        email_->setText(withoutTrailingBlanks(contacts.text("EMAIL")));
+    }
 }
 
 void DocumentHeader::pickCompany()
@@ -357,7 +363,7 @@ DocumentNumberBox* DocumentHeaderForm::addCopyFrom(const QString& searchName, st
     return numberBox_;
 }
 
-void DocumentHeaderForm::addCompanyBoxes() { header_->addCompanyBoxes(); }
+void DocumentHeaderForm::addCompanyBoxes(bool phones) { header_->addCompanyBoxes(phones); }
 
 DocumentNumberBox* DocumentHeaderForm::addRaisedFor(RaisedFor raisedFor, const QString& given)
 {
@@ -418,11 +424,14 @@ void DocumentHeaderForm::fillFromRaisedFor(const QStringList& fields)
     store::KeepPlace place(documents);
     documents.setOrder(raisedFor_.tag);
     // No such document: its fields read blank at end of file.
-    if (raisedForBox_->text().isEmpty() || !documents.seek(raisedForBox_->text())) {
+    const bool found = !raisedForBox_->text().isEmpty() && documents.seek(raisedForBox_->text());
+    if (!found) {
         documents.bottom();
         documents.skip();
     }
     fillFrom(documents, fields);
+    if (raisedFor_.filled)
+        raisedFor_.filled(found ? &documents : nullptr);
 }
 
 void DocumentHeaderForm::addWellAndField()
@@ -612,10 +621,22 @@ bool DocumentHeaderForm::saveNewTakingRemaining(const TakeRemaining& rule, const
                    });
 }
 
-bool DocumentHeaderForm::saveEdit()
+bool DocumentHeaderForm::saveEdit(const QStringList& alsoTables, const std::function<void()>& alsoWrite)
 {
     store::Table& table = opened(document().headers);
-    const GuardedWrite written = gatherIfUnchanged(table, record_, opened_, headerValues());
+    QList<store::Table*> tables{&table};
+    for (const QString& name : alsoTables)
+        tables << &opened(name);
+    GuardedWrite written;
+    {
+        WriteTogether write(tables);
+        written = gatherIfUnchanged(table, record_, opened_, headerValues());
+        if (written == GuardedWrite::Written) {
+            if (alsoWrite)
+                alsoWrite();
+            write.commit();
+        }
+    }
     if (written != GuardedWrite::Written) {
         refuse("This " + document().word + " has been " + (written == GuardedWrite::Deleted ? "deleted" : "changed")
                + " at another workstation - nothing was saved");

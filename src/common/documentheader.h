@@ -101,8 +101,8 @@ public:
     DocumentNumberBox* addNumber(const QString& name, const QString& label);
     // Customer (with Customers) or Supplier (with Suppliers), Contact (with Contacts), Tel No.,
     // Mob No., EMail and Address, bound to CUSTOMER or SUPPLIER, CONTACT, TELNO, MOBNO, EMAIL and
-    // ADDRESS.
-    void addCompanyBoxes();
+    // ADDRESS; without the telephone numbers and e-mail for a document that keeps none (an invoice).
+    void addCompanyBoxes(bool phones = true);
     // The currency drop-down of every TVKCURR row in code order, bound to CURRENCY.
     QComboBox* addCurrency(const QString& label = QStringLiteral("Currency"));
     // A date box with its calendar button named `calendarName`.
@@ -168,6 +168,8 @@ struct RaisedFor {
     // The picker, opened on the box's number (or the nothing-chosen marker) and the company box's
     // code: answers the number chosen, "" for none (it lies above common).
     std::function<QString(const QString& current, const QString& company, QWidget* form)> pick;
+    // What the kind's form takes beyond `fills` once they are filled: the document found, or none.
+    std::function<void(const store::Row* document)> filled = {};
 };
 
 struct TakeRemaining;
@@ -202,7 +204,7 @@ public:
     // leaving it does.
     DocumentNumberBox* addCopyFrom(const QString& searchName, std::function<void()> pick,
                                    const QString& sourceWord = {});
-    void addCompanyBoxes();
+    void addCompanyBoxes(bool phones = true);
     // The number of the document a new one is raised for, bound to its field: leaving it tidies it
     // and, with a number, fills the boxes from that document, then the company box has the focus.
     // A number `given` is shown fixed and bold, without the picker.
@@ -265,8 +267,10 @@ protected:
     // so); `alsoWrite` runs inside the same write with `alsoTables` taken after the header table.
     bool saveNew(const QString& wanted, const store::Values& row, const QStringList& alsoTables = {},
                  const std::function<void(const QString& number)>& alsoWrite = {});
-    // Writes the boxes over the row the form opened, unless it was changed or deleted meanwhile.
-    bool saveEdit();
+    // Writes the boxes over the row the form opened, unless it was changed or deleted meanwhile;
+    // `alsoWrite` runs inside the same write, on the header's row, with `alsoTables` taken after
+    // the header table.
+    bool saveEdit(const QStringList& alsoTables = {}, const std::function<void()>& alsoWrite = {});
     // Checks and saves a new document under the kind's next number after asking `asked` followed
     // by the raised-for number ("Take Remaining Items"): on Yes, the lines take-remaining gives it
     // from that document go in the header's own write. Asked before anything is written, so the

@@ -373,6 +373,9 @@ QString DocumentRegister::deleteRefusal() const
         if (rows.seek(dependent.keyPrefix + number))
             return QStringLiteral("Unable to delete - %1 Exist").arg(dependent.exist);
     }
+    if (kind_.deleteRefusal)
+        if (const QString refusal = kind_.deleteRefusal(number); !refusal.isEmpty())
+            return refusal;
     store::Table& attachments = opened("TVKATTS");
     store::KeepPlace place(attachments);
     attachments.setOrder(QStringLiteral("TVKATTS1"));
@@ -459,7 +462,10 @@ void DocumentRegister::deleteItem(const QString& itemType)
         const QString question = asked.isEmpty() ? "Delete " + itemWord(itemType) + " Item No. " : asked;
         if (!platform::askYesNo(QStringLiteral("Are You Sure"), question + itemNo, platform::Icon::Exclamation))
             return;
-        QList<store::Table*> written{&lines};
+        QList<store::Table*> written;
+        if (kind_.linesChanged)
+            written << &headers();
+        written << &lines;
         written << servedTables(kind_.link ? &*kind_.link : nullptr, itemType);
         for (const QString& name : std::as_const(kind_.itemDeleteWrites))
             written << &opened(name);
@@ -482,6 +488,8 @@ void DocumentRegister::deleteItem(const QString& itemType)
             if (kind_.itemDeleteStep)
                 kind_.itemDeleteStep(lines);
             lines.remove();
+            if (kind_.linesChanged)
+                kind_.linesChanged(currentNumber());
             write.commit();
         }
     }

@@ -76,6 +76,9 @@ struct RegisterKind {
     QStringList longTextFields = {};
     // Tested after the lines, in this order, before a delete.
     QList<DocumentDependent> dependents = {};
+    // What else stops a document's delete ("" when nothing), by its number: asked after the
+    // dependents, before the question and again inside the delete's write.
+    std::function<QString(const QString& number)> deleteRefusal = {};
     // Further data tables the child forms use, opened with the register unless open already.
     QStringList tables = {};
     // Further work tables of the register's own.
@@ -93,6 +96,9 @@ struct RegisterKind {
     // it writes are taken after the line table's and the served lines'.
     QStringList itemDeleteWrites = {};
     std::function<void(const store::Row& line)> itemDeleteStep = {};
+    // What a line's delete moves on its document (an invoice's stored totals), by the document's
+    // number, once the line is gone and inside the same write, the header table taken first.
+    std::function<void(const QString& number)> linesChanged = {};
     // What stops Renumber All Items for a document ("" when nothing): the button is enabled only
     // while it is empty, and it is asked again inside the renumber's write.
     std::function<QString(const QString& number)> renumberRefusal = {};

@@ -102,7 +102,8 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
     bind("PRODUCTNO", product_, {.upperCase = true});
     whenLeft(product_, [this] { productLeft(); });
 
-    quantity_ = addMasked("Qty", "Quantity", "\\d{0,4}(\\.\\d{0,2})?");
+    quantity_ =
+        addMasked("Qty", "Quantity", kind_.negativeQuantity ? "-?\\d{0,4}(\\.\\d{0,2})?" : "\\d{0,4}(\\.\\d{0,2})?");
     selectOnEntry(quantity_, true);
     bind("QTY", quantity_, {.decimals = 2});
     itemNo_->setMaximumWidth(quantity_->maximumWidth());
@@ -137,6 +138,7 @@ LineForm::LineForm(LineKind kind, FormMode mode, QWidget* parent)
             fill(work);
             itemNo_->setText(work.text("ITEMNO"));
             storedProduct_ = work.text("PRODUCTNO");
+            filledProduct_ = storedProduct_;
             store::Table& lines = opened(kind_.document.lines);
             store::KeepPlace place(lines);
             lines.setOrder(kind_.document.lineTag);
@@ -232,6 +234,10 @@ void LineForm::productLeft()
     if (kind_.refill == ProductRefill::WhenChanged && !adding()
         && fieldKey(code, productCodeWidth) == fieldKey(storedProduct_.trimmed(), productCodeWidth))
         return;
+    if (kind_.refill == ProductRefill::WhenChangedHere
+        && fieldKey(code, productCodeWidth) == fieldKey(filledProduct_.trimmed(), productCodeWidth))
+        return;
+    filledProduct_ = code;
     store::Table& products = opened("TVKPROD");
     store::KeepPlace place(products);
     products.setOrder("TVKPROD1");
@@ -241,6 +247,19 @@ void LineForm::productLeft()
     for (const auto& each : parts_)
         each->productChosen(*this, found ? &products : nullptr);
     recalculate();
+}
+
+void LineForm::takeProduct(const QString& code)
+{
+    product_->setText(withoutTrailingBlanks(code));
+    filledProduct_ = code;
+}
+
+void LineForm::servedLineTaken()
+{
+    const store::Table& document = header();
+    for (const auto& each : parts_)
+        each->servedLineTaken(*this, document);
 }
 
 void LineForm::recalculate()
@@ -274,7 +293,10 @@ store::Values LineForm::lineValues() const
 
 QList<store::Table*> LineForm::written() const
 {
-    QList<store::Table*> tables{&opened(kind_.document.lines)};
+    QList<store::Table*> tables;
+    for (const auto& each : parts_)
+        tables << each->writesFirst(*this);
+    tables << &opened(kind_.document.lines);
     for (const auto& each : parts_)
         tables << each->writes(*this);
     return tables;

@@ -43,8 +43,10 @@ class LineForm;
 enum class LineSlot { BeforeItemNumber, AfterItemNumber, AfterQuantity, AfterDescription, AfterComment };
 
 // When leaving the product box refills the description (and what the parts take): on every leave,
-// or on an edit form only when the code differs from the line's stored one.
-enum class ProductRefill { Always, WhenChanged };
+// on an edit form only when the code differs from the line's stored one, or only when the code
+// differs from the one the form last filled the line from (opening, a served line or the
+// catalogue), so passing through the box keeps the prices a served line gave.
+enum class ProductRefill { Always, WhenChanged, WhenChangedHere };
 
 class LinePart {
 public:
@@ -60,6 +62,9 @@ public:
     virtual void start(LineForm&, const store::Table&) {}
     // The product box was left with a code: the catalogue's row, or none.
     virtual void productChosen(LineForm&, const store::Row*) {}
+    // A served line (a job line) was taken into the boxes: what the part starts again from the
+    // document's header.
+    virtual void servedLineTaken(LineForm&, const store::Table&) {}
     // What the part shows from the boxes, worked out again.
     virtual void recalculate(LineForm&) {}
     // Before a save: false refuses it, the part having said why and placed the focus.
@@ -71,8 +76,10 @@ public:
     // Inside an edit's write, on the row as stored now: why it is refused ("" when it is not; the
     // part places the focus).
     virtual QString refusal(LineForm&, const store::Row&) { return {}; }
-    // Tables the part writes inside the line's write, taken after the line table's.
+    // Tables the part writes inside the line's write, taken after the line table's; and those
+    // taken before it (the document's header table, as the order of every write has it).
     virtual QList<store::Table*> writes(const LineForm&) const { return {}; }
+    virtual QList<store::Table*> writesFirst(const LineForm&) const { return {}; }
     // Inside the line's write, once it is written: `before` is the row as stored before an edit,
     // empty when adding.
     virtual void written(LineForm&, const store::Row&, const store::Values&) {}
@@ -98,6 +105,8 @@ struct LineKind {
     QString addSaveCaption = QStringLiteral("Save & \\<Stop Adding Items");
     // "Save & Continue Adding Items" on the add form, the next line starting as a copy.
     bool continues = true;
+    // The quantity may be below nothing (an invoice's credit).
+    bool negativeQuantity = false;
     ProductRefill refill = ProductRefill::WhenChanged;
     // The box the edit form opens on; the product box when empty.
     QString editFocus = {};
@@ -142,6 +151,11 @@ public:
     // What leaving the boxes does.
     void itemNumberLeft();
     void productLeft();
+    // A product code put in the box by a fill: leaving the box with it unchanged refills nothing
+    // (ProductRefill::WhenChangedHere).
+    void takeProduct(const QString& code);
+    // A served line was taken into the boxes: the parts start again what it does not give.
+    void servedLineTaken();
     // What the parts show from the boxes (totals, currency costs, day counts).
     void recalculate();
     // The search button beside the product box.
@@ -174,6 +188,7 @@ private:
     QLineEdit* quantity_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QString storedProduct_;  // the edited line's product code as it opened
+    QString filledProduct_;  // the code the line was last filled from
     std::int64_t record_ = 0;  // the edited row, and what it held when the form opened
     store::Values opened_;
 };

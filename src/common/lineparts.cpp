@@ -189,7 +189,7 @@ LinePartMaker countedLinePart(const QStringList& counters) { return maker<Counte
 
 void OtherChargesPart::build(LineForm& form)
 {
-    mobCost_ = form.addMoney("MobCost", "Other Charges");
+    mobCost_ = form.addMoney("MobCost", "Other Charges", negative_);
     form.bind("MOBCOST", mobCost_, {.decimals = 2});
     currencyMobCost_ = form.addFixed("CurrMobCost", "Currency Cost");
     currencyMobCost_->setMaximumWidth(mobCost_->maximumWidth());
@@ -213,7 +213,7 @@ void OtherChargesPart::recalculate(LineForm& form)
     currencyMobCost_->setText(currencyAmount(otherCharges(), rate).toString(2));
 }
 
-LinePartMaker otherChargesPart() { return maker<OtherChargesPart>(); }
+LinePartMaker otherChargesPart(bool negative) { return maker<OtherChargesPart>(negative); }
 
 void HireNotesPart::build(LineForm& form)
 {
@@ -286,7 +286,7 @@ void LinkPart::itemLeft(LineForm& form)
     served.setOrder(setup_.link.tag);
     if (!served.seek(parent + type + item_->text()))
         return;
-    form.product()->setText(withoutTrailingBlanks(served.text("PRODUCTNO")));
+    form.takeProduct(served.text("PRODUCTNO"));
     form.description()->setPlainText(memoText(served, "DESCRIP"));
     store::Decimal quantity = served.number("QTY");
     if (setup_.proposed)
@@ -306,8 +306,9 @@ void LinkPart::itemLeft(LineForm& form)
             std::int64_t recno() const override { return 0; }
         } filled(boxes);
         form.fill(filled);
-        form.product()->setText(withoutTrailingBlanks(served.text("PRODUCTNO")));
+        form.takeProduct(served.text("PRODUCTNO"));
     }
+    form.servedLineTaken();
     form.recalculate();
 }
 
@@ -394,13 +395,13 @@ LinePartMaker serialNumbersPart(SerialSetup setup) { return maker<SerialNumbersP
 
 // VAT band
 
-void VatBandPart::build(LineForm& form)
+QComboBox* vatBandBox(QWidget* parent)
 {
-    band_ = new QComboBox(&form);
-    band_->setObjectName("VatBand");
-    band_->setEditable(true);
-    band_->setInsertPolicy(QComboBox::NoInsert);
-    if (QLineEdit* typed = band_->lineEdit()) {
+    auto* band = new QComboBox(parent);
+    band->setObjectName("VatBand");
+    band->setEditable(true);
+    band->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* typed = band->lineEdit()) {
         typed->setMaxLength(2);
         forceCapitals(typed);
     }
@@ -412,59 +413,78 @@ void VatBandPart::build(LineForm& form)
             parameters.scan([&](const store::Row& row) {
                 if (row.text("DESIGNATOR") != "V")
                     return false;
-                band_->addItem(withoutTrailingBlanks(row.text("CODE")) + "  "
-                                   + withoutTrailingBlanks(row.text("DESCRIP")),
-                               withoutTrailingBlanks(row.text("CODE")));
+                band->addItem(withoutTrailingBlanks(row.text("CODE")) + "  "
+                                  + withoutTrailingBlanks(row.text("DESCRIP")),
+                              withoutTrailingBlanks(row.text("CODE")));
                 return true;
             });
     }
-    band_->setCurrentIndex(-1);
+    band->setCurrentIndex(-1);
+    return band;
+}
+
+QString vatBandIn(const QComboBox* box)
+{
+    const int index = box->findText(box->currentText());
+    if (index >= 0)
+        return box->itemData(index).toString();
+    // A band typed by hand: its code, the description shown beside a listed one left out.
+    return box->currentText().section(u' ', 0, 0).trimmed().toUpper();
+}
+
+void showVatBand(QComboBox* box, const QString& band)
+{
+    const QString code = withoutTrailingBlanks(band);
+    const int index = box->findData(code);
+    box->setCurrentIndex(index);
+    if (index < 0)
+        box->setEditText(code);
+}
+
+bool knownVatBand(const QString& band)
+{
+    store::Table& parameters = opened("TVKPM");
+    store::KeepPlace place(parameters);
+    parameters.setOrder("TVKPM");
+    return !band.trimmed().isEmpty() && parameters.seek("V" + fieldKey(band.trimmed(), 2));
+}
+
+QString unknownVatBand(const QString& band)
+{
+    return "The VAT Band '" + band.trimmed() + "' is not one of the VAT Rates - nothing was saved";
+}
+
+void VatBandPart::build(LineForm& form)
+{
+    band_ = vatBandBox(&form);
     form.addRow("VAT Band", band_);
     form.bind(
-        "VATBAND",
-        [this](const store::Row& row) {
-            const QString code = withoutTrailingBlanks(row.text("VATBAND"));
-            const int index = band_->findData(code);
-            band_->setCurrentIndex(index);
-            if (index < 0)
-                band_->setEditText(code);
-        },
+        "VATBAND", [this](const store::Row& row) { showVatBand(band_, row.text("VATBAND")); },
         [this]() -> store::Value { return band(); });
     QObject::connect(band_, &QComboBox::currentIndexChanged, &form, [&form] { form.recalculate(); });
 }
 
-QString VatBandPart::band() const
-{
-    const int index = band_->findText(band_->currentText());
-    if (index >= 0)
-        return band_->itemData(index).toString();
-    // A band typed by hand: its code, the description shown beside a listed one left out.
-    return band_->currentText().section(u' ', 0, 0).trimmed().toUpper();
-}
+QString VatBandPart::band() const { return vatBandIn(band_); }
 
-void VatBandPart::start(LineForm&, const store::Table& header)
-{
-    const QString code = withoutTrailingBlanks(header.text("VATBAND"));
-    const int index = band_->findData(code);
-    band_->setCurrentIndex(index);
-    if (index < 0)
-        band_->setEditText(code);
-}
+void VatBandPart::start(LineForm&, const store::Table& header) { showVatBand(band_, header.text("VATBAND")); }
 
 bool VatBandPart::check(LineForm&)
 {
-    if (setup_.required.isEmpty() || !band().isEmpty())
+    if (band().isEmpty() && setup_.required.isEmpty())
         return true;
-    refuse(setup_.required);
-    band_->setFocus();
-    return false;
+    if (band().isEmpty() || !knownVatBand(band())) {
+        refuse(band().isEmpty() ? setup_.required : unknownVatBand(band()));
+        band_->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void VatBandPart::complete(const LineForm&, store::Values& row) const
 {
     row.insert("VATBAND", band());
     // The band's rate at the moment of saving.
-    row.insert("VATRATE", GETPARAMCURR1BYREF("V", band(), store::Decimal()));
+    row.insert("VATRATE", GETPARAMCURR1BYREF("V", fieldKey(band(), 2), store::Decimal()));
 }
 
 LinePartMaker vatBandPart(VatSetup setup) { return maker<VatBandPart>(setup); }

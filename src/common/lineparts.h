@@ -54,7 +54,8 @@ public:
 
     // The line's total from the boxes; nothing when it does not fit the total field.
     std::optional<store::Decimal> total(const LineForm& form) const;
-    // Another rule for the total (the day charge of a hire period).
+    // Another rule for the total (the day charge of a hire period); the part that sets it refuses
+    // a save the rule gives no total for.
     void setTotalRule(std::function<std::optional<store::Decimal>()> rule) { rule_ = std::move(rule); }
     store::Decimal unitCost() const;
     store::Decimal rate() const;
@@ -77,7 +78,7 @@ LinePartMaker requiredByPart();
 
 class OtherChargesPart : public LinePart {
 public:
-    OtherChargesPart() : LinePart(LineSlot::AfterDescription) {}
+    explicit OtherChargesPart(bool negative) : LinePart(LineSlot::AfterDescription), negative_(negative) {}
     void build(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
     void productChosen(LineForm& form, const store::Row* product) override;
@@ -85,10 +86,12 @@ public:
     store::Decimal otherCharges() const;
 
 private:
+    bool negative_;
     QLineEdit* mobCost_ = nullptr;
     QLineEdit* currencyMobCost_ = nullptr;
 };
-LinePartMaker otherChargesPart();
+// `negative`: the other charges may be below nothing (an invoice's credit).
+LinePartMaker otherChargesPart(bool negative = false);
 
 // What the note buttons put in front of the other charges' details.
 inline const QString PerDayNote = QStringLiteral("'Per Day'");
@@ -188,15 +191,27 @@ private:
 };
 LinePartMaker serialNumbersPart(SerialSetup setup);
 
+// The VAT band drop-down of the header and line forms: the bands of TVKPM's "V" rows in code
+// order, code and description shown, the code its value; a band may be typed, two capitals.
+QComboBox* vatBandBox(QWidget* parent);
+// The band chosen or typed (without its description), and the band shown.
+QString vatBandIn(const QComboBox* box);
+void showVatBand(QComboBox* box, const QString& band);
+// Whether the band has its "V" row, which gives its rate; and what a form says when it has not.
+bool knownVatBand(const QString& band);
+QString unknownVatBand(const QString& band);
+
 struct VatSetup {
     QString required = QStringLiteral("You must complete the VAT Band.");  // "" lets it be empty
 };
 
+// A band that is given must be one of the bands: its rate is the line's VAT.
 class VatBandPart : public LinePart {
 public:
     explicit VatBandPart(VatSetup setup) : LinePart(LineSlot::AfterDescription), setup_(std::move(setup)) {}
     void build(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
+    void servedLineTaken(LineForm& form, const store::Table& header) override { start(form, header); }
     bool check(LineForm& form) override;
     void complete(const LineForm& form, store::Values& row) const override;
     QString band() const;
@@ -226,6 +241,7 @@ public:
     void build(LineForm& form) override;
     void joined(LineForm& form) override;
     void start(LineForm& form, const store::Table& header) override;
+    void servedLineTaken(LineForm& form, const store::Table& header) override { start(form, header); }
     void recalculate(LineForm& form) override;
     bool check(LineForm& form) override;
     PeriodCharge charge(const LineForm& form) const;

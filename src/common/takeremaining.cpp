@@ -32,22 +32,30 @@ QList<store::Values> takeRemaining(const TakeRemaining& rule, const DocumentKind
         int itemNo = 0;
         for (const std::int64_t record : std::as_const(records)) {
             served.go(record);
-            const store::Decimal quantity = rule.quantity(served);
-            store::Values line;
-            for (const QString& field : rule.copied)
-                line.insert(field, served.value(field));
-            line.insert(document.documentField, documentNo);
-            line.insert(QStringLiteral("ITEMTYPE"), type);
-            line.insert(QStringLiteral("ITEMNO"), QString::number(++itemNo).rightJustified(itemNumberWidth, u'0'));
-            line.insert(rule.link.parentField, parent);
-            line.insert(rule.link.itemField, served.text(QStringLiteral("ITEMNO")));
-            line.insert(QStringLiteral("QTY"), quantity);
-            if (rule.complete)
-                rule.complete(served, line);
-            if (!rule.link.counter.isEmpty())
-                served.put(rule.link.counter, served.number(rule.link.counter) + quantity);
-            lines.append(line);
-            written << lines.scatter();
+            StagedLines staged;
+            if (rule.staged) {
+                staged = rule.staged(served);
+            } else {
+                staged.counterRise = rule.quantity(served);
+                staged.lines << store::Values{{QStringLiteral("QTY"), staged.counterRise}};
+            }
+            for (const store::Values& given : std::as_const(staged.lines)) {
+                store::Values line;
+                for (const QString& field : rule.copied)
+                    line.insert(field, served.value(field));
+                line.insert(given);
+                line.insert(document.documentField, documentNo);
+                line.insert(QStringLiteral("ITEMTYPE"), type);
+                line.insert(QStringLiteral("ITEMNO"), QString::number(++itemNo).rightJustified(itemNumberWidth, u'0'));
+                line.insert(rule.link.parentField, parent);
+                line.insert(rule.link.itemField, served.text(QStringLiteral("ITEMNO")));
+                if (rule.complete)
+                    rule.complete(served, line);
+                lines.append(line);
+                written << lines.scatter();
+            }
+            if (!rule.link.counter.isEmpty() && !staged.counterRise.isZero())
+                served.put(rule.link.counter, served.number(rule.link.counter) + staged.counterRise);
         }
     }
     write.commit();

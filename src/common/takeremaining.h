@@ -22,6 +22,19 @@
 
 #include <functional>
 
+// What one served line gives the new document when it gives other than one line of `quantity`:
+// none, one or several lines (each holding its QTY and whatever else it takes beyond the copied
+// fields), and by how much the served line's counter rises.
+struct StagedLines {
+    QList<store::Values> lines;
+    store::Decimal counterRise;
+};
+
+// A take given up: nothing of it is written (nor anything else of the write it runs in).
+struct TakeRemainingRefused {
+    QString reason;
+};
+
 struct TakeRemaining {
     // The served lines, their counter, and the new lines' link fields.
     LineLink link;
@@ -35,10 +48,14 @@ struct TakeRemaining {
     QStringList copied = {QStringLiteral("PRODUCTNO"), QStringLiteral("DESCRIP")};
     // Anything else the new line takes (prices, a VAT band, dates).
     std::function<void(const store::Row& served, store::Values& line)> complete = {};
+    // When set, what a taken line gives instead of one line of `quantity` (an invoice's hire
+    // periods); it may give up the whole take by throwing TakeRemainingRefused.
+    std::function<StagedLines(const store::Row& served)> staged = {};
 };
 
 // Takes the remaining items of the served document `parent` onto `documentNo`, whose kind's line
 // table and the link's served table are open. Answers the lines written, in the order written.
+// Inside a caller's write (a new header's) it is part of that write.
 QList<store::Values> takeRemaining(const TakeRemaining& rule, const DocumentKind& document, const QString& documentNo,
                                    const QString& parent);
 

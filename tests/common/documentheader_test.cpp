@@ -58,6 +58,56 @@ TEST_F(HeaderBlock, TheSupplierSideHasItsOwnTablesAndHandOver)
     EXPECT_EQ(m.CLIENT, "UNTOUCHED");
 }
 
+// A supply note's edit form without the telephone boxes, whose save writes more in its own write.
+class PlainSupplyNoteForm : public DocumentHeaderForm {
+public:
+    PlainSupplyNoteForm(QWidget* parent, std::function<void()> alsoWrite)
+        : DocumentHeaderForm({.document = supplyDocument(), .form = "EDITSUPPLYNOTE", .caption = "Edit Supply Note"},
+                             FormMode::Editing, parent),
+          alsoWrite_(std::move(alsoWrite))
+    {
+        addCompanyBoxes(false);
+        addWellAndField();
+        startValues();
+    }
+
+protected:
+    bool save() override { return saveEdit({"TVKPROD"}, alsoWrite_); }
+
+private:
+    std::function<void()> alsoWrite_;
+};
+
+TEST_F(HeaderBlock, AnEditWritesMoreInItsOwnWriteAndTheCompanyBoxesMayGoWithoutPhones)
+{
+    append("TVKNOTE", {{"CODE", support::documentNumber(1)}, {"SUPPLIER", "ACME"}, {"CONTACT", "SAM"}});
+    NotesRegister list(supplyRegister());
+    ASSERT_TRUE(list.goTo(support::documentNumber(1)));
+    int writes = 0;
+    PlainSupplyNoteForm form(&list, [&] {
+        ++writes;
+        opened("TVKPROD").append({{"CODE", "WRITTEN"}});
+    });
+    for (const char* box : {"TelNo", "MobNo", "EMail"})
+        EXPECT_FALSE(form.findChild<QLineEdit*>(box)) << box;
+    form.header().contactLeft();  // a contact with a telephone, and no box for it
+    support::typeInto(&form, "WELL", "W1");
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(open("TVKPROD").count(), 1);
+    EXPECT_EQ(stored("TVKNOTE", "TVKNOTE1", support::documentNumber(1), "WELL").text().trimmed(), "W1");
+
+    // Changed elsewhere meanwhile: neither the header nor the rest is written.
+    PlainSupplyNoteForm again(&list, [&] { ++writes; });
+    store::Table other = open("TVKNOTE");
+    other.setOrder("TVKNOTE1");
+    ASSERT_TRUE(other.seek(support::documentNumber(1)));
+    other.put("CFIELD", "ELSEWHERE");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&again, "Save"));
+    EXPECT_EQ(writes, 1);
+}
+
 TEST_F(HeaderBlock, TheContactRules)
 {
     const struct {

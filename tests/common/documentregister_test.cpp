@@ -211,6 +211,38 @@ TEST_F(RegisterBlock, ALinesDeleteIsAllOrNothingWithTheKindsStep)
     EXPECT_EQ(open("TVKPROD").count(), 1);
 }
 
+TEST_F(RegisterBlock, TheKindsDeleteRefusalAndWhatALinesDeleteMovesOnItsDocument)
+{
+    addNote(1, {{"WELL", "2 lines"}});
+    addNote(2);
+    addNoteLine(1, SaleItems, "001");
+    addNoteLine(1, SaleItems, "002");
+    RegisterKind kind = noteRegister();
+    QString held = "Unable to delete - Package Transactions Exist";
+    kind.deleteRefusal = [&](const QString& number) { return number == documentNumber(2) ? held : QString(); };
+    // The note's own row counts its lines, in the delete's write.
+    kind.linesChanged = [](const QString& number) {
+        store::Table& notes = opened("TVKNOTE");
+        store::Table& lines = opened("TVKNTDT");
+        EXPECT_TRUE(notes.seek(number));
+        int left = 0;
+        if (lines.seek(number))
+            lines.scan([&](const store::Row& row) { return row.text("NOTENO") == number && ++left; });
+        notes.put("WELL", QString("%1 lines").arg(left));
+    };
+    NotesRegister list(kind);
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&list, "DeleteNote"));
+    EXPECT_EQ(lastMessage(), "Problem: " + held);
+    EXPECT_EQ(codes("TVKNOTE"), (QStringList{documentNumber(1), documentNumber(2)}));
+    ASSERT_TRUE(list.goTo(documentNumber(1)));
+    list.redraw();
+    world.messages.answer(platform::Answer::Yes);
+    EXPECT_TRUE(support::clickButton(&list, "DeleteASA"));
+    EXPECT_EQ(noteLines(1), QStringList{"ASA 002"});
+    EXPECT_EQ(stored("TVKNOTE", "TVKNOTE1", documentNumber(1), "WELL").text().trimmed(), "1 lines");
+}
+
 TEST_F(RegisterBlock, RenumberIsEnabledByTheKindsRefusalAndAskedItAgain)
 {
     addNote(1);

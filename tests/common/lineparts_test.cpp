@@ -270,6 +270,55 @@ TEST_F(LineBlock, TheVatBandAndTheRateItStores)
     EXPECT_EQ(line(SaleItems, "002").value("VATRATE").number(), Decimal(0));
 }
 
+TEST_F(LineBlock, ATakenServedLineStartsTheBandAndDatesAgainAndKeepsItsPricesUntilTheCodeChanges)
+{
+    append("TVKPM", {{"DESIGNATOR", "V"}, {"CODE", "S"}, {"PARAMCURR1", Decimal(20)}});
+    append("TVKPM", {{"DESIGNATOR", "V"}, {"CODE", "Z"}, {"PARAMCURR1", Decimal(0)}});
+    addJobLine(7, RentalItems, "002", 5, 1, {{"PRODUCTNO", "GAUGE"}, {"UNITCOST", Decimal(12)}});
+    const PeriodChargeRule anyPeriod = [](const Decimal& perDay, const Decimal&, const Decimal&, const QDate&,
+                                          const QDate&, bool) {
+        return PeriodCharge{perDay, "(Days)"};
+    };
+    LineKind rental = kind(RentalItems, FormMode::Adding,
+                           {linkPart({.link = noteLink(), .proposeRemaining = false, .fills = {"UNITCOST"}}),
+                            pricingPart(), vatBandPart(), hireDatesPart(anyPeriod)});
+    rental.refill = ProductRefill::WhenChangedHere;
+    rental.negativeQuantity = true;
+    LineForm form(rental, FormMode::Adding, &list());
+    auto* band = support::child<QComboBox>(&form, "VatBand");
+    auto* start = support::child<DateBox>(&form, "StartDate");
+    showVatBand(band, "Z");
+    start->setDate({2024, 2, 10});
+    support::typeInto(&form, "JobItemNo", "2");
+    form.part<LinkPart>()->itemLeft(form);
+    EXPECT_EQ(text(&form, "Qty"), "5.00") << "the served line's whole quantity";
+    EXPECT_EQ(text(&form, "UnitCost"), "12.00");
+    EXPECT_EQ(form.part<VatBandPart>()->band(), "S") << "the document's band again";
+    EXPECT_EQ(start->date(), QDate(2024, 3, 1)) << "the first of this month again";
+    const struct {
+        const char* code;
+        const char* unitCost;
+    } leaves[] = {{"GAUGE", "12.00"}, {"NOSUCH", "0.00"}, {"GAUGE", "310.00"}};
+    for (const auto& c : leaves) {
+        SCOPED_TRACE(c.code);
+        support::typeInto(&form, "PRODUCTNO", c.code);
+        form.productLeft();
+        EXPECT_EQ(text(&form, "UnitCost"), c.unitCost) << "refilled only when the code was changed here";
+    }
+    support::typeInto(&form, "Qty", "-2");
+    EXPECT_EQ(text(&form, "Qty"), "-2") << "a credit's quantity";
+    band->setEditText("Q");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(lastMessage(), "Problem: The VAT Band 'Q' is not one of the VAT Rates - nothing was saved");
+    EXPECT_EQ(form.focusWidget(), band);
+    EXPECT_TRUE(noteLines(1).isEmpty());
+    showVatBand(band, "S");
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(line(RentalItems, "001").value("QTY").number(), Decimal(-2));
+    EXPECT_EQ(line(RentalItems, "001").value("VATRATE").number(), Decimal(20));
+}
+
 TEST_F(LineBlock, HireDatesChargeThePeriodByTheKindsRule)
 {
     // A rule of the test's own: every day of the period, the other charges once; no period ending

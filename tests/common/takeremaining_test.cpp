@@ -234,6 +234,57 @@ TEST_F(TakeRemainingTest, NothingIsTakenWithoutAJobOrADocument)
     EXPECT_EQ(counters("TVKJSDT", "DELIVERED"), "ASA 001 0");
 }
 
+TEST_F(TakeRemainingTest, AServedLineMayGiveSeveralLinesOrGiveUpTheWholeTake)
+{
+    addServed("TVKJSDT", {"BRE", "001", 4, 0}, "INVOICED");
+    addServed("TVKJSDT", {"BRE", "002", 1, 0}, "INVOICED");
+    addServed("TVKJSDT", {"BRE", "003", 2, 0}, "INVOICED");
+    const DocumentKind invoices{.lines = "TVKINDT", .lineTag = "TVKINDT1", .documentField = "INVOICENO"};
+    // One unit on a line of its own, the rest together; a line of nothing is no line.
+    TakeRemaining split{.link = jobLink("INVOICED"),
+                        .types = {RentalItems},
+                        .taken = [](const store::Row&) { return true; },
+                        .quantity = {},
+                        .staged =
+                            [](const store::Row& served) {
+                                StagedLines staged{.counterRise = served.number("QTY")};
+                                const Decimal rest = served.number("QTY") - Decimal(1);
+                                staged.lines << store::Values{{"QTY", Decimal(1)}, {"TOTALCOST", Decimal(7)}};
+                                if (rest.sign() > 0)
+                                    staged.lines << store::Values{{"QTY", rest}};
+                                return staged;
+                            }};
+    QStringList taken;
+    for (const store::Values& line : takeRemaining(split, invoices, documentNumber(40), documentNumber(7)))
+        taken << line.value("ITEMNO").text() + " " + line.value("JOBITEMNO").text() + " "
+                     + line.value("QTY").number().toString(0) + " " + line.value("DESCRIP").text();
+    EXPECT_EQ(taken.join(", "), "001 001 1 BRE001, 002 001 3 BRE001, 003 002 1 BRE002, 004 003 1 BRE003, "
+                                "005 003 1 BRE003");
+    EXPECT_EQ(counters("TVKJSDT", "INVOICED"), "BRE 001 4, BRE 002 1, BRE 003 2");
+
+    // Given up at the third line, inside a write of the caller's own: nothing of either stays.
+    store::tables().open(folder(), "TVKINV");
+    TakeRemaining refusing = split;
+    refusing.staged = [&split](const store::Row& served) {
+        if (served.text("ITEMNO") == "003")
+            throw TakeRemainingRefused{"no"};
+        return split.staged(served);
+    };
+    store::Table& headers = store::tables().get("TVKINV");
+    try {
+        WriteTogether write({&headers, &store::tables().get("TVKINDT"), &store::tables().get("TVKJSDT")});
+        headers.append({{"CODE", documentNumber(41)}});
+        takeRemaining(refusing, invoices, documentNumber(41), documentNumber(7));
+        write.commit();
+        ADD_FAILURE() << "not given up";
+    } catch (const TakeRemainingRefused& refused) {
+        EXPECT_EQ(refused.reason, "no");
+    }
+    EXPECT_EQ(open("TVKINV").count(), 0);
+    EXPECT_EQ(open("TVKINDT").count(), 5) << "the first take's lines only";
+    EXPECT_EQ(counters("TVKJSDT", "INVOICED"), "BRE 001 4, BRE 002 1, BRE 003 2");
+}
+
 // Two workstations taking the same job's remaining items at once: each item is taken once.
 constexpr int jobLines = 30;
 
