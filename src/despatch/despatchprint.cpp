@@ -91,15 +91,13 @@ void completeProforma(report::Document& document)
 {
     markLines(document);
     QVariantMap& header = document.header;
-    store::Decimal total;
+    // One currency on the invoice: the note's, at its rate.
+    const store::Decimal rate = amount(header.value("RATE"));
     for (QVariantMap& line : document.lines) {
-        const store::Decimal rate = amount(line.value("RATE"));
-        const store::Decimal lineTotal = currencyAmount(amount(line.value("TOTALCOST")), rate);
         line.insert("CURRUNIT", currencyAmount(amount(line.value("UNITCOST")), rate).toString(2));
-        line.insert("CURRTOTAL", lineTotal.toString(2));
-        total += lineTotal;
+        line.insert("CURRTOTAL", currencyAmount(amount(line.value("TOTALCOST")), rate).toString(2));
     }
-    header.insert("CURRTOTAL", total.toString(2));
+    header.insert("CURRTOTAL", currencyAmount(amount(header.value("NETCOST")), rate).toString(2));
     const QString notes = setting("PF");
     header.insert("PROFORMANOTES", notes);
     header.insert("HASPROFORMANOTES", !notes.isEmpty());

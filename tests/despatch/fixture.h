@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "datasets/worktables.h"
 #include "despatch/despatches.h"
+#include "report/report.h"
 #include "store/decimal.h"
 #include "store/registry.h"
 #include "store/table.h"
@@ -28,6 +29,12 @@ public:
     {
         support::DocumentSet::SetUp();
         datasets::makeWorkTables(despatch::DESPATCHES::workTables());
+        report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
+    }
+    void TearDown() override
+    {
+        report::setLayoutFolder({});
+        support::DocumentSet::TearDown();
     }
 
     void addJob(int number, store::Values more = {}) const

@@ -62,6 +62,14 @@ const QMap<QString, Keyboard>& keyboards()
 {
     static const QMap<QString, Keyboard> table = {
         {"ABOUTTARVIK", {"Quit", "Quit"}},
+        {"ADDDESPATCHRENTITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
+          "SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
+        {"ADDDESPATCHSALEITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
+          "SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
         {"ADDRENTALRETURNITEM",
          {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
           "SelectOwnAssets,Continue,Save,Quit",
@@ -72,11 +80,33 @@ const QMap<QString, Keyboard>& keyboards()
         {"ATTACHMENTS", {"Grid,Comments,ViewAttachment,DeleteAttachment,AddAttachment,Quit", "Grid"}},
         {"ATTACHMENTSADD", {"Path,FilePicker,LookIn,FileName,FileType,Save,SaveContinue,Quit", "FilePicker"}},
         {"CHANPROJ", {"NewNumber,Change,Quit", "NewNumber"}},
+        {"CREATEDESPATCH",
+         {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,"
+          "Jobs,Customers,Contacts,SCalendar,Save,Quit"
+          "|Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,"
+          "Customers,Contacts,SCalendar,Save,Quit",
+          "Code|Customer"}},
         {"CREATERENTALRETURN",
          {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Jobs,Customers,"
           "Contacts,SCalendar,Save,Quit",
           "Code"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
+        {"DESPATCHES",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,FirstDespatch,"
+          "QuickDespatch,LastDespatch,AddDespatch,EditDespatch,DeleteDespatch,FindDespatch,renumber,Proforma,"
+          "Attachments,PreviewDespatch,PrintDespatch,Quit",
+          "Grid1"}},
+        {"EDITDESPATCH",
+         {"Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,Contacts,"
+          "SCalendar,Save,Quit",
+          "Contact"}},
+        {"EDITDESPATCHRENTITEM",
+         {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Continue,Quit",
+          "Qty"}},
+        {"EDITDESPATCHSALEITEM",
+         {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Continue,Quit",
+          "Qty"}},
+        {"EDITPROFORMA", {"Include,UnitCost,FixedPrice,Save,Quit", "UnitCost"}},
         {"EDITPROJ",
          {"ProjTitle,Save,changeLogo,ClearLogo,ChangeFooter,ClearFooter,Sun,Mon,Tue,Wed,Thu,Fri,Sat,Address,VATNo,"
           "CompanyNo,qt_tabwidget_tabbar,Quit",
@@ -89,8 +119,14 @@ const QMap<QString, Keyboard>& keyboards()
         {"EDITUSER", {"Title,Forename,Surname,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"EXPTLOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
+        {"FINDDESPATCH",
+         {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
         {"FINDRENTALRETURN",
          {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"JOBDESPATCHES",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,AddDespatch,EditDespatch,"
+          "DeleteDespatch,renumber,PreviewDespatch,PrintDespatch,Quit",
+          "Grid1"}},
         {"JOBRENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,AddReturn,EditReturn,DeleteReturn,PreviewReturn,PrintReturn,"
           "renumber,Quit",
@@ -105,6 +141,7 @@ const QMap<QString, Keyboard>& keyboards()
           "SelectDefaultPrinter"}},
         {"PASSWORD", {"OldPassword,NewPassword,ConfirmPassword,ChangePassword,Quit", "OldPassword"}},
         {"PICKDATA", {"List,Select,Add,Edit,Delete,Find,SystemUpdates,Quit", "List"}},
+        {"PROFORMA", {"Grid1,EditDetails,PreviewProForma,PrintProForma,Quit", "Grid1"}},
         {"RENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,FirstReturn,QuickReturn,LastReturn,AddReturn,EditReturn,"
           "DeleteReturn,FindReturn,renumber,Attachments,PreviewReturn,PrintReturn,Quit",
@@ -168,8 +205,10 @@ void expectKeyboard(QWidget* form)
     // A form whose buttons come and go with its state lists each chain, "|" between them.
     EXPECT_TRUE(expected.chain.split('|').contains(chain))
         << form->objectName().toStdString() << ": " << chain.toStdString();
-    EXPECT_EQ(focus, expected.focus) << form->objectName().toStdString();
-    if (!expected.chain.split('|').contains(chain) || focus != expected.focus)
+    // And each opening focus.
+    const bool focusKept = expected.focus.split('|').contains(focus);
+    EXPECT_TRUE(focusKept) << form->objectName().toStdString() << ": " << focus.toStdString();
+    if (!expected.chain.split('|').contains(chain) || !focusKept)
         std::cout << "KEYBOARD {\"" << form->objectName().toStdString() << "\", {\"" << chain.toStdString() << "\", \""
                   << focus.toStdString() << "\"}},\n";
 }
