@@ -70,6 +70,17 @@ const QMap<QString, Keyboard>& keyboards()
          {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
           "SelectOwnAssets,Continue,Save,Quit",
           "JobItemNo"}},
+        {"ADDORDER",
+         {"Code,Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,"
+          "DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Suppliers,Contacts,Jobs,"
+          "SCalendar,RCalendar,Save,Quit|Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,CUSTOMER,"
+          "DelAddress,Transport,DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,"
+          "Suppliers,Contacts,SCalendar,RCalendar,Save,Quit",
+          "Supplier"}},
+        {"ADDPURCHASE",
+         {"ITEMNO,SalesItems,RentalItems,Clear,PRODUCTNO,Qty,Descrip,UnitCost,FixedPrice,Datereqd,Comments,SerialNos,"
+          "Products,RCalendar,SelectCustomerAssets,SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
         {"ADDRENTALRETURNITEM",
          {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
           "SelectOwnAssets,Continue,Save,Quit",
@@ -80,6 +91,11 @@ const QMap<QString, Keyboard>& keyboards()
         {"ATTACHMENTS", {"Grid,Comments,ViewAttachment,DeleteAttachment,AddAttachment,Quit", "Grid"}},
         {"ATTACHMENTSADD", {"Path,FilePicker,LookIn,FileName,FileType,Save,SaveContinue,Quit", "FilePicker"}},
         {"CHANPROJ", {"NewNumber,Change,Quit", "NewNumber"}},
+        {"COPYORDERTOORDER",
+         {"Code,Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,"
+          "DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Orders,Suppliers,"
+          "Contacts,Jobs,SCalendar,RCalendar,Save,Quit",
+          "Supplier"}},
         {"CREATEDESPATCH",
          {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,"
           "Jobs,Customers,Contacts,SCalendar,Save,Quit"
@@ -91,6 +107,7 @@ const QMap<QString, Keyboard>& keyboards()
           "Contacts,SCalendar,Save,Quit",
           "Code"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
+        {"DEFAULTORDERNARRATIVES", {"QANotes,CONotes,MANotes,PQNotes,Save,Quit", "QANotes"}},
         {"DESPATCHES",
          {"Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,FirstDespatch,"
           "QuickDespatch,LastDespatch,AddDespatch,EditDespatch,DeleteDespatch,FindDespatch,renumber,Proforma,"
@@ -106,11 +123,20 @@ const QMap<QString, Keyboard>& keyboards()
         {"EDITDESPATCHSALEITEM",
          {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Continue,Quit",
           "Qty"}},
+        {"EDITORDER",
+         {"Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,DateRaised,"
+          "RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Suppliers,Contacts,Jobs,SCalendar,"
+          "RCalendar,Save,Quit",
+          "Supplier"}},
         {"EDITPROFORMA", {"Include,UnitCost,FixedPrice,Save,Quit", "UnitCost"}},
         {"EDITPROJ",
          {"ProjTitle,Save,changeLogo,ClearLogo,ChangeFooter,ClearFooter,Sun,Mon,Tue,Wed,Thu,Fri,Sat,Address,VATNo,"
           "CompanyNo,qt_tabwidget_tabbar,Quit",
           "ProjTitle"}},
+        {"EDITPURCHASE",
+         {"SalesItems,RentalItems,Clear,PRODUCTNO,Qty,Descrip,UnitCost,FixedPrice,Datereqd,Comments,SerialNos,Products,"
+          "RCalendar,SelectCustomerAssets,SelectOwnAssets,Save,Quit",
+          "SerialNos"}},
         {"EDITRENTALRETURN",
          {"Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Contacts,SCalendar,Save,Quit",
           "Comments"}},
@@ -121,11 +147,19 @@ const QMap<QString, Keyboard>& keyboards()
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
         {"FINDDESPATCH",
          {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"FINDORDER",
+         {"Code,Supplier,JobNo,Customer,DateRaised,DateRaisedTo,Suppliers,JobNoSearch,CustomerSearch,SCalendar,"
+          "ECalendar,SrchBack,SRCHFWD,Grid1,Quit",
+          "Code"}},
         {"FINDRENTALRETURN",
          {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
         {"JOBDESPATCHES",
          {"Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,AddDespatch,EditDespatch,"
           "DeleteDespatch,renumber,PreviewDespatch,PrintDespatch,Quit",
+          "Grid1"}},
+        {"JOBPURCHASEORDERS",
+         {"Grid1,Grid2,AddPurchase,EditPurchase,DeletePurchase,AddOrder,EditOrder,DeleteOrder,Renumber,PreviewOrder,"
+          "PrintOrder,Quit",
           "Grid1"}},
         {"JOBRENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,AddReturn,EditReturn,DeleteReturn,PreviewReturn,PrintReturn,"
@@ -135,6 +169,10 @@ const QMap<QString, Keyboard>& keyboards()
         {"MENUMAIN", {"Quit", "Quit"}},
         {"MENUPROJ", {"ProjectNo,ProjTitle,Add,Quit", "ProjectNo"}},
         {"NEWPROJ", {"Way1,Way2,Way3,SubDir,Desc,Select,Quit", "SubDir"}},
+        {"ORDERS",
+         {"Grid1,Grid2,AddPurchase,EditPurchase,DeletePurchase,FirstOrder,QuickOrder,LastOrder,AddOrder,EditOrder,"
+          "DeleteOrder,Renumber,FindOrder,Attachments,PreviewOrder,PrintOrder,Quit",
+          "Grid1"}},
         {"OTHUTILS",
          {"SelectDefaultPrinter,PackAndReindex,ChangePassword,SelectPdfPrinter,CatalogueProducts,qt_tabwidget_tabbar,"
           "Quit",
@@ -149,6 +187,7 @@ const QMap<QString, Keyboard>& keyboards()
         {"REVWEXPT", {"Grid,Reprocess,KORVEXCustomers,ExportToSage,Preview,BlackList,Quit", "Grid"}},
         {"SAGELOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"SECURITY", {"UserId,Password,EnterSystem,Quit", "UserId"}},
+        {"SELORDER", {"Grid1,Select,Quit", "Grid1"}},
         {"STRUCTURE", {"Edit1,DOIT,DONTDOIT,Quit|Edit1,Done,Quit", "Edit1"}},
         {"SYSTEMUPDATES", {"ModHistory,LoggedInUsers,Quit", "ModHistory"}},
         {"USERS", {"Grid,ChangeSignature,ClearSignature,AddUser,EditUser,ResetPassword,DeleteUser,Quit", "Grid"}},
