@@ -11,6 +11,7 @@
 #include "datasets/systemupdates.h"
 #include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
+#include "invoicing/invoices.h"
 #include "jobs/jobs.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
@@ -43,6 +44,8 @@ void installHooks(MainWindow& window)
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
     forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
     jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
+    forms.INVOICELIST = {[] { invoicing::INVOICELIST().exec(); }, invoicing::INVOICELIST::workTables()};
+    jobs::jobDocumentLists().JOBINVOICES = [] { invoicing::JOBINVOICES().exec(); };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };
