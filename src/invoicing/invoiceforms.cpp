@@ -83,10 +83,10 @@ void InvoiceForm::addBandCommentsAndPart()
     bind(
         "VATBAND", [this](const store::Row& row) { showVatBand(vatBand_, row.text("VATBAND")); },
         [this]() -> store::Value { return vatBandIn(vatBand_); });
-    addButton("Part", "Part...", [this] {
+    placeBeforeSave(addButton("Part", "Part...", [this] {
         // Each press puts one more in front.
         comments_->setPlainText("[Part Invoiced]\n" + comments_->toPlainText());
-    });
+    }));
 }
 
 bool InvoiceForm::bandChecked()
@@ -184,13 +184,12 @@ bool ADDINVOICE::save()
     const store::Values invoice = headerValues();
     try {
         // The header, the lines taken, every INVOICED they move and the stored totals: one write.
-        return saveNew(document().nextNumber(), invoice, {"TVKINDT", "TVKJSDT", "TVKCUST"},
-                       [&](const QString& number) {
-                           setCustomerBand(invoice.value("CUSTOMER").text(), invoice.value("VATBAND").text(), true);
-                           if (take)
-                               takeRemaining(invoiceTakeRemaining(invoice), document(), number, jobNo);
-                           storeInvoiceTotals(number);
-                       });
+        return saveNew(document().nextNumber(), invoice, {"TVKINDT", "TVKJSDT", "TVKCUST"}, [&](const QString& number) {
+            setCustomerBand(invoice.value("CUSTOMER").text(), invoice.value("VATBAND").text(), true);
+            if (take)
+                takeRemaining(invoiceTakeRemaining(invoice), document(), number, jobNo);
+            storeInvoiceTotals(number);
+        });
     } catch (const TakeRemainingRefused& refused) {
         refuse(refused.reason);
         return false;

@@ -58,7 +58,9 @@ LineKind invoiceItemKind(const QString& itemType, FormMode mode)
     kind.pickProduct = &chooseProductInto;
     QStringList fills{"UNITCOST", "FIXEDPRICE", "CURRENCY", "RATE", "COMMENTS"};
     if (rental)
-        fills << "MOBCOST" << "MOBNOTES" << "RENTNOTES";
+        fills << "MOBCOST"
+              << "MOBNOTES"
+              << "RENTNOTES";
     const LinePartMaker link = linkPart({.link = invoiceLink(),
                                          .pick = &chooseJobItem,
                                          .proposeRemaining = false,

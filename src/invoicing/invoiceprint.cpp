@@ -15,7 +15,10 @@ namespace invoicing {
 
 namespace {
 
-store::Decimal amount(const QVariant& shown) { return store::Decimal::parse(shown.toString()).value_or(store::Decimal()); }
+store::Decimal amount(const QVariant& shown)
+{
+    return store::Decimal::parse(shown.toString()).value_or(store::Decimal());
+}
 
 QString currencyName(const QString& code)
 {
@@ -35,7 +38,9 @@ void completeInvoice(report::Document& document)
     const store::Decimal rate = amount(header.value("RATE"));
     const QString currency = header.value("CURRENCY").toString().trimmed();
     header.insert("CURRENCYNAME", currencyName(currency));
-    header.insert("CURRENCYSYMBOL", GETCURRSYMBOLBYREF(fieldKey(currency, 3)));
+    // A currency without a symbol is named by its code.
+    const QString symbol = GETCURRSYMBOLBYREF(fieldKey(currency, 3));
+    header.insert("CURRENCYSYMBOL", symbol.isEmpty() ? currency : symbol);
     header.insert("HASCURRENCY", !currency.isEmpty());
     const bool rental = header.value("INVTYPE").toString() != "ASA";
     header.insert("RENTAL", rental);

@@ -110,8 +110,8 @@ RegisterKind invoiceRegister(bool jobList)
         .last = "LastInvoice",
         .longTextFields = {"DESCRIP"},
         .deleteRefusal = &packageRefusal,
-        .tables = {"TVKJOBS", "TVKJSDT", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPM", "TVKPROD",
-                   "TVKDESP", "TVKDDT", "TVKRETN", "TVKRTDT", "TVKHOL", "TVKPJ", "TVKUSER"},
+        .tables = {"TVKJOBS", "TVKJSDT", "TVKCUST", "TVKCONT", "TVKCURR", "TVKRATES", "TVKPM", "TVKPROD", "TVKDESP",
+                   "TVKDDT", "TVKRETN", "TVKRTDT", "TVKHOL", "TVKPJ", "TVKUSER"},
         .showAttachments = &attachments::showAttachments,
         .link = invoiceLink(),
         .linesChanged = [](const QString& number) { storeInvoiceTotals(number); },
@@ -202,7 +202,8 @@ INVOICELIST::INVOICELIST(QWidget* parent) : InvoiceRegister(invoiceRegister(fals
 
 void INVOICELIST::exportLines(const QString& itemType)
 {
-    const QString name = itemType == SaleItems ? QStringLiteral("EXPORTSALES.XLSX") : QStringLiteral("EXPORTRENTALS.XLSX");
+    const QString name =
+        itemType == SaleItems ? QStringLiteral("EXPORTSALES.XLSX") : QStringLiteral("EXPORTRENTALS.XLSX");
     const QString path = QDir(localPath(m.TEMPDIR)).filePath(name);
     QFile::remove(path);
     if (QFile::exists(path)) {

@@ -47,18 +47,19 @@ TakeRemaining invoiceTakeRemaining(const store::Values& invoice)
             .quantity = {},
             .copied = {},
             .complete = [carried](const store::Row&, store::Values& line) { line.insert(carried); },
-            .staged = [sales, invoiceDate](const store::Row& served) {
-                const JobLine line = JobLine::read(served);
-                const Outstanding owed = sales ? saleOutstanding(line)
-                                               : hireOutstanding(line, readHireHistory(line.jobNo, line.itemNo),
-                                                                 invoiceDate);
-                if (owed.refusal)
-                    throw TakeRemainingRefused{refusalText(*owed.refusal, line)};
-                StagedLines staged{.counterRise = owed.invoicedRaise};
-                for (const StagedLine& each : owed.lines)
-                    staged.lines << invoiceLineFields(line, each);
-                return staged;
-            }};
+            .staged =
+                [sales, invoiceDate](const store::Row& served) {
+                    const JobLine line = JobLine::read(served);
+                    const Outstanding owed =
+                        sales ? saleOutstanding(line)
+                              : hireOutstanding(line, readHireHistory(line.jobNo, line.itemNo), invoiceDate);
+                    if (owed.refusal)
+                        throw TakeRemainingRefused{refusalText(*owed.refusal, line)};
+                    StagedLines staged{.counterRise = owed.invoicedRaise};
+                    for (const StagedLine& each : owed.lines)
+                        staged.lines << invoiceLineFields(line, each);
+                    return staged;
+                }};
 }
 
 bool storeInvoiceTotals(const QString& invoiceNo)

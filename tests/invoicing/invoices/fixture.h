@@ -112,6 +112,19 @@ public:
                            {"QTY", Decimal(qty)}});
     }
 
+    // The job list's work tables as it builds them for its Invoices button, the job current.
+    void prepareJobList(int job) const
+    {
+        store::Table& jobs = store::tables().find("TVKJOBS") ? store::tables().get("TVKJOBS")
+                                                             : store::tables().open(folder(), "TVKJOBS");
+        if (!store::tables().find("TVKINV"))
+            store::tables().open(folder(), "TVKINV");
+        for (const jobs::JobDocumentKind& kind : jobs::jobDocumentKinds())
+            if (kind.button == "Invoices")
+                jobs::prepareJobDocuments(kind, documentNumber(job));
+        jobs.setOrder("TVKJOBS1");
+        EXPECT_TRUE(jobs.seek(documentNumber(job)));
+    }
     // A field of a stored row found by its key on the tag.
     store::Value stored(const QString& table, const QString& tag, const QString& key, const QString& field) const
     {

@@ -23,18 +23,6 @@ protected:
     {
         return grid->gridModel()->data(grid->gridModel()->index(row, 0), Qt::BackgroundRole).value<QColor>();
     }
-    // The job list's work tables as it builds them for its Invoices button, the job current.
-    void prepareJobList(int job)
-    {
-        store::tables().open(folder(), "TVKJOBS");
-        store::tables().open(folder(), "TVKINV");
-        for (const jobs::JobDocumentKind& kind : jobs::jobDocumentKinds())
-            if (kind.button == "Invoices")
-                jobs::prepareJobDocuments(kind, documentNumber(job));
-        store::Table& jobs = store::tables().get("TVKJOBS");
-        jobs.setOrder("TVKJOBS1");
-        ASSERT_TRUE(jobs.seek(documentNumber(job)));
-    }
 };
 
 TEST_F(RegisterTest, TheColumnsTheGreyOfAPartInvoicedInvoiceAndTheGridOfItsType)

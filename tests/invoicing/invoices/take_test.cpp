@@ -61,12 +61,14 @@ TEST_F(TakeTest, ASalesInvoiceTakesWhatWasDeliveredAndNotInvoicedAndRaisesInvoic
     };
     for (const auto& l : lines)
         addJobLine(1, "ASA", l.itemNo, 10,
-                   {{"DELIVERED", Decimal(l.delivered)}, {"INVOICED", Decimal(l.invoiced)},
-                    {"FIXEDPRICE", l.totalPrice}, {"UNITCOST", Decimal(l.unitCost)}});
+                   {{"DELIVERED", Decimal(l.delivered)},
+                    {"INVOICED", Decimal(l.invoiced)},
+                    {"FIXEDPRICE", l.totalPrice},
+                    {"UNITCOST", Decimal(l.unitCost)}});
     addJobLine(1, "BRE", "001", 3, {{"DELIVERED", Decimal(3)}, {"UNITCOST", Decimal(9)}});
     const QString first = raise(1, {2024, 3, 31});
     EXPECT_EQ(invoiceLines(1), (QStringList{"ASA 001 001 10 50.00", "ASA 002 002 6 30.00", "ASA 003 003 10 50.00",
-                                           "ASA 004 004 -2 -10.00", "ASA 005 005 10 500.00"}));
+                                            "ASA 004 004 -2 -10.00", "ASA 005 005 10 500.00"}));
     for (const auto& l : lines)
         EXPECT_EQ(invoiced(1, l.itemNo), Decimal(l.invoicedAfter)) << l.itemNo;
     EXPECT_EQ(totals(1), "620.00 108.50 728.50") << "stored with the take";
@@ -92,20 +94,52 @@ TEST_F(TakeTest, ARentalInvoiceBillsTheUnitsOutByTheDay)
         QStringList lines;
     } cases[] = {
         {"out the whole month", 0, {{march1, 2}}, {}, {}, {2024, 3, 31}, {"BRE 001 001 2 620.00 1/3-31/3"}},
-        {"other charges for the first day", 50, {{march1, 2}}, {}, {}, {2024, 3, 31}, {"BRE 001 001 2 700.00 1/3-31/3"}},
+        {"other charges for the first day",
+         50,
+         {{march1, 2}},
+         {},
+         {},
+         {2024, 3, 31},
+         {"BRE 001 001 2 700.00 1/3-31/3"}},
         {"two days with other charges", 50, {{march1, 2}}, {}, {}, {2024, 3, 2}, {"BRE 001 001 2 100.00 1/3-2/3"}},
         {"one day with other charges", 50, {{march1, 2}}, {}, {}, march1, {"BRE 001 001 2 100.00 1/3-1/3"}},
-        {"after a month invoiced", 50, {{march1, 2}}, {}, {2024, 3, 31}, {2024, 4, 30},
+        {"after a month invoiced",
+         50,
+         {{march1, 2}},
+         {},
+         {2024, 3, 31},
+         {2024, 4, 30},
          {"BRE 001 001 2 600.00 1/4-30/4"}},
-        {"returned after a month invoiced", 0, {{march1, 2}}, {{{2024, 4, 15}, 2}}, {2024, 3, 31}, {2024, 4, 30},
+        {"returned after a month invoiced",
+         0,
+         {{march1, 2}},
+         {{{2024, 4, 15}, 2}},
+         {2024, 3, 31},
+         {2024, 4, 30},
          {"BRE 001 001 2 300.00 1/4-15/4"}},
         {"after a first day invoiced", 50, {{march1, 2}}, {}, march1, {2024, 3, 31}, {"BRE 001 001 2 600.00 2/3-31/3"}},
-        {"returned before the period invoiced", 0, {{march1, 2}}, {{{2024, 3, 20}, 2}}, {2024, 3, 31}, {2024, 4, 30}, {}},
+        {"returned before the period invoiced",
+         0,
+         {{march1, 2}},
+         {{{2024, 3, 20}, 2}},
+         {2024, 3, 31},
+         {2024, 4, 30},
+         {}},
         {"invoiced before the despatch", 0, {{march1, 2}}, {}, {}, {2024, 2, 28}, {}},
-        {"returned after the invoice date", 0, {{march1, 2}}, {{{2024, 4, 5}, 2}}, {}, {2024, 3, 31},
+        {"returned after the invoice date",
+         0,
+         {{march1, 2}},
+         {{{2024, 4, 5}, 2}},
+         {},
+         {2024, 3, 31},
          {"BRE 001 001 2 720.00 1/3-5/4"}},
         {"part despatched", 0, {{march1, 1}}, {}, {}, {2024, 3, 10}, {"BRE 001 001 1 100.00 1/3-10/3"}},
-        {"one back, one still out", 0, {{march1, 2}}, {{{2024, 3, 5}, 1}}, {}, {2024, 3, 10},
+        {"one back, one still out",
+         0,
+         {{march1, 2}},
+         {{{2024, 3, 5}, 1}},
+         {},
+         {2024, 3, 10},
          {"BRE 001 001 1 50.00 1/3-5/3", "BRE 002 001 1 100.00 1/3-10/3"}},
         {"never despatched", 0, {}, {}, {}, {2024, 3, 31}, {}},
     };
@@ -118,16 +152,23 @@ TEST_F(TakeTest, ARentalInvoiceBillsTheUnitsOutByTheDay)
         // A sale line of the same number went out earlier: it is another line.
         addJobLine(job, "ASA", "001", 1, {{"DELIVERED", Decimal(1)}});
         append("TVKDESP", {{"CODE", documentNumber(900 + job)}, {"DATERAISED", QDate(2024, 2, 1)}});
-        append("TVKDDT", {{"DESPNO", documentNumber(900 + job)}, {"ITEMTYPE", "ASA"}, {"ITEMNO", "001"},
-                          {"JOBNO", documentNumber(job)}, {"JOBITEMNO", "001"}, {"QTY", Decimal(1)}});
+        append("TVKDDT", {{"DESPNO", documentNumber(900 + job)},
+                          {"ITEMTYPE", "ASA"},
+                          {"ITEMNO", "001"},
+                          {"JOBNO", documentNumber(job)},
+                          {"JOBITEMNO", "001"},
+                          {"QTY", Decimal(1)}});
         for (const auto& [date, qty] : c.despatched)
             despatch(++note, date, job, "001", qty);
         for (const auto& [date, qty] : c.returned)
             giveBack(++note, date, job, "001", qty);
         if (c.invoicedUntil.isValid()) {
             addInvoice(++invoice, {{"INVTYPE", "BRE"}, {"JOBNO", documentNumber(job)}});
-            addInvoiceLine(invoice, "BRE", "001", {{"JOBNO", documentNumber(job)}, {"JOBITEMNO", "001"},
-                                                   {"STARTDT", march1}, {"ENDDT", c.invoicedUntil}});
+            addInvoiceLine(invoice, "BRE", "001",
+                           {{"JOBNO", documentNumber(job)},
+                            {"JOBITEMNO", "001"},
+                            {"STARTDT", march1},
+                            {"ENDDT", c.invoicedUntil}});
         }
         const QString number = raise(job, c.invoiceDate, "Rental");
         ASSERT_FALSE(number.isEmpty());
