@@ -12,7 +12,10 @@
 #include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
 #include "invoicing/invoices.h"
+#include "jobs/jobrules.h"
 #include "jobs/jobs.h"
+#include "purchasing/narratives.h"
+#include "purchasing/orders.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/aboutbox.h"
@@ -46,6 +49,11 @@ void installHooks(MainWindow& window)
     jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
     forms.INVOICELIST = {[] { invoicing::INVOICELIST().exec(); }, invoicing::INVOICELIST::workTables()};
     jobs::jobDocumentLists().JOBINVOICES = [] { invoicing::JOBINVOICES().exec(); };
+    forms.ORDERS = {[] { purchasing::ORDERS().exec(); }, purchasing::ORDERS::workTables()};
+    jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
+    utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
+        purchasing::DEFAULTORDERNARRATIVES(parent).exec();
+    };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };

@@ -2,6 +2,7 @@
 
 #include "common/datebox.h"
 #include "common/documentheader.h"
+#include "common/documentrules.h"
 #include "common/handover.h"
 #include "common/numbering.h"
 #include "common/opentables.h"
@@ -77,10 +78,52 @@ DocumentFinder::DocumentFinder(FinderKind kind, QWidget* parent)
     companyRow->addWidget(companies);
     companyRow->addStretch();
     criteria->addLayout(companyRow, 1, 1);
-    criteria->addWidget(label(QStringLiteral("Date Raised"), from_), 2, 0);
-    criteria->addWidget(from.row, 2, 1);
-    criteria->addWidget(label(QStringLiteral("To"), to_), 2, 2);
-    criteria->addWidget(to.row, 2, 3);
+    int row = 2;
+    for (const FinderCriterion& each : std::as_const(kind_.more)) {
+        QLineEdit* box = nullptr;
+        if (each.number) {
+            box = new DocumentNumberBox(each.name, each.label, this);
+        } else {
+            box = new QLineEdit(this);
+            box->setObjectName(each.name);
+            box->setMaxLength(8);
+            forceCapitals(box);
+            selectOnEntry(box);
+        }
+        more_ << box;
+        auto* boxRow = new QHBoxLayout;
+        boxRow->addWidget(box);
+        if (each.pick) {
+            auto* search = new QToolButton(this);
+            search->setObjectName(each.name + QStringLiteral("Search"));
+            search->setToolTip(QStringLiteral("Search"));
+            search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+            connect(search, &QToolButton::clicked, this, [this, pick = each.pick, box] { pick(*this, box); });
+            boxRow->addWidget(search);
+        }
+        boxRow->addStretch();
+        whenLeft(box, [this, box, number = each.number, then = each.left] {
+            if (number) {
+                // The box's own tidying tells a refusal; this step may run before it.
+                const std::optional<QString> entry = documentNumberEntry(box->text());
+                if (!entry)
+                    return;
+                box->setText(*entry);
+            } else {
+                box->setText(companyCode(box->text()).trimmed());
+            }
+            if (then)
+                then(*this, box);
+        });
+        criteria->addWidget(label(each.label, box), row, 0);
+        criteria->addLayout(boxRow, row, 1);
+        box->setText(m.*each.criterion);
+        ++row;
+    }
+    criteria->addWidget(label(QStringLiteral("Date Raised"), from_), row, 0);
+    criteria->addWidget(from.row, row, 1);
+    criteria->addWidget(label(QStringLiteral("To"), to_), row, 2);
+    criteria->addWidget(to.row, row, 3);
 
     back_ = formButton(this, QStringLiteral("SrchBack"), kind_.backCaption, [this] { search(true); });
     forward_ = formButton(this, QStringLiteral("SRCHFWD"), kind_.forwardCaption, [this] { search(false); });
@@ -117,17 +160,37 @@ DocumentFinder::DocumentFinder(FinderKind kind, QWidget* parent)
     select_->setEnabled(!opened(kind_.results).eof());
 }
 
-bool DocumentFinder::matches(const store::Row& row, const QString& number, const QString& company, const QDate& from,
-                             const QDate& to) const
+QLineEdit* DocumentFinder::criterion(const QString& name) const
 {
-    if (!number.isEmpty() && row.text(QStringLiteral("CODE")) != number)
+    for (int i = 0; i < kind_.more.size(); ++i)
+        if (kind_.more.at(i).name == name)
+            return more_.at(i);
+    return nullptr;
+}
+
+bool DocumentFinder::matches(const store::Row& row, const Typed& typed) const
+{
+    if (!typed.number.isEmpty() && row.text(QStringLiteral("CODE")) != typed.number)
         return false;
-    if (!company.isEmpty() && !row.text(kind_.companyField).startsWith(company))
+    if (!typed.company.isEmpty() && !row.text(kind_.companyField).startsWith(typed.company))
         return false;
+    for (int i = 0; i < kind_.more.size(); ++i)
+        if (!typed.more.at(i).isEmpty() && !row.text(kind_.more.at(i).field).startsWith(typed.more.at(i)))
+            return false;
     const QDate raised = row.date(QStringLiteral("DATERAISED"));
-    if (!from.isNull() && (raised.isNull() || raised < from))
+    if (!typed.from.isNull() && (raised.isNull() || raised < typed.from))
         return false;
-    return to.isNull() || raised.isNull() || raised <= to;
+    return typed.to.isNull() || raised.isNull() || raised <= typed.to;
+}
+
+bool DocumentFinder::tidied()
+{
+    if (!number_->tidy())
+        return false;
+    for (QLineEdit* box : std::as_const(more_))
+        if (auto* number = dynamic_cast<DocumentNumberBox*>(box); number && !number->tidy())
+            return false;
+    return true;
 }
 
 void DocumentFinder::showProgress(int found, int examined)
@@ -137,7 +200,7 @@ void DocumentFinder::showProgress(int found, int examined)
 
 void DocumentFinder::search(bool backwards)
 {
-    if (searching_ || !number_->tidy())
+    if (searching_ || !tidied())
         return;
     searching_ = true;
     back_->setEnabled(false);
@@ -146,10 +209,10 @@ void DocumentFinder::search(bool backwards)
     stop_->setVisible(true);
     stop_->setEnabled(true);
 
-    const QString number = number_->text().trimmed();
-    const QString company = company_->text().trimmed();
-    const QDate from = from_->date();
-    const QDate to = to_->date();
+    Typed typed{number_->text().trimmed(), company_->text().trimmed(), {}, from_->date(), to_->date()};
+    for (QLineEdit* box : std::as_const(more_))
+        typed.more << box->text().trimmed();
+    const QString& number = typed.number;
     store::Table& results = opened(kind_.results);
     results.zap();
     int found = 0;
@@ -181,7 +244,7 @@ void DocumentFinder::search(bool backwards)
                     break;
             }
             ++examined;
-            if (matches(headers, number, company, from, to)) {
+            if (matches(headers, typed)) {
                 ++found;
                 results.append(headers.scatter());
             }
@@ -245,6 +308,8 @@ void DocumentFinder::done(int result)
 {
     m.*kind_.numberCriterion = number_->text();
     m.*kind_.companyCriterion = company_->text();
+    for (int i = 0; i < kind_.more.size(); ++i)
+        m.*kind_.more.at(i).criterion = more_.at(i)->text();
     m.SRCDATERAISED = from_->date();
     m.SRCDATERAISEDTO = to_->date();
     Form::done(result);

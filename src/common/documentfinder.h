@@ -22,6 +22,23 @@ class QLineEdit;
 class QPushButton;
 class StatusBox;
 
+class DocumentFinder;
+
+// A further criterion beside the number and the company: a code box (capitals, 8 characters)
+// whose text the document's field must begin with; a number box is zero-padded to 8 on leaving,
+// so a number matches whole.
+struct FinderCriterion {
+    QString name;  // JobNo
+    QString label;  // Job No.
+    QString field;  // JOBNO
+    QString ProgramVariables::*criterion;  // m.SRCJOBNO
+    bool number = false;
+    // The search button beside the box; none without.
+    std::function<void(DocumentFinder& finder, QLineEdit* box)> pick = {};
+    // What leaving the box does once it is tidied.
+    std::function<void(DocumentFinder& finder, QLineEdit* box)> left = {};
+};
+
 struct FinderKind {
     QString form;  // FINDQUOTE
     QString caption;  // Find Quotation
@@ -40,6 +57,8 @@ struct FinderKind {
     // The company picker, on m.CLIENT (or m.SUPPLIER) as the company list takes it.
     std::function<void(QWidget* form)> pickCompany;
     QString ProgramVariables::*companyHandOver;
+    // Laid out after the company, in this order.
+    QList<FinderCriterion> more = {};
 };
 
 // A finder's tables, number label, company side and columns, from its document kind; the kind's
@@ -54,6 +73,9 @@ public:
     const QString& selected() const { return selected_; }
     bool searching() const { return searching_; }
     Grid* results() const { return grid_; }
+    QLineEdit* companyBox() const { return company_; }
+    // The box of a further criterion, by its name; none when the kind has no such criterion.
+    QLineEdit* criterion(const QString& name) const;
 
     // The walk; backwards from the last document (or the highest number not above the one given)
     // or forwards from the first (or exactly the one given).
@@ -66,13 +88,22 @@ public:
     void done(int result) override;
 
 private:
-    bool matches(const store::Row& row, const QString& number, const QString& company, const QDate& from,
-                 const QDate& to) const;
+    struct Typed {
+        QString number;
+        QString company;
+        QStringList more;
+        QDate from;
+        QDate to;
+    };
+    bool matches(const store::Row& row, const Typed& typed) const;
+    // Each number box tidied; false, with the refusal told, when one holds anything but digits.
+    bool tidied();
     void showProgress(int found, int examined);
 
     FinderKind kind_;
     DocumentNumberBox* number_;
     QLineEdit* company_;
+    QList<QLineEdit*> more_;
     DateBox* from_;
     DateBox* to_;
     QPushButton* back_;

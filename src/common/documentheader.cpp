@@ -257,7 +257,7 @@ void DocumentHeader::companyLeft()
     }
     const QString own = companies.text("CURRENCY");
     setCurrency(own.trimmed().isEmpty() ? firstCurrency() : own);
-    if (address_->toPlainText().isEmpty())
+    if (customerRule_ == CustomerRule::CurrencyAndAddress && address_->toPlainText().isEmpty())
         address_->setPlainText(withLineFeeds(companies.text("INVADDRESS")));
 }
 
@@ -597,7 +597,7 @@ bool DocumentHeaderForm::saveNew(const QString& wanted, const store::Values& row
     // Where the new header stands: the lines written under it may have moved nothing here.
     table.setOrder(document().headerTag);
     table.seek(saved->number);
-    if (saved->renumbered)
+    if (saved->renumbered && kind_.tellsRenumbering)
         refuse("Sorry - someone else has already raised " + document().withArticle()
                + " with that number\r\n\r\nThis one will be given the next available number");
     if (numberBox_)

@@ -77,6 +77,9 @@ enum class CustomerRule {
     CurrencyAndAddress,
     // The first currency, whatever the company (the copy forms).
     FirstCurrency,
+    // The company's currency (the first currency when it has none or is not on file); the address
+    // is left as it is.
+    CompanyCurrency,
 };
 
 // What leaving the contact box does with the address (the telephone numbers and e-mail always
@@ -183,6 +186,9 @@ struct HeaderKind {
     CustomerRule customerRule = CustomerRule::CurrencyAndAddress;
     ContactRule contactRule = ContactRule::KeepAddress;
     QString saveCaption = QStringLiteral("\\<Save");
+    // A new document that went under the next free number says so ("Sorry - someone else has
+    // already raised ...").
+    bool tellsRenumbering = true;
 };
 
 class DocumentHeaderForm : public EditForm {

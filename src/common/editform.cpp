@@ -183,6 +183,14 @@ void EditForm::addRow(const QString& label, QWidget* widget)
     fields_->addRow(caption, widget);
 }
 
+void EditForm::setRowShown(QWidget* widget, bool shown)
+{
+    for (QLabel* caption : findChildren<QLabel*>())
+        if (caption->buddy() == widget)
+            caption->setVisible(shown);
+    widget->setVisible(shown);
+}
+
 bool EditForm::required(QLineEdit* field, const QString& message, const QString& title)
 {
     if (!field->text().trimmed().isEmpty())

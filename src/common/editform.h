@@ -85,6 +85,8 @@ public:
     void placeBeforeSave(QPushButton* button);
     // Any other widget, labelled.
     void addRow(const QString& label, QWidget* widget);
+    // Shows or hides a row added with its label: the widget and the label beside it.
+    void setRowShown(QWidget* widget, bool shown);
 
     // "Save & Continue Adding": saves, tells the opener, and starts the next entry in the first
     // box with its text selected; `then` runs between (a form that empties its boxes).

@@ -144,6 +144,8 @@ void PricingPart::start(LineForm&, const store::Table& header)
 
 void PricingPart::productChosen(LineForm&, const store::Row* product)
 {
+    if (setup_.priceField.isEmpty())
+        return;
     unitCost_->setText(product ? product->number(setup_.priceField).toString(2) : "0.00");
 }
 
@@ -388,8 +390,20 @@ void SerialNumbersPart::selectAssets(LineForm& form, bool own)
 
 void SerialNumbersPart::complete(const LineForm&, store::Values& row) const
 {
-    if (setup_.padded && row.contains("SERIALNOS"))
-        row.insert("SERIALNOS", paddedSerials(row.value("SERIALNOS").text()));
+    if (!row.contains("SERIALNOS"))
+        return;
+    // As leaving the box would have made it, when the save came first.
+    QString text = row.value("SERIALNOS").text();
+    if (setup_.capitals)
+        text = text.toUpper();
+    row.insert("SERIALNOS", setup_.padded ? paddedSerials(text) : text);
+}
+
+void SerialNumbersPart::next(LineForm& form)
+{
+    store::Values row{{"SERIALNOS", serials_->toPlainText().replace(u'\n', m.CRLF)}};
+    complete(form, row);
+    serials_->setPlainText(withLineFeeds(row.value("SERIALNOS").text()));
 }
 
 LinePartMaker serialNumbersPart(SerialSetup setup) { return maker<SerialNumbersPart>(setup); }

@@ -36,7 +36,8 @@ class QLabel;
 class DateBox;
 
 struct PricingSetup {
-    QString priceField = QStringLiteral("SELLPRICE");  // the product's price the unit cost takes
+    // The product's price the unit cost takes; empty: the unit cost is typed (a buyer's line).
+    QString priceField = QStringLiteral("SELLPRICE");
     QString unitCaption = QStringLiteral("Unit Cost");  // "Per Day" on rental lines
     bool negative = false;  // a unit cost may be below nothing (an invoice's credit)
 };
@@ -177,6 +178,8 @@ public:
     explicit SerialNumbersPart(SerialSetup setup) : LinePart(LineSlot::AfterComment), setup_(std::move(setup)) {}
     void build(LineForm& form) override;
     void complete(const LineForm& form, store::Values& row) const override;
+    // After Save & Continue the box shows the text as it was stored.
+    void next(LineForm& form) override;
 
     // The two buttons: the assets of the document's customer, or of the firm's own customers,
     // that are ready to go and not reserved today; the one chosen goes on a line of its own.

@@ -1,6 +1,7 @@
 #include "quotations/quotations.h"
 
 #include "attachments/attachments.h"
+#include "common/documentapproval.h"
 #include "common/globals.h"
 #include "common/gridcolumns.h"
 #include "common/numbering.h"
@@ -158,9 +159,9 @@ void QUOTATIONS::followQuotation()
     QFont font = jobs_->font();
     font.setBold(raised);
     jobs_->setFont(font);
-    const QString approved = withoutTrailingBlanks(table().text("APPROVED"));
-    approve_->setText(approved.isEmpty() ? "Not App'd" : "App'd By :" + approved);
-    approve_->setEnabled(hasDocument() && (m.SIGNATORY || (m.SUPERUSER && !approved.isEmpty())));
+    const QString approved = table().text("APPROVED");
+    approve_->setText(approvalCaption(approved));
+    approve_->setEnabled(hasDocument() && mayApprove(approved));
 }
 
 void QUOTATIONS::approveQuote()

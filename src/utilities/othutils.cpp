@@ -201,7 +201,11 @@ QWidget* OTHUTILS::advanced()
         m.DESIGNATOR = "N";
         NCODES("Accounts Nominal Codes", this).exec();
     });
-    notYet(page, "DefaultOrderNarratives", "Default Order Narratives");
+    if (const auto narratives = utilityForms().DEFAULTORDERNARRATIVES)
+        formOpener(page, "DefaultOrderNarratives", "Default Order Narratives",
+                   [this, narratives] { narratives(this); });
+    else
+        notYet(page, "DefaultOrderNarratives", "Default Order Narratives");
     if (const auto codes = utilityForms().CCODES)
         formOpener(page, "CertificationTypes", "Certification Types", [this, codes] { codes(this); });
     else

@@ -24,6 +24,7 @@ void saveDefaults(const QString& dataLocation, const QString& defaultsFolder);
 // whose hook is empty is shown disabled.
 struct UtilityForms {
     std::function<void(QWidget* parent)> CCODES;
+    std::function<void(QWidget* parent)> DEFAULTORDERNARRATIVES;
     // The Sage accounts page: its two folder forms, the two readers and the export build.
     std::function<void(QWidget* parent)> SAGELOC;
     std::function<void(QWidget* parent)> ReadSageCustomers;

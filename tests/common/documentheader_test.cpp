@@ -235,6 +235,55 @@ TEST_F(HeaderBlock, ANoteRaisedForAJobTakesItsDetailsAndItsRemainingItemsInOneSa
     }
 }
 
+// A supply note form whose kind says what leaving the supplier does and whether a new number is
+// told.
+class KindedSupplyForm : public DocumentHeaderForm {
+public:
+    KindedSupplyForm(CustomerRule rule, bool tells, QWidget* parent)
+        : DocumentHeaderForm({.document = supplyDocument(),
+                              .form = "ADDSUPPLYNOTE",
+                              .caption = "Add Supply Note",
+                              .customerRule = rule,
+                              .tellsRenumbering = tells},
+                             FormMode::Adding, parent)
+    {
+        require(addNumberBox(), "Note No.");
+        addCompanyBoxes();
+        addCurrency();
+        startValues();
+    }
+};
+
+TEST_F(HeaderBlock, TheCompanysCurrencyWithoutTouchingTheAddress)
+{
+    append("TVKSUPP", {{"CODE", "NOCURR"}, {"INVADDRESS", "9 Mill Lane"}});
+    const struct {
+        const char* supplier;
+        const char* currency;
+    } cases[] = {{"ACME", "NOK"}, {"NOCURR", "GBP"}, {"NOSUCH", "GBP"}};
+    NotesRegister list(supplyRegister());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supplier);
+        KindedSupplyForm form(CustomerRule::CompanyCurrency, true, &list);
+        support::typeInto(&form, "Supplier", c.supplier);
+        form.header().companyLeft();
+        EXPECT_EQ(form.header().currency(), c.currency);
+        EXPECT_EQ(form.header().address()->toPlainText(), "");
+    }
+}
+
+TEST_F(HeaderBlock, AKindMayTakeTheNextFreeNumberWithoutAWord)
+{
+    addNote(3);
+    NotesRegister list(supplyRegister());
+    KindedSupplyForm form(CustomerRule::CurrencyAndAddress, false, &list);
+    EXPECT_EQ(form.numberBox()->text(), support::documentNumber(4));
+    addNote(4);  // another workstation saved first
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_TRUE(world.messages.shown().empty()) << lastMessage().toStdString();
+    EXPECT_EQ(form.number(), support::documentNumber(5));
+}
+
 support::DocumentSuiteKind supplySuite()
 {
     return {

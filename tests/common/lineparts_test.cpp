@@ -244,6 +244,27 @@ TEST_F(LineBlock, SerialNumbersFromTheCustomersOrTheFirmsAssets)
     padded.part<SerialNumbersPart>()->boxLeft();
     EXPECT_TRUE(support::clickButton(&padded, "Save"));
     EXPECT_EQ(line(SaleItems, "002").value("SERIALNOS").text(), "SN1            \r\nWEMBA0000000000\r\n");
+
+    // Saved before the box was left: stored in capitals all the same; after Save & Continue the
+    // box shows the text as stored.
+    LineForm next(kind(SaleItems, FormMode::Adding, {serialNumbersPart({.padded = true})}), FormMode::Adding, &list());
+    memo(&next, "SerialNos")->setPlainText("sn2\n");
+    EXPECT_TRUE(support::clickButton(&next, "Continue"));
+    EXPECT_EQ(line(SaleItems, "003").value("SERIALNOS").text(), "SN2            \r\n");
+    EXPECT_EQ(memo(&next, "SerialNos")->toPlainText(), "SN2            \n");
+}
+
+TEST_F(LineBlock, AUnitCostThatIsTypedTakesNoPriceFromTheProduct)
+{
+    for (const auto& [field, expected] : {std::pair{"SELLPRICE", "310.00"}, std::pair{"", "12.00"}}) {
+        SCOPED_TRACE(field);
+        LineForm form(kind(SaleItems, FormMode::Adding, {pricingPart({.priceField = field})}), FormMode::Adding,
+                      &list());
+        support::typeInto(&form, "UnitCost", "12.00");
+        support::typeInto(&form, "PRODUCTNO", "GAUGE");
+        form.productLeft();
+        EXPECT_EQ(text(&form, "UnitCost"), expected);
+    }
 }
 
 TEST_F(LineBlock, TheVatBandAndTheRateItStores)

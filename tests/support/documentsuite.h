@@ -42,6 +42,8 @@ struct DocumentSuiteKind {
     std::function<void(const QString& folder)> prepare = {};
     // Questions the add form asks once its checks pass (take-remaining's), each answered No.
     int questionsOnSave = 0;
+    // The number is taken at the save whatever the number box shows (a purchase order's).
+    bool numberTakenAtSave = false;
 };
 
 inline void PrintTo(const DocumentSuiteKind& kind, std::ostream* out) { *out << kind.name.toStdString(); }
@@ -151,7 +153,7 @@ TEST_P(DocumentSuite, ANumberTakenMeanwhileGoesUnderTheNextFree)
     append(kind().headers, {{"CODE", documentNumber(3)}});
     std::unique_ptr<DocumentRegister> list = GetParam().openRegister();
     std::unique_ptr<DocumentHeaderForm> form = GetParam().addForm(list.get());
-    if (!form->numberBox() || !form->numberBox()->isEnabled())
+    if (!form->numberBox() || !form->numberBox()->isEnabled() || GetParam().numberTakenAtSave)
         GTEST_SKIP() << "the number is given at the save";
     EXPECT_EQ(form->numberBox()->text(), documentNumber(4));
     append(kind().headers, {{"CODE", documentNumber(4)}});  // another workstation saved first

@@ -62,6 +62,17 @@ const QMap<QString, Keyboard>& keyboards()
 {
     static const QMap<QString, Keyboard> table = {
         {"ABOUTTARVIK", {"Quit", "Quit"}},
+        {"ADDORDER",
+         {"Code,Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,"
+          "DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Suppliers,Contacts,Jobs,"
+          "SCalendar,RCalendar,Save,Quit|Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,CUSTOMER,"
+          "DelAddress,Transport,DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,"
+          "Suppliers,Contacts,SCalendar,RCalendar,Save,Quit",
+          "Supplier"}},
+        {"ADDPURCHASE",
+         {"ITEMNO,SalesItems,RentalItems,Clear,PRODUCTNO,Qty,Descrip,UnitCost,FixedPrice,Datereqd,Comments,SerialNos,"
+          "Products,RCalendar,SelectCustomerAssets,SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
         {"ADDRENTALRETURNITEM",
          {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
           "SelectOwnAssets,Continue,Save,Quit",
@@ -72,15 +83,30 @@ const QMap<QString, Keyboard>& keyboards()
         {"ATTACHMENTS", {"Grid,Comments,ViewAttachment,DeleteAttachment,AddAttachment,Quit", "Grid"}},
         {"ATTACHMENTSADD", {"Path,FilePicker,LookIn,FileName,FileType,Save,SaveContinue,Quit", "FilePicker"}},
         {"CHANPROJ", {"NewNumber,Change,Quit", "NewNumber"}},
+        {"COPYORDERTOORDER",
+         {"Code,Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,"
+          "DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Orders,Suppliers,"
+          "Contacts,Jobs,SCalendar,RCalendar,Save,Quit",
+          "Supplier"}},
         {"CREATERENTALRETURN",
          {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Jobs,Customers,"
           "Contacts,SCalendar,Save,Quit",
           "Code"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
+        {"DEFAULTORDERNARRATIVES", {"QANotes,CONotes,MANotes,PQNotes,Save,Quit", "QANotes"}},
+        {"EDITORDER",
+         {"Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,DateRaised,"
+          "RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Suppliers,Contacts,Jobs,SCalendar,"
+          "RCalendar,Save,Quit",
+          "Supplier"}},
         {"EDITPROJ",
          {"ProjTitle,Save,changeLogo,ClearLogo,ChangeFooter,ClearFooter,Sun,Mon,Tue,Wed,Thu,Fri,Sat,Address,VATNo,"
           "CompanyNo,qt_tabwidget_tabbar,Quit",
           "ProjTitle"}},
+        {"EDITPURCHASE",
+         {"SalesItems,RentalItems,Clear,PRODUCTNO,Qty,Descrip,UnitCost,FixedPrice,Datereqd,Comments,SerialNos,Products,"
+          "RCalendar,SelectCustomerAssets,SelectOwnAssets,Save,Quit",
+          "SerialNos"}},
         {"EDITRENTALRETURN",
          {"Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Contacts,SCalendar,Save,Quit",
           "Comments"}},
@@ -107,8 +133,16 @@ const QMap<QString, Keyboard>& keyboards()
         {"EDITUSER", {"Title,Forename,Surname,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"EXPTLOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
+        {"FINDORDER",
+         {"Code,Supplier,JobNo,Customer,DateRaised,DateRaisedTo,Suppliers,JobNoSearch,CustomerSearch,SCalendar,"
+          "ECalendar,SrchBack,SRCHFWD,Grid1,Quit",
+          "Code"}},
         {"FINDRENTALRETURN",
          {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"JOBPURCHASEORDERS",
+         {"Grid1,Grid2,AddPurchase,EditPurchase,DeletePurchase,AddOrder,EditOrder,DeleteOrder,Renumber,PreviewOrder,"
+          "PrintOrder,Quit",
+          "Grid1"}},
         {"JOBRENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,AddReturn,EditReturn,DeleteReturn,PreviewReturn,PrintReturn,"
           "renumber,Quit",
@@ -129,6 +163,10 @@ const QMap<QString, Keyboard>& keyboards()
         {"MENUMAIN", {"Quit", "Quit"}},
         {"MENUPROJ", {"ProjectNo,ProjTitle,Add,Quit", "ProjectNo"}},
         {"NEWPROJ", {"Way1,Way2,Way3,SubDir,Desc,Select,Quit", "SubDir"}},
+        {"ORDERS",
+         {"Grid1,Grid2,AddPurchase,EditPurchase,DeletePurchase,FirstOrder,QuickOrder,LastOrder,AddOrder,EditOrder,"
+          "DeleteOrder,Renumber,FindOrder,Attachments,PreviewOrder,PrintOrder,Quit",
+          "Grid1"}},
         {"OTHUTILS",
          {"SelectDefaultPrinter,PackAndReindex,ChangePassword,SelectPdfPrinter,CatalogueProducts,qt_tabwidget_tabbar,"
           "Quit",
@@ -142,6 +180,7 @@ const QMap<QString, Keyboard>& keyboards()
         {"REVWEXPT", {"Grid,Reprocess,KORVEXCustomers,ExportToSage,Preview,BlackList,Quit", "Grid"}},
         {"SAGELOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"SECURITY", {"UserId,Password,EnterSystem,Quit", "UserId"}},
+        {"SELORDER", {"Grid1,Select,Quit", "Grid1"}},
         {"STRUCTURE", {"Edit1,DOIT,DONTDOIT,Quit|Edit1,Done,Quit", "Edit1"}},
         {"SYSTEMUPDATES", {"ModHistory,LoggedInUsers,Quit", "ModHistory"}},
         {"USERS", {"Grid,ChangeSignature,ClearSignature,AddUser,EditUser,ResetPassword,DeleteUser,Quit", "Grid"}},
