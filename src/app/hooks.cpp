@@ -12,6 +12,7 @@
 #include "despatch/despatches.h"
 #include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
+#include "invoicing/invoices.h"
 #include "jobs/jobrules.h"
 #include "jobs/jobs.h"
 #include "purchasing/narratives.h"
@@ -49,6 +50,8 @@ void installHooks(MainWindow& window)
     jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
     forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
     jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
+    forms.INVOICELIST = {[] { invoicing::INVOICELIST().exec(); }, invoicing::INVOICELIST::workTables()};
+    jobs::jobDocumentLists().JOBINVOICES = [] { invoicing::JOBINVOICES().exec(); };
     forms.ORDERS = {[] { purchasing::ORDERS().exec(); }, purchasing::ORDERS::workTables()};
     jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
     utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {

@@ -328,8 +328,11 @@ void LinkPart::pickItem(LineForm& form)
     item_->setFocus();
 }
 
-bool LinkPart::check(LineForm&)
+bool LinkPart::check(LineForm& form)
 {
+    // Saved as leaving the box writes it, whether or not it was left.
+    if (form.adding())
+        item_->setText(itemNumberEntry(item_->text()).value_or(QString()));
     if (setup_.required.isEmpty())
         return true;
     return EditForm::required(item_, setup_.required);

@@ -142,6 +142,24 @@ const QMap<QString, Keyboard>& keyboards()
           "Comments"}},
         {"EDITRENTALRETURNITEM",
          {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Save,Quit", "Qty"}},
+        {"ADDINVOICE",
+         {"Code,Customer,Contact,Address,DateRaised,RAISEDBY,Comments,CustRef,InvType,VatBand,Jobs,Customers,Contacts,"
+          "SCalendar,Part,Save,Quit",
+          "Customer"}},
+        {"ADDINVOICERENTITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,MobCost,JobRentItems,Products,PerDay,"
+          "FirstDay,MobNotes,RentNotes,StartDate,EndDate,Comments,SCalendar,ECalendar,Save,Quit",
+          "Qty"}},
+        {"ADDINVOICESALEITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,Comments,JobRentItems,Products,Save,Quit",
+          "Qty"}},
+        {"EDITINVOICE", {"Address,DateRaised,RAISEDBY,Comments,CustRef,VatBand,SCalendar,Part,Save,Quit", "Address"}},
+        {"EDITINVOICERENTITEM",
+         {"PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,MobCost,Products,PerDay,FirstDay,MobNotes,RentNotes,"
+          "StartDate,EndDate,Comments,SCalendar,ECalendar,Save,Quit",
+          "Qty"}},
+        {"EDITINVOICESALEITEM",
+         {"PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,Comments,Products,Save,Quit", "Qty"}},
         {"EDITUSER", {"Title,Forename,Surname,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"EXPTLOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
@@ -164,6 +182,18 @@ const QMap<QString, Keyboard>& keyboards()
         {"JOBRENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,AddReturn,EditReturn,DeleteReturn,PreviewReturn,PrintReturn,"
           "renumber,Quit",
+          "Grid1"}},
+        {"INVOICELIST",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,EditInvoice,"
+          "DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Attachments,ExportSales,ExportRentals,Quit|"
+          "Grid1,Grid3,AddRental,EditRental,DeleteRental,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,"
+          "EditInvoice,DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Attachments,ExportSales,ExportRentals,Quit",
+          "Grid1"}},
+        {"JOBINVOICES",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,EditInvoice,"
+          "DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Quit|"
+          "Grid1,Grid3,AddRental,EditRental,DeleteRental,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,"
+          "EditInvoice,DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Quit",
           "Grid1"}},
         {"MAKETABL", {"DoIt,Quit", "DoIt"}},
         {"MENUMAIN", {"Quit", "Quit"}},
