@@ -18,6 +18,9 @@
 #include "despatch/returns.h"
 #include "jobs/copyquote.h"
 #include "jobs/jobs.h"
+#include "purchasing/narratives.h"
+#include "purchasing/orderforms.h"
+#include "purchasing/orders.h"
 #include "quotations/quotations.h"
 #include "quotations/quoteforms.h"
 #include "reference/companies.h"
@@ -86,6 +89,11 @@ protected:
         forms.RENTALRETURNS = {stopping([] { despatch::RENTALRETURNS().exec(); }),
                                despatch::RENTALRETURNS::workTables()};
         jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
+        forms.ORDERS = {stopping([] { purchasing::ORDERS().exec(); }), purchasing::ORDERS::workTables()};
+        jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
+        utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
+            purchasing::DEFAULTORDERNARRATIVES(parent).exec();
+        };
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
@@ -93,6 +101,7 @@ protected:
     {
         shellForms() = savedForms;
         jobs::jobDocumentLists() = {};
+        utilities::utilityForms().DEFAULTORDERNARRATIVES = {};
         store::tables().closeAll();
         programHandle().release();
         releaseUserMarker();
@@ -142,6 +151,9 @@ protected:
                     support::clickButton(menu, "Quit");
                 }};
     }
+
+    // The road's steps after the job, each a start of the program of its own.
+    void jobToPurchaseOrder();
 
     QString programFolder() const { return root.filePath("program/"); }
     QString documents() const { return root.filePath("docs/"); }
@@ -509,6 +521,93 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(hired.number("RETURNED"), store::Decimal(2));
     ASSERT_TRUE(hired.seek("00000001ASA001"));
     EXPECT_EQ(hired.number("RETURNED"), store::Decimal(0)) << "sold goods do not come back";
+    EXPECT_EQ(world.messages.unused(), 0u);
+
+    jobToPurchaseOrder();
+}
+
+// Job -> purchase order: the QA narrative kept in Other Utilities; then, from the job register's
+// Purchase Orders button, an order for the job with its QA tick, and an item serving the job's
+// sale line; the Purchase Orders button shows it.
+void MainRoad::jobToPurchaseOrder()
+{
+    store::Table::open(dataFolder(), "TVKCONT")
+        .append({{"CTYPE", "SU"}, {"REFNO", "PUMPS"}, {"CODE", "BOB"}, {"TELNO", "01224 111"}});
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString ordered;
+    int items = -1;
+    std::vector<Visit> start9 = logIn();
+    start9.insert(
+        start9.end(),
+        {mainMenu([](QDialog* menu) {
+             support::clickButton(menu, "OtherUtilities");
+             support::clickButton(menu, "Jobs");
+             support::clickButton(menu, "PurchaseOrders");
+         }),
+         {"OTHUTILS",
+          [](QDialog* hub) {
+              support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(1);
+              support::clickButton(hub, "DefaultOrderNarratives");
+              support::clickButton(hub, "Quit");
+          }},
+         {"DEFAULTORDERNARRATIVES",
+          [](QDialog* narratives) {
+              support::child<QPlainTextEdit>(narratives, "QANotes")->setPlainText("  QA certificate to ISO 9001\n\n");
+              support::clickButton(narratives, "Save");
+          }},
+         {"JOBLIST",
+          [](QDialog* list) {
+              support::clickButton(list, "PurchaseOrders");
+              support::clickButton(list, "Quit");
+          }},
+         {"JOBPURCHASEORDERS",
+          [](QDialog* list) {
+              support::clickButton(list, "AddOrder");
+              support::clickButton(list, "AddPurchase");
+              support::clickButton(list, "Quit");
+          }},
+         {"ADDORDER",
+          [](QDialog* add) {
+              auto* form = static_cast<purchasing::ADDORDER*>(add);
+              support::typeInto(add, "Supplier", "PUMPS");
+              form->header().companyLeft();
+              support::typeInto(add, "Contact", "BOB");
+              form->header().contactLeft();
+              support::typeInto(add, "SuppRef", "Q-7");
+              support::clickButton(add, "QACERT");
+              support::clickButton(add, "Save");
+          }},
+         {"ADDPURCHASE",
+          [](QDialog* add) {
+              support::clickButton(add, "SalesItems");
+              support::typeInto(add, "UnitCost", "80.00");
+              support::clickButton(add, "Save");
+          }},
+         {"SELJOBITEM", [](QDialog* picker) { support::clickButton(picker, "Select"); }},
+         {"ORDERS", [&](QDialog* list) {
+              ordered = static_cast<purchasing::ORDERS*>(list)->currentNumber();
+              items = static_cast<purchasing::ORDERS*>(list)->saleLines()->grid()->gridModel()->rowCount();
+              support::clickButton(list, "Quit");
+          }}});
+    EXPECT_EQ(start(start9), 0);
+    EXPECT_EQ(ordered, "00000001");
+    EXPECT_EQ(items, 1);
+    store::Table orders = store::Table::open(dataFolder(), "TVKORDR");
+    orders.top();
+    ASSERT_FALSE(orders.eof());
+    EXPECT_EQ(orders.text("JOBNO"), "00000001");
+    EXPECT_EQ(orders.text("CUSTOMER").trimmed(), "ACME") << "the job's customer";
+    EXPECT_EQ(orders.text("SUPPLIER").trimmed(), "PUMPS");
+    EXPECT_EQ(orders.text("RAISEDBY").trimmed(), "ADMIN");
+    EXPECT_TRUE(orders.logical("QACERT"));
+    EXPECT_EQ(orders.text("COMMENTS"), "QA certificate to ISO 9001\r\n");
+    store::Table orderItems = store::Table::open(dataFolder(), "TVKODT");
+    orderItems.top();
+    ASSERT_FALSE(orderItems.eof());
+    EXPECT_EQ(orderItems.text("ORDERNO") + orderItems.text("ITEMNO"), "00000001001");
+    EXPECT_EQ(orderItems.text("JOBITEMNO") + orderItems.text("JOBITEMTYPE"), "001ASA") << "serves the sale line";
+    EXPECT_EQ(orderItems.text("DESCRIP"), "Pressure gauge");
+    EXPECT_EQ(orderItems.number("TOTALCOST"), store::Decimal(80));
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 

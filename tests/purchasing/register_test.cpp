@@ -8,6 +8,8 @@
 #include "jobs/jobrules.h"
 #include "support/modal_driver.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -281,6 +283,22 @@ TEST_F(RegisterTest, TheJobsListShowsTheJobsOrdersAndTakesThoseItRaises)
     world.messages.answer(platform::Answer::Ok);
     EXPECT_TRUE(support::clickButton(&list, "DeleteOrder"));
     EXPECT_EQ(lastMessage(), "Problem: Unable to delete - Purchase Items Exist");
+
+    // A new supplier from the edit form shows in the list at once.
+    {
+        support::ModalDriver driver;
+        driver.expect<QDialog>("EDITORDER", [](QDialog* edit) {
+            support::typeInto(edit, "Supplier", "SEALS");
+            support::typeInto(edit, "Contact", "AL");
+            support::typeInto(edit, "SuppRef", "R");
+            support::child<QComboBox>(edit, "Currency")->setCurrentIndex(0);
+            support::child<QCheckBox>(edit, "NoDocuments")->setChecked(true);
+            support::clickButton(edit, "Save");
+        });
+        support::clickButton(&list, "EditOrder");
+        EXPECT_EQ(driver.pending(), 0u);
+    }
+    EXPECT_EQ(column(list.grid(), 1), (QStringList{"PUMPS", "SEALS"}));
 
     ASSERT_TRUE(list.goTo(orderNo(30)));
     list.redraw();
