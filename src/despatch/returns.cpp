@@ -104,12 +104,7 @@ void ReturnList::addHeaderButtons()
     addDeleteButton("DeleteReturn", "Delete Return");
 }
 
-void ReturnList::addLineButtons()
-{
-    addItemFormButtons<ADDRENTALRETURNITEM, EDITRENTALRETURNITEM>(RentalItems, "AddRental", "Add Rental Item",
-                                                                  "EditRental", "Edit Rental Item");
-    addItemDeleteButton(RentalItems, "DeleteRental", "Delete Rental Item");
-}
+void ReturnList::addLineButtons() { addItemButtons<ADDRENTALRETURNITEM, EDITRENTALRETURNITEM>(RentalItems); }
 
 void ReturnList::addPrinting() { addPrintButtons("PreviewReturn", "PDFReturn", "PrintReturn", &completeReturnNote); }
 
@@ -144,6 +139,7 @@ RENTALRETURNS::RENTALRETURNS(QWidget* parent) : ReturnList(returnRegister(), {},
     redraw();
 }
 
+// The job register below has TVKJOBS open on its job.
 JOBRENTALRETURNS::JOBRENTALRETURNS(QWidget* parent)
     : ReturnList(jobReturnsRegister(), opened("TVKJOBS").text("CODE"), parent)
 {

@@ -30,6 +30,10 @@ QString folderKey(const QString& folder)
 
 QString gatePath(const QString& key) { return key + u'/' + Database::fileName() + QStringLiteral(".GATE.LCK"); }
 QString writePath(const QString& key) { return key + u'/' + Database::fileName() + QStringLiteral(".WRITE.LCK"); }
+QString readsPath(const QString& folder)
+{
+    return folder + u'/' + Database::fileName() + QStringLiteral(".SNAPSHOT.LCK");
+}
 
 // Takes the lock, trying again until the deadline.
 bool lockBy(FileLock& lock, LockMode mode, Clock::time_point deadline)
@@ -105,6 +109,25 @@ void SnapshotClaim::release()
 {
     write_.close();
     gate_.close();
+}
+
+bool BackUpReads::hold(const QString& folder, int waitMs)
+{
+    release();
+    // Briefly refused while a busy writer looks whether it is held.
+    if (lock_.open(readsPath(folderKey(folder)), true)
+        && lockBy(lock_, LockMode::Exclusive, Clock::now() + std::chrono::milliseconds(waitMs)))
+        return true;
+    release();
+    return false;
+}
+
+void BackUpReads::release() { lock_.close(); }
+
+bool backUpReading(const QString& folder)
+{
+    FileLock probe;
+    return probe.open(readsPath(folder), false) && !probe.lock(LockMode::Shared);
 }
 
 std::unique_ptr<ExclusiveUse> ExclusiveUse::take(const QString& folder)

@@ -11,6 +11,11 @@
 // Two companion lock files beside the container carry it: Tarvik.DBC.GATE.LCK and
 // Tarvik.DBC.WRITE.LCK (flock, as every lock of the store).
 //
+// A back-up's reads: from before a back-up begins reading the table files until its last read
+// ends it holds Tarvik.DBC.SNAPSHOT.LCK, so that a commit (or a read stalled behind one) that
+// finds a file busy meanwhile waits for the back-up rather than give up after the busy wait. The
+// wait is bounded by the copying alone: no user is asked anything while the reads are held.
+//
 // Exclusive use of a folder: what opening the data set exclusively gives, had whether or not its
 // container is there (a restore moves it out and in).
 
@@ -49,6 +54,20 @@ private:
     detail::FileLock gate_;
     detail::FileLock write_;
 };
+
+// Held by the back-up while its reads of the table files live.
+class BackUpReads {
+public:
+    // False when the file cannot be made or another back-up holds it longer than `waitMs`.
+    bool hold(const QString& folder, int waitMs);
+    void release();
+
+private:
+    detail::FileLock lock_;
+};
+
+// Whether a back-up of the data set in `folder` holds reads of its files now.
+bool backUpReading(const QString& folder);
 
 // Exclusive use of a data-set folder for as long as the object lives.
 class ExclusiveUse {

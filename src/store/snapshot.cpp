@@ -66,7 +66,14 @@ struct DataSetSnapshot::Impl {
     QString error;
     QStringList files;
     std::unique_ptr<detail::DataSetLock> openShared;
+    BackUpReads announced;
     std::map<QString, Handle> reads;
+
+    void endReads()
+    {
+        reads.clear();
+        announced.release();
+    }
 };
 
 DataSetSnapshot::DataSetSnapshot(const QString& folder, const std::function<bool(const QString&)>& isTableFile,
@@ -83,7 +90,8 @@ DataSetSnapshot::DataSetSnapshot(const QString& folder, const std::function<bool
         return;
     }
     SnapshotClaim claim;
-    if (!claim.take(folder, waitMs)) {
+    if (!d->announced.hold(folder, waitMs) || !claim.take(folder, waitMs)) {
+        d->announced.release();
         d->error = QStringLiteral("Other programs kept saving to the data set. Try again.");
         d->openShared.reset();
         return;
@@ -96,7 +104,7 @@ DataSetSnapshot::DataSetSnapshot(const QString& folder, const std::function<bool
         Handle read = beginRead(dir.filePath(file), error);
         if (!read) {
             d->error = error;
-            d->reads.clear();
+            d->endReads();
             d->openShared.reset();
             return;
         }
@@ -105,7 +113,11 @@ DataSetSnapshot::DataSetSnapshot(const QString& folder, const std::function<bool
     }
 }
 
-DataSetSnapshot::~DataSetSnapshot() = default;
+DataSetSnapshot::~DataSetSnapshot()
+{
+    if (d)
+        d->endReads();
+}
 
 const QString& DataSetSnapshot::error() const { return d->error; }
 const QStringList& DataSetSnapshot::files() const { return d->files; }
@@ -135,6 +147,8 @@ bool DataSetSnapshot::copy(const QString& file, const QString& destination, QStr
     const int step = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     d->reads.erase(it);  // ends the read: writers to the file may commit again
+    if (d->reads.empty())
+        d->announced.release();
     if (step != SQLITE_DONE) {
         error = sqliteError(QDir(d->folder).filePath(file), nullptr, step);
         return false;

@@ -2,7 +2,8 @@
 // One state of a whole data set, for the back-up. Under the snapshot claim (claims.h), so that no
 // write spanning several files is under way, the table files are listed and a read is begun on
 // each; the claim is let go at once, and each file is then copied as its read sees it. Other
-// workstations go on writing meanwhile: a commit to a file waits only until that file is copied.
+// workstations go on writing meanwhile: a commit to a file waits only until that file is copied,
+// however long that takes (the reads are announced: claims.h, BackUpReads).
 // The data set is held open shared for the snapshot's life, so no pack, structure upgrade or
 // restore (exclusive use) runs in between, nor does a snapshot begin during one.
 

@@ -1,5 +1,6 @@
 #include "store/sqlite.h"
 
+#include "store/claims.h"
 #include "store/failure.h"
 
 #include <QDir>
@@ -127,8 +128,31 @@ sqlite3* Connection::openFile(const QString& path, int flags)
         sqlite3_close_v2(db);
         throw tarvik::Failure(tarvik::errors::FileNotFound, QStringLiteral("File cannot be opened: ") + message, path);
     }
-    sqlite3_busy_timeout(db, busyMilliseconds);
     return db;
+}
+
+Connection::Connection(sqlite3* db, const QString& path) : db_(db), path_(path)
+{
+    sqlite3_busy_handler(db_, &Connection::waitWhileBusy, this);
+}
+
+int Connection::waitWhileBusy(void* connection, int count)
+{
+    auto* self = static_cast<Connection*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        self->busySince_ = now;
+    if (now - self->busySince_ >= std::chrono::milliseconds(busyMilliseconds)) {
+        // A back-up holds its read of a file until it has copied every file before it, which on a
+        // large data set can take longer than the busy time: the wait starts again once it is done.
+        if (!backUpReading(QFileInfo(self->path_).absolutePath()))
+            return 0;
+        self->busySince_ = now;
+    }
+    // As SQLite's own busy timeout waits.
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    std::this_thread::sleep_for(std::chrono::milliseconds(delays[std::min<std::size_t>(count, std::size(delays) - 1)]));
+    return 1;
 }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool create)

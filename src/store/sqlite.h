@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -49,10 +50,13 @@ public:
     void useScratchSettings();
 
 private:
-    Connection(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+    Connection(sqlite3* db, const QString& path);
     static sqlite3* openFile(const QString& path, int flags);
+    // SQLite's busy handler: waits the busy time, and for as long as a back-up reads the data set.
+    static int waitWhileBusy(void* connection, int count);
     sqlite3* db_;
     QString path_;
+    std::chrono::steady_clock::time_point busySince_;
 };
 
 class Statement {

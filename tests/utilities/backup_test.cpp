@@ -255,6 +255,49 @@ TEST_F(BackUpTest, ABackUpWhileAnotherProgramWritesHoldsOneStateOfTheWholeDataSe
     }
 }
 
+// A back-up holds its read of every table file until it has copied the file, which takes as long
+// as the files before it do (seconds on a large data set on a network share). A save at another
+// workstation meanwhile waits for the back-up, however long it runs, rather than fail after the
+// store's busy wait, and so do the reads of a third one stalled behind that save's commit. The
+// archive holds the data set as it was before the save.
+TEST_F(BackUpTest, OtherWorkstationsWaitForTheBackUpRatherThanFail)
+{
+    OtherProgram saver("save", dataFolder());
+    OtherProgram reader("read", dataFolder());
+    ASSERT_TRUE(saver.ready() && reader.ready());
+    // Holds the back-up before its first copy, every read begun, until the others have waited
+    // past the busy wait or failed.
+    struct Held : ArchiveProgress {
+        OtherProgram& saver;
+        OtherProgram& reader;
+        std::string saving, reading;
+        Held(OtherProgram& s, OtherProgram& r) : saver(s), reader(r) {}
+        void step(qint64 done, qint64) override
+        {
+            if (done != 1)
+                return;
+            saver.say("save");
+            saving = saver.nextLine();
+            if (saving == "waiting")
+                reading = reader.nextLine();
+        }
+    } held(saver, reader);
+    const BackUpResult result = makeBackUp(dataFolder(), archive(), held);
+    ASSERT_TRUE(result.completed) << result.error.toStdString();
+    EXPECT_EQ(held.saving, "waiting");
+    EXPECT_EQ(held.reading, "waiting");
+    EXPECT_EQ(saver.nextLine(), "saved");
+    EXPECT_EQ(saver.finish(), 0);
+    EXPECT_EQ(reader.finish(), 0);
+    EXPECT_EQ(reader.nextLine(), "read");
+
+    ArchiveProgress quiet;
+    const QString restored = target_.path() + "/restored";
+    ASSERT_EQ(restoreDataSet(archive(), restored, m.VERSION, quiet).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(store::Table::open(restored, "TVKCUST").count(), store::Table::open(dataFolder(), "TVKCUST").count() - 1);
+    EXPECT_EQ(store::Table::open(restored, "TVKSUPP").count(), store::Table::open(dataFolder(), "TVKSUPP").count() - 1);
+}
+
 // A structure upgrade or packing (exclusive use) at another workstation: no back-up is taken of the
 // data set half-way through it.
 TEST_F(BackUpTest, NoBackUpIsTakenWhileAnotherProgramHasTheDataSetForExclusiveUse)

@@ -1,8 +1,12 @@
 #pragma once
 // The other workstation (tests/utilities/peer) for as long as the object lives.
 
+#include "support/modal_driver.h"
+
 #include <QProcess>
 #include <QStringList>
+
+#include <string>
 
 namespace utilitiestest {
 
@@ -18,6 +22,19 @@ public:
     }
     ~OtherProgram() { finish(); }
     bool ready() const { return ready_; }
+    void say(const QByteArray& line)
+    {
+        process_.write(line + '\n');
+        process_.waitForBytesWritten(WaitMs);
+    }
+    // The program's next line; empty when none came in time.
+    std::string nextLine()
+    {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(WaitMs * support::slowdown()))
+                return {};
+        return process_.readLine().trimmed().toStdString();
+    }
     // Ends the program as a power cut would: nothing of it runs on.
     void kill()
     {

@@ -8,6 +8,12 @@
 //   exclusive FOLDER  the same, for exclusive use (as a structure upgrade or packing has it)
 //   marker FOLDER     hold only a user marker in the data set's Users folder, as a program at the
 //                     main menu does, print "ready", keep it until standard input closes
+//   save FOLDER       at each line read, save a document as "documents" does (a customer and a
+//                     supplier held together); "saved" or "failed NATURE" once it is done, and
+//                     "waiting" first if it is still under way after the store's busy wait (10 s)
+//   read FOLDER       read TVKCUST over and over until standard input closes; "waiting" once one
+//                     read has taken longer than the busy wait, "failed NATURE" on a failure, and
+//                     "read" at the end
 //   die FOLDER        begin a save of many rows to TVKPM that spills into the file, print "ready" and
 //                     wait to be killed (a workstation that dies mid-save)
 // Any failure: the message on standard error and exit 2.
@@ -24,8 +30,13 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,6 +78,101 @@ int dieMidSave(const QString& folder)
     return 0;  // not reached: the test kills this program
 }
 
+// Says "waiting" once a step watched has run longer than the store's busy wait.
+class Watch {
+public:
+    Watch() : thread_([this] { run(); }) {}
+    ~Watch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    void begin()
+    {
+        std::lock_guard lock(mutex_);
+        since_ = std::chrono::steady_clock::now();
+        watching_ = true;
+        changed_.notify_all();
+    }
+    void end()
+    {
+        std::lock_guard lock(mutex_);
+        watching_ = false;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        while (!ended_) {
+            if (watching_ && !told_ && std::chrono::steady_clock::now() - since_ > std::chrono::milliseconds(10500)) {
+                told_ = true;
+                std::cout << "waiting" << std::endl;
+            }
+            changed_.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::chrono::steady_clock::time_point since_;
+    bool watching_ = false;
+    bool told_ = false;
+    bool ended_ = false;
+    std::thread thread_;
+};
+
+int saveOnRequest(const QString& folder)
+{
+    store::Table customers = store::Table::open(folder, "TVKCUST");
+    store::Table suppliers = store::Table::open(folder, "TVKSUPP");
+    ready();
+    Watch watch;
+    std::string line;
+    for (int n = 1; std::getline(std::cin, line); ++n) {
+        const QString code = QStringLiteral("SAVED%1").arg(n);
+        watch.begin();
+        try {
+            store::Transaction headers(customers);
+            store::Transaction lines(suppliers);
+            customers.append({{"CODE", code}});
+            suppliers.append({{"CODE", code}});
+            headers.commit();
+            lines.commit();
+            watch.end();
+            std::cout << "saved" << std::endl;
+        } catch (const tarvik::Failure& failure) {
+            watch.end();
+            std::cout << "failed " << failure.nature().toStdString() << std::endl;
+        }
+    }
+    return 0;
+}
+
+int readOver(const QString& folder)
+{
+    store::Table customers = store::Table::open(folder, "TVKCUST");
+    ready();
+    std::atomic<bool> closed = false;
+    std::thread input(waitForInput, std::ref(closed));
+    Watch watch;
+    try {
+        while (!closed) {
+            watch.begin();
+            customers.forEach([](const store::Row&) { return true; });
+            watch.end();
+        }
+        std::cout << "read" << std::endl;
+    } catch (const tarvik::Failure& failure) {
+        std::cout << "failed " << failure.nature().toStdString() << std::endl;
+    }
+    input.join();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +195,10 @@ int main(int argc, char** argv)
             waitForInput(inputClosed);
             return 0;
         }
+        if (command == "save")
+            return saveOnRequest(folder);
+        if (command == "read")
+            return readOver(folder);
         if (command == "die")
             return dieMidSave(folder);
         if (command == "write" || command == "documents") {
