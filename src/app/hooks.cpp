@@ -9,6 +9,7 @@
 #include "datasets/security.h"
 #include "datasets/structur.h"
 #include "datasets/systemupdates.h"
+#include "despatch/despatches.h"
 #include "despatch/returns.h"
 #include "invoicing/accounts/accountforms.h"
 #include "invoicing/invoices.h"
@@ -45,6 +46,8 @@ void installHooks(MainWindow& window)
     forms.SUPPLIERS = {[] { SUPPLIERS().exec(); }, CompanyList::workTables()};
     forms.QUOTATIONS = {[] { quotations::QUOTATIONS().exec(); }, quotations::QUOTATIONS::workTables()};
     forms.JOBLIST = {[] { jobs::JOBLIST().exec(); }, jobs::JOBLIST::workTables()};
+    forms.DESPATCHES = {[] { despatch::DESPATCHES().exec(); }, despatch::DESPATCHES::workTables()};
+    jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
     forms.RENTALRETURNS = {[] { despatch::RENTALRETURNS().exec(); }, despatch::RENTALRETURNS::workTables()};
     jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
     forms.INVOICELIST = {[] { invoicing::INVOICELIST().exec(); }, invoicing::INVOICELIST::workTables()};

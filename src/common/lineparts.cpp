@@ -378,11 +378,13 @@ void SerialNumbersPart::boxLeft()
 void SerialNumbersPart::selectAssets(LineForm& form, bool own)
 {
     const store::Table& header = form.header();
-    const QStringList owners =
-        own ? selfCustomers() : QStringList{setup_.customer ? setup_.customer(header) : header.text("CUSTOMER")};
-    buildAssetChoice(form.product()->text(), owners, platform::services().clock->today());
+    const QDate today = platform::services().clock->today();
+    const QString product = form.product()->text();
+    buildAssetChoice(
+        own ? ownAssets(product, today)
+            : customerAssets(product, setup_.customer ? setup_.customer(header) : header.text("CUSTOMER"), today));
     const QString serial = setup_.pickAsset ? setup_.pickAsset(&form) : QString();
-    if (nothingChosen(serial) || serial.trimmed().isEmpty())
+    if (nothingChosen(serial))
         return;
     const QString text = serials_->toPlainText().replace(u'\n', m.CRLF);
     serials_->setPlainText(withLineFeeds(withSerial(text, serial)));
