@@ -18,6 +18,7 @@
 #include "despatch/despatches.h"
 #include "despatch/returnheaders.h"
 #include "despatch/returns.h"
+#include "invoicing/invoices.h"
 #include "jobs/copyquote.h"
 #include "jobs/jobs.h"
 #include "purchasing/narratives.h"
@@ -45,6 +46,7 @@
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -94,6 +96,8 @@ protected:
         jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
         forms.ORDERS = {stopping([] { purchasing::ORDERS().exec(); }), purchasing::ORDERS::workTables()};
         jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
+        forms.INVOICELIST = {stopping([] { invoicing::INVOICELIST().exec(); }), invoicing::INVOICELIST::workTables()};
+        jobs::jobDocumentLists().JOBINVOICES = [] { invoicing::JOBINVOICES().exec(); };
         utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
             purchasing::DEFAULTORDERNARRATIVES(parent).exec();
         };
@@ -157,6 +161,7 @@ protected:
 
     // The road's steps after the job, each a start of the program of its own.
     void jobToPurchaseOrder();
+    void jobToInvoices();
 
     QString programFolder() const { return root.filePath("program/"); }
     QString documents() const { return root.filePath("docs/"); }
@@ -547,6 +552,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(world.messages.unused(), 0u);
 
     jobToPurchaseOrder();
+    jobToInvoices();
 }
 
 // Job -> purchase order: the QA narrative kept in Other Utilities; then, from the job register's
@@ -631,6 +637,94 @@ void MainRoad::jobToPurchaseOrder()
     EXPECT_EQ(orderItems.text("JOBITEMNO") + orderItems.text("JOBITEMTYPE"), "001ASA") << "serves the sale line";
     EXPECT_EQ(orderItems.text("DESCRIP"), "Pressure gauge");
     EXPECT_EQ(orderItems.number("TOTALCOST"), store::Decimal(80));
+    EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+// Despatch and return -> invoices: the hired generators' day rate set in the job register; from its
+// Invoices button a sales invoice takes the two gauges delivered and raises INVOICED, and a rental
+// invoice, which the form now proposes, charges the two generators by the day from their despatch
+// to their return; the Sales Invoices button lists both.
+void MainRoad::jobToInvoices()
+{
+    store::Table::open(dataFolder(), "TVKPM")
+        .append({{"DESIGNATOR", "V"}, {"CODE", "S"}, {"DESCRIP", "Standard"}, {"PARAMCURR1", store::Decimal(20)}});
+    world.messages.answer(platform::Answer::Yes);  // take the remaining items: the sales invoice
+    world.messages.answer(platform::Answer::Yes);  // and the rental invoice
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString proposed;
+    int listed = -1;
+    int registered = -1;
+    const auto raise = [](const QString& type) {
+        return Visit{"ADDINVOICE", [type](QDialog* add) {
+                         QComboBox* band = support::child<QComboBox>(add, "VatBand");
+                         if (band->currentText().trimmed().isEmpty())
+                             showVatBand(band, "S");
+                         EXPECT_EQ(support::child<QComboBox>(add, "InvType")->currentText(), type);
+                         support::clickButton(add, "Save");
+                     }};
+    };
+    std::vector<Visit> start10 = logIn();
+    start10.insert(start10.end(),
+                   {mainMenu([](QDialog* menu) {
+                        support::clickButton(menu, "Jobs");
+                        support::clickButton(menu, "SalesInvoices");
+                    }),
+                    {"JOBLIST",
+                     [](QDialog* list) {
+                         support::clickButton(list, "EditRental");
+                         support::clickButton(list, "Invoices");
+                         support::clickButton(list, "Quit");
+                     }},
+                    {"EDITJOBRENTITEM",
+                     [](QDialog* edit) {
+                         support::typeInto(edit, "UnitCost", "25.00");
+                         support::clickButton(edit, "Continue");
+                     }},
+                    {"JOBINVOICES",
+                     [&](QDialog* list) {
+                         support::clickButton(list, "AddInvoice");
+                         support::clickButton(list, "AddInvoice");
+                         listed = static_cast<invoicing::JOBINVOICES*>(list)->grid()->gridModel()->rowCount();
+                         support::clickButton(list, "Quit");
+                     }},
+                    raise("Sales"),
+                    raise("Rental"),
+                    {"INVOICELIST", [&](QDialog* list) {
+                         registered = static_cast<invoicing::INVOICELIST*>(list)->grid()->gridModel()->rowCount();
+                         support::clickButton(list, "Quit");
+                     }}});
+    EXPECT_EQ(start(start10), 0);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(registered, 2);
+    const QString day = world.clock.date.toString("dd/MM/yyyy");
+    QStringList lines;
+    store::Table invoiceLines = store::Table::open(dataFolder(), "TVKINDT");
+    invoiceLines.setOrder("TVKINDT1");
+    invoiceLines.forEach([&](const store::Row& line) {
+        lines << QStringList{line.text("INVOICENO"),
+                             line.text("ITEMTYPE") + line.text("JOBITEMNO"),
+                             line.number("QTY").toString(0),
+                             line.number("TOTALCOST").toString(2),
+                             line.date("STARTDT").toString("dd/MM/yyyy"),
+                             line.date("ENDDT").toString("dd/MM/yyyy")}
+                     .join(" ")
+                     .trimmed();
+        return true;
+    });
+    EXPECT_EQ(lines, (QStringList{"00000001 ASA001 2 240.00", "00000002 BRE001 2 50.00 " + day + " " + day}))
+        << "one day out, at 25.00 a day for each of the two";
+    store::Table invoices = store::Table::open(dataFolder(), "TVKINV");
+    invoices.setOrder("TVKINV1");
+    ASSERT_TRUE(invoices.seek("00000001"));
+    EXPECT_EQ(invoices.text("INVTYPE") + " " + invoices.number("TOTALCOST").toString(2), "ASA 288.00");
+    ASSERT_TRUE(invoices.seek("00000002"));
+    EXPECT_EQ(invoices.text("INVTYPE") + " " + invoices.number("TOTALCOST").toString(2), "BRE 60.00");
+    store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
+    jobLines.setOrder("TVKJSDT1");
+    ASSERT_TRUE(jobLines.seek("00000001ASA001"));
+    EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(2));
+    ASSERT_TRUE(jobLines.seek("00000001BRE001"));
+    EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(0)) << "hire never moves INVOICED";
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 
