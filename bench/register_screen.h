@@ -1,17 +1,12 @@
 #pragma once
-// What the benchmarks of a document register share: a data set made once per size, what painting
-// asks of the register's grids, the bare SQLite queries of one screen (a screenful of headers and
-// one document's lines) and the three timed actions (open, Last, a quick-find keystroke), each
-// with its bare twin. A register's benchmark says how its data set is filled and which register
-// it times:
-//
-//     return bench::runRegisterBenchmarks(argc, argv, [] {
-//         return bench::registerBenchmarks<despatch::DESPATCHES>(notes, "FirstDespatch", "LastDespatch");
-//     });
+// What the document-register benchmarks share: painting a grid as the screen asks it, the bare
+// SQLite reads of what a register's screen shows, and the six benchmarks (Open, MoveToLast and
+// QuickFind, each beside its bare reads) over a register type, given how to make the data set of a
+// size and how to paint the register's line grids.
 
 #include "bench_support.h"
-#include "common/documentregister.h"
 #include "common/globals.h"
+#include "common/grid.h"
 #include "datasets/worktables.h"
 #include "store/registry.h"
 
@@ -23,45 +18,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace bench {
-
-constexpr int RowsShown = 20;
-
-inline QString documentNumber(int n) { return QString::number(n).rightJustified(8, u'0'); }
-
-// The data set of one register: its tables filled by `make` once per size, made current with
-// the register's work tables at each use.
-struct RegisterData {
-    std::function<void(const QString& folder, int count)> make;
-    datasets::WorkTables workTables;
-    QString headers;  // TVKDESP
-    QString lines;  // TVKDDT
-    QString documentField;  // DESPNO
-    QString firstType;  // the line types shown, from the first ("ASA")
-    QString pastLastType;  // to the one past the last ("BRF")
-};
-
-inline QString dataFolder(const RegisterData& data, int count)
-{
-    static std::map<std::pair<QString, int>, std::unique_ptr<QTemporaryDir>> sets;
-    auto& set = sets[{data.headers, count}];
-    if (!set) {
-        set = std::make_unique<QTemporaryDir>();
-        data.make(set->path(), count);
-        QDir().mkpath(set->path() + "/TEMP");
-    }
-    store::tables().closeAll();
-    m.DATALOCATION = QDir::toNativeSeparators(set->path()) + QDir::separator();
-    m.TEMPDIR = QDir::toNativeSeparators(set->path() + "/TEMP") + QDir::separator();
-    datasets::makeWorkTables(data.workTables);
-    return set->path();
-}
 
 // What painting asks of a grid's model: each cell of the rows on screen.
 inline void paint(Grid* grid)
@@ -75,34 +36,47 @@ inline void paint(Grid* grid)
                 benchmark::DoNotOptimize(model->data(model->index(row, column), role));
 }
 
-inline void paint(DocumentRegister& list)
+// The data set of `count` documents, made once by `Set::make(folder, count)` in a folder of its own,
+// then made the program's data set with the register's work tables; its folder.
+template <class Set>
+QString registerDataSet(int count, const datasets::WorkTables& workTables)
 {
-    paint(list.grid());
-    for (const QString& type : {SaleItems, RentalItems})
-        if (LineGrid* lines = list.items(type))
-            paint(lines->grid());
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    std::unique_ptr<QTemporaryDir>& dir = folders[count];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        Set::make(dir->path(), count);
+        QDir().mkpath(dir->path() + "/TEMP");
+    }
+    store::tables().closeAll();
+    m.DATALOCATION = QDir::toNativeSeparators(dir->path()) + QDir::separator();
+    m.TEMPDIR = QDir::toNativeSeparators(dir->path() + "/TEMP") + QDir::separator();
+    datasets::makeWorkTables(workTables);
+    return dir->path();
 }
 
-// The bare queries of what the screen shows.
+inline QString documentNumber(int n) { return QString::number(n).rightJustified(8, u'0'); }
+
+// The bare reads of a register's screen: the screenful of headers ending at a number, and that
+// document's lines through the range of its tag.
 class BareScreen {
 public:
-    BareScreen(const RegisterData& data, const QString& folder) : data_(data)
+    BareScreen(const QString& folder, const QString& headers, const QString& lines, const QString& documentField,
+               int rowsShown = 20)
+        : rowsShown_(rowsShown)
     {
-        sqlite3_open_v2((folder + "/" + data.headers + ".DBF").toUtf8().constData(), &db_, SQLITE_OPEN_READONLY,
-                        nullptr);
-        const QByteArray lines = (folder + "/" + data.lines + ".DBF").toUtf8();
-        sqlite3_exec(db_, ("ATTACH '" + lines + "' AS LINES").constData(), nullptr, nullptr, nullptr);
-        const QByteArray screen = QStringLiteral("SELECT * FROM \"%1\" WHERE \"_DELETED\" = 0 AND \"CODE\" <= ?1 "
-                                                 "ORDER BY \"CODE\" DESC LIMIT ?2")
-                                      .arg(data.headers)
+        sqlite3_open_v2((folder + "/" + headers + ".DBF").toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        const QByteArray attach = ("ATTACH '" + folder + "/" + lines + ".DBF' AS " + lines).toUtf8();
+        sqlite3_exec(db_, attach.constData(), nullptr, nullptr, nullptr);
+        const QByteArray screen = ("SELECT * FROM \"" + headers
+                                   + "\" WHERE \"_DELETED\" = 0 AND \"CODE\" <= ?1 ORDER BY \"CODE\" DESC LIMIT ?2")
                                       .toUtf8();
         sqlite3_prepare_v2(db_, screen.constData(), -1, &screen_, nullptr);
-        const QString key = QStringLiteral("\"%1\"||\"ITEMTYPE\"||\"ITEMNO\"").arg(data.documentField);
-        const QByteArray lineQuery = QStringLiteral("SELECT * FROM LINES.\"%1\" WHERE %2 >= ?1 AND %2 < ?2 AND "
-                                                    "\"_DELETED\" = 0 ORDER BY %2")
-                                         .arg(data.lines, key)
-                                         .toUtf8();
-        sqlite3_prepare_v2(db_, lineQuery.constData(), -1, &lines_, nullptr);
+        const QString key = "\"" + documentField + "\"||\"ITEMTYPE\"||\"ITEMNO\"";
+        const QByteArray range = ("SELECT * FROM " + lines + ".\"" + lines + "\" WHERE " + key + " >= ?1 AND " + key
+                                  + " < ?2 AND \"_DELETED\" = 0 ORDER BY " + key)
+                                     .toUtf8();
+        sqlite3_prepare_v2(db_, range.constData(), -1, &lines_, nullptr);
     }
     ~BareScreen()
     {
@@ -110,16 +84,17 @@ public:
         sqlite3_finalize(lines_);
         sqlite3_close(db_);
     }
-    // The screenful ending at `code` and the document's lines.
+    BareScreen(const BareScreen&) = delete;
+    BareScreen& operator=(const BareScreen&) = delete;
+
     void screen(const QString& code)
     {
         const QByteArray last = code.toUtf8();
         sqlite3_bind_text(screen_, 1, last.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(screen_, 2, RowsShown);
+        sqlite3_bind_int(screen_, 2, rowsShown_);
         read(screen_);
-        const QByteArray low = (code + data_.firstType).toUtf8();
-        const QByteArray high = (code + data_.pastLastType).toUtf8();
-        sqlite3_bind_text(lines_, 1, low.constData(), -1, SQLITE_TRANSIENT);
+        const QByteArray high = (code + "~").toUtf8();
+        sqlite3_bind_text(lines_, 1, last.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(lines_, 2, high.constData(), -1, SQLITE_TRANSIENT);
         read(lines_);
     }
@@ -132,106 +107,109 @@ private:
                 benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
         sqlite3_reset(statement);
     }
-    const RegisterData& data_;
+    int rowsShown_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* screen_ = nullptr;
     sqlite3_stmt* lines_ = nullptr;
 };
 
-// The register's timed actions and their bare twins, for `List` over `data` (which must outlive
-// the run); `first` and `last` name its First and Last buttons.
-template <class List>
-std::vector<Benchmark> registerBenchmarks(const RegisterData& data, const char* first, const char* last)
-{
-    static const RegisterData* shared = nullptr;
-    static const char* firstButton = nullptr;
-    static const char* lastButton = nullptr;
-    shared = &data;
-    firstButton = first;
-    lastButton = last;
-    static const auto shown = [](List& list) {
+// A register type's benchmarks: `use(count)` makes (once) and opens the data set of that many
+// documents and answers its folder; `paintLines` paints the line grids the register shows.
+template <class Register>
+struct RegisterScreen {
+    std::function<QString(int count)> use;
+    std::function<void(Register&)> paintLines;
+    QString headers, lines, documentField, first, last;
+};
+
+template <class Register>
+class RegisterScreenBenchmarks {
+public:
+    static void registerAt(const std::vector<int>& sizes, RegisterScreen<Register> set)
+    {
+        set_ = std::move(set);
+        bench::registerAt(sizes, {{"Open_Register", &openRegister},
+                                  {"Open_Bare", &bareLast},
+                                  {"MoveToLast_Register", &moveToLast},
+                                  {"MoveToLast_Bare", &bareLast},
+                                  {"QuickFind_Register", &quickFind},
+                                  {"QuickFind_Bare", &bareQuickFind}});
+    }
+
+private:
+    static void paintAll(Register& list)
+    {
+        paint(list.grid());
+        set_.paintLines(list);
+    }
+    static void shown(Register& list)
+    {
         list.resize(1300, 700);
         list.show();
         QApplication::processEvents();
-    };
-    static const auto bare = [](benchmark::State& state) {
-        const int count = int(state.range(0));
-        BareScreen screen(*shared, dataFolder(*shared, count));
-        for (auto _ : state)
-            screen.screen(documentNumber(count));
-    };
-    return {
-        {"Open_Register",
-         [](benchmark::State& state) {
-             dataFolder(*shared, int(state.range(0)));
-             for (auto _ : state) {
-                 List list;
-                 list.resize(1300, 700);
-                 paint(list);
-                 benchmark::DoNotOptimize(list.currentNumber());
-             }
-         }},
-        {"Open_Bare", bare},
-        {"MoveToLast_Register",
-         [](benchmark::State& state) {
-             dataFolder(*shared, int(state.range(0)));
-             List list;
-             shown(list);
-             auto* firstOne = list.template findChild<QToolButton*>(firstButton);
-             auto* lastOne = list.template findChild<QToolButton*>(lastButton);
-             for (auto _ : state) {
-                 state.PauseTiming();
-                 firstOne->click();
-                 state.ResumeTiming();
-                 lastOne->click();
-                 paint(list);
-             }
-         }},
-        {"MoveToLast_Bare", bare},
-        {"QuickFind_Register",
-         [](benchmark::State& state) {
-             const int count = int(state.range(0));
-             dataFolder(*shared, count);
-             List list;
-             shown(list);
-             int n = 0;
-             for (auto _ : state) {
-                 // Somewhere else each time, so each keystroke moves the register.
-                 n = n % (count - 1) + 1;
-                 list.quickFind(QString::number(n * 7919 % count + 1));
-                 paint(list);
-             }
-         }},
-        {"QuickFind_Bare",
-         [](benchmark::State& state) {
-             const int count = int(state.range(0));
-             BareScreen screen(*shared, dataFolder(*shared, count));
-             int n = 0;
-             for (auto _ : state) {
-                 n = n % (count - 1) + 1;
-                 screen.screen(documentNumber(n * 7919 % count + 1));
-             }
-         }},
-    };
-}
-
-// Runs `benchmarks` at the sizes of the command line, offscreen.
-inline int runRegisterBenchmarks(int argc, char** argv, const std::function<std::vector<Benchmark>()>& benchmarks)
-{
-    const std::vector<int> sizes = bench::sizes(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const std::vector<Benchmark> all = benchmarks();
-    for (const Benchmark& b : all) {
-        benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(b.name, b.run);
-        for (int rows : sizes)
-            registered->Arg(rows);
-        registered->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    store::tables().closeAll();
-    return 0;
-}
+    static BareScreen bare(int count)
+    {
+        return BareScreen(set_.use(count), set_.headers, set_.lines, set_.documentField);
+    }
+    static void openRegister(benchmark::State& state)
+    {
+        set_.use(int(state.range(0)));
+        for (auto _ : state) {
+            Register list;
+            list.resize(1300, 700);
+            paintAll(list);
+            benchmark::DoNotOptimize(list.currentNumber());
+        }
+    }
+    // Opening and Last both show the screenful ending at the last document.
+    static void bareLast(benchmark::State& state)
+    {
+        BareScreen screen = bare(int(state.range(0)));
+        for (auto _ : state)
+            screen.screen(documentNumber(int(state.range(0))));
+    }
+    static void moveToLast(benchmark::State& state)
+    {
+        set_.use(int(state.range(0)));
+        Register list;
+        shown(list);
+        auto* first = list.template findChild<QToolButton*>(set_.first);
+        auto* last = list.template findChild<QToolButton*>(set_.last);
+        for (auto _ : state) {
+            state.PauseTiming();
+            first->click();
+            state.ResumeTiming();
+            last->click();
+            paintAll(list);
+        }
+    }
+    static void quickFind(benchmark::State& state)
+    {
+        const int count = int(state.range(0));
+        set_.use(count);
+        Register list;
+        shown(list);
+        int n = 0;
+        for (auto _ : state) {
+            // Somewhere else each time, so each keystroke moves the register.
+            n = n % (count - 1) + 1;
+            list.quickFind(QString::number(n * 7919 % count + 1));
+            paintAll(list);
+        }
+    }
+    static void bareQuickFind(benchmark::State& state)
+    {
+        const int count = int(state.range(0));
+        BareScreen screen = bare(count);
+        int n = 0;
+        for (auto _ : state) {
+            n = n % (count - 1) + 1;
+            screen.screen(documentNumber(n * 7919 % count + 1));
+        }
+    }
+
+    static inline RegisterScreen<Register> set_;
+};
 
 }  // namespace bench

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/installation.h"
 #include "common/lineform.h"
+#include "common/lineparts.h"
 #include "common/printing.h"
 #include "common/usermarker.h"
 #include "datasets/datalist.h"
@@ -18,6 +19,7 @@
 #include "despatch/despatches.h"
 #include "despatch/returnheaders.h"
 #include "despatch/returns.h"
+#include "invoicing/invoices.h"
 #include "jobs/copyquote.h"
 #include "jobs/jobs.h"
 #include "purchasing/narratives.h"
@@ -47,6 +49,7 @@
 #include "utilities/warnback.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +99,8 @@ protected:
         jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
         forms.ORDERS = {stopping([] { purchasing::ORDERS().exec(); }), purchasing::ORDERS::workTables()};
         jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
+        forms.INVOICELIST = {stopping([] { invoicing::INVOICELIST().exec(); }), invoicing::INVOICELIST::workTables()};
+        jobs::jobDocumentLists().JOBINVOICES = [] { invoicing::JOBINVOICES().exec(); };
         utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
             purchasing::DEFAULTORDERNARRATIVES(parent).exec();
         };
@@ -159,6 +164,7 @@ protected:
 
     // The road's steps after the job, each a start of the program of its own.
     void jobToPurchaseOrder();
+    void jobToInvoices();
     void jobToDespatchNote();
 
     QString programFolder() const { return root.filePath("program/"); }
@@ -443,45 +449,34 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(world.messages.unused(), 0u);
 
     // Eighth start: the job's sale line is raised to 2 and a hired generator added in the job
-    // register; the items go out on two despatch notes, each written as another workstation
-    // would write it, the job register's pictures showing the job part delivered after the
-    // first and delivered after the second; then a return note from the Rental Returns button
-    // takes the hired generators back.
-    world.messages.answer(platform::Answer::Yes);  // take the remaining items
+    // register. From its Despatch Notes button a first note sends one gauge and both generators,
+    // line by line, and a second takes the remaining gauge; the register's pictures show the job
+    // part delivered, then delivered. From its Rental Return Notes button a return note takes the
+    // hired generators back, and the Rental Returns register shows it.
+    world.messages.answer(platform::Answer::No);  // the first note's lines one by one
+    world.messages.answer(platform::Answer::Yes);  // the second takes what remains
+    world.messages.answer(platform::Answer::Yes);  // the return takes what is still out
     world.messages.answer(platform::Answer::Yes);  // quit the system
-    const auto despatch = [this](int note, const QString& type, int quantity) {
-        const QString number = QString::number(note).rightJustified(8, u'0');
-        store::Table notes = store::Table::open(dataFolder(), "TVKDESP");
-        if (notes.recordCount() < note)
-            notes.append(
-                {{"CODE", number}, {"JOBNO", "00000001"}, {"CUSTOMER", "ACME"}, {"DATERAISED", world.clock.date}});
-        store::Table lines = store::Table::open(dataFolder(), "TVKDDT");
-        lines.append({{"DESPNO", number},
-                      {"ITEMTYPE", type},
-                      {"ITEMNO", "001"},
-                      {"JOBNO", "00000001"},
-                      {"JOBITEMNO", "001"},
-                      {"QTY", store::Decimal(quantity)}});
-        store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
-        jobLines.setOrder("TVKJSDT1");
-        if (jobLines.seek("00000001" + type + "001"))
-            jobLines.put("DELIVERED", jobLines.number("DELIVERED") + store::Decimal(quantity));
-    };
     QStringList pictures;
-    const auto lookAtPictures = [&](QDialog* list) {
+    const auto lookAtPicture = [&](QDialog* list) {
         Grid* jobs = static_cast<jobs::JOBLIST*>(list)->grid();
         pictures << support::cell(jobs, 0, jobs->model()->columnCount() - 1);
         support::grabPng(list, QDir::tempPath() + "/tarvik-main-road", "JOBLIST-" + pictures.last());
-        support::clickButton(list, "Quit");
+    };
+    const auto serving = [](const char* jobItem, const char* quantity) {
+        return [jobItem, quantity](QDialog* add) {
+            support::typeInto(add, "JobItemNo", jobItem);
+            static_cast<LineForm*>(add)->part<LinkPart>()->itemLeft(*static_cast<LineForm*>(add));
+            if (quantity)
+                support::typeInto(add, "Qty", quantity);
+            support::clickButton(add, "Save");
+        };
     };
     QString returned;
+    QString returnNote;
     std::vector<Visit> eighth = logIn();
     eighth.insert(eighth.end(), {mainMenu([&](QDialog* menu) {
                                      support::clickButton(menu, "Jobs");
-                                     despatch(1, "ASA", 1);
-                                     despatch(1, "BRE", 2);
-                                     support::clickButton(menu, "Jobs");
-                                     despatch(2, "ASA", 1);
                                      support::clickButton(menu, "Jobs");
                                      support::clickButton(menu, "RentalReturns");
                                  }),
@@ -503,33 +498,65 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                       support::typeInto(add, "Qty", "2");
                                       support::clickButton(add, "Save");
                                   }},
-                                 {"JOBLIST", lookAtPictures},
-                                 {"JOBLIST", lookAtPictures},
-                                 {"RENTALRETURNS",
+                                 {"JOBLIST",
+                                  [&](QDialog* list) {
+                                      support::clickButton(list, "DespatchNotes");
+                                      lookAtPicture(list);
+                                      support::clickButton(list, "DespatchNotes");
+                                      lookAtPicture(list);
+                                      support::clickButton(list, "RentalReturnNotes");
+                                      support::clickButton(list, "Quit");
+                                  }},
+                                 {"JOBDESPATCHES",
+                                  [](QDialog* list) {
+                                      support::clickButton(list, "AddDespatch");
+                                      support::clickButton(list, "AddSale");
+                                      support::clickButton(list, "AddRental");
+                                      support::clickButton(list, "Quit");
+                                  }},
+                                 {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }},
+                                 {"ADDDESPATCHSALEITEM", serving("1", "1")},
+                                 {"ADDDESPATCHRENTITEM", serving("1", nullptr)},
+                                 {"JOBDESPATCHES",
+                                  [](QDialog* list) {
+                                      support::clickButton(list, "AddDespatch");
+                                      support::clickButton(list, "Quit");
+                                  }},
+                                 {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }},
+                                 {"JOBRENTALRETURNS",
                                   [&](QDialog* list) {
                                       support::clickButton(list, "AddReturn");
                                       returned = support::cell(
-                                          static_cast<despatch::RENTALRETURNS*>(list)->rentalLines()->grid(), 0, 3);
+                                          static_cast<despatch::JOBRENTALRETURNS*>(list)->rentalLines()->grid(), 0, 3);
                                       support::clickButton(list, "Quit");
                                   }},
-                                 {"CREATERENTALRETURN", [](QDialog* add) {
-                                      support::typeInto(add, "Code", "1");
-                                      static_cast<despatch::CREATERENTALRETURN*>(add)->raisedForLeft();
-                                      support::clickButton(add, "Save");
+                                 {"CREATERENTALRETURN", [](QDialog* add) { support::clickButton(add, "Save"); }},
+                                 {"RENTALRETURNS", [&](QDialog* list) {
+                                      returnNote = static_cast<despatch::RENTALRETURNS*>(list)->currentNumber();
+                                      support::clickButton(list, "Quit");
                                   }}});
     EXPECT_EQ(start(eighth), 0);
     EXPECT_EQ(pictures, (QStringList{"IMAGE1", "IMAGE2"})) << "part delivered, then delivered";
-    EXPECT_EQ(returned, "2.00");
-    store::Table hired = store::Table::open(dataFolder(), "TVKJSDT");
-    hired.setOrder("TVKJSDT1");
-    ASSERT_TRUE(hired.seek("00000001BRE001"));
-    EXPECT_EQ(hired.number("DELIVERED"), store::Decimal(2));
-    EXPECT_EQ(hired.number("RETURNED"), store::Decimal(2));
-    ASSERT_TRUE(hired.seek("00000001ASA001"));
-    EXPECT_EQ(hired.number("RETURNED"), store::Decimal(0)) << "sold goods do not come back";
+    EXPECT_EQ(returned, "2.00") << "the generators still out";
+    EXPECT_EQ(returnNote, "00000001");
+    store::Table counted = store::Table::open(dataFolder(), "TVKJSDT");
+    counted.setOrder("TVKJSDT1");
+    const struct {
+        const char* line;
+        int delivered;
+        int returned;
+    } counters[] = {{"00000001ASA001", 2, 0}, {"00000001BRE001", 2, 2}};  // sold goods do not come back
+    for (const auto& line : counters) {
+        ASSERT_TRUE(counted.seek(line.line)) << line.line;
+        EXPECT_EQ(counted.number("DELIVERED"), store::Decimal(line.delivered)) << line.line;
+        EXPECT_EQ(counted.number("RETURNED"), store::Decimal(line.returned)) << line.line;
+    }
+    store::Table notes = store::Table::open(dataFolder(), "TVKDESP");
+    EXPECT_EQ(notes.recordCount(), 2);
     EXPECT_EQ(world.messages.unused(), 0u);
 
     jobToPurchaseOrder();
+    jobToInvoices();
     jobToDespatchNote();
 }
 
@@ -618,9 +645,97 @@ void MainRoad::jobToPurchaseOrder()
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 
-// Job -> despatch note -> its PDF: the PDF printer chosen in Other Utilities; the job's sale line
-// raised to 3 in the job register, whose Despatch Notes button opens the job's list; a note raised
-// there takes the one item left and raises DELIVERED; the note printed to PDF.
+// Despatch and return -> invoices: the hired generators' day rate set in the job register; from its
+// Invoices button a sales invoice takes the two gauges delivered and raises INVOICED, and a rental
+// invoice, which the form now proposes, charges the two generators by the day from their despatch
+// to their return; the Sales Invoices button lists both.
+void MainRoad::jobToInvoices()
+{
+    store::Table::open(dataFolder(), "TVKPM")
+        .append({{"DESIGNATOR", "V"}, {"CODE", "S"}, {"DESCRIP", "Standard"}, {"PARAMCURR1", store::Decimal(20)}});
+    world.messages.answer(platform::Answer::Yes);  // take the remaining items: the sales invoice
+    world.messages.answer(platform::Answer::Yes);  // and the rental invoice
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString proposed;
+    int listed = -1;
+    int registered = -1;
+    const auto raise = [](const QString& type) {
+        return Visit{"ADDINVOICE", [type](QDialog* add) {
+                         QComboBox* band = support::child<QComboBox>(add, "VatBand");
+                         if (band->currentText().trimmed().isEmpty())
+                             showVatBand(band, "S");
+                         EXPECT_EQ(support::child<QComboBox>(add, "InvType")->currentText(), type);
+                         support::clickButton(add, "Save");
+                     }};
+    };
+    std::vector<Visit> start10 = logIn();
+    start10.insert(start10.end(),
+                   {mainMenu([](QDialog* menu) {
+                        support::clickButton(menu, "Jobs");
+                        support::clickButton(menu, "SalesInvoices");
+                    }),
+                    {"JOBLIST",
+                     [](QDialog* list) {
+                         support::clickButton(list, "EditRental");
+                         support::clickButton(list, "Invoices");
+                         support::clickButton(list, "Quit");
+                     }},
+                    {"EDITJOBRENTITEM",
+                     [](QDialog* edit) {
+                         support::typeInto(edit, "UnitCost", "25.00");
+                         support::clickButton(edit, "Continue");
+                     }},
+                    {"JOBINVOICES",
+                     [&](QDialog* list) {
+                         support::clickButton(list, "AddInvoice");
+                         support::clickButton(list, "AddInvoice");
+                         listed = static_cast<invoicing::JOBINVOICES*>(list)->grid()->gridModel()->rowCount();
+                         support::clickButton(list, "Quit");
+                     }},
+                    raise("Sales"),
+                    raise("Rental"),
+                    {"INVOICELIST", [&](QDialog* list) {
+                         registered = static_cast<invoicing::INVOICELIST*>(list)->grid()->gridModel()->rowCount();
+                         support::clickButton(list, "Quit");
+                     }}});
+    EXPECT_EQ(start(start10), 0);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(registered, 2);
+    const QString day = world.clock.date.toString("dd/MM/yyyy");
+    QStringList lines;
+    store::Table invoiceLines = store::Table::open(dataFolder(), "TVKINDT");
+    invoiceLines.setOrder("TVKINDT1");
+    invoiceLines.forEach([&](const store::Row& line) {
+        lines << QStringList{line.text("INVOICENO"),
+                             line.text("ITEMTYPE") + line.text("JOBITEMNO"),
+                             line.number("QTY").toString(0),
+                             line.number("TOTALCOST").toString(2),
+                             line.date("STARTDT").toString("dd/MM/yyyy"),
+                             line.date("ENDDT").toString("dd/MM/yyyy")}
+                     .join(" ")
+                     .trimmed();
+        return true;
+    });
+    EXPECT_EQ(lines, (QStringList{"00000001 ASA001 2 240.00", "00000002 BRE001 2 50.00 " + day + " " + day}))
+        << "one day out, at 25.00 a day for each of the two";
+    store::Table invoices = store::Table::open(dataFolder(), "TVKINV");
+    invoices.setOrder("TVKINV1");
+    ASSERT_TRUE(invoices.seek("00000001"));
+    EXPECT_EQ(invoices.text("INVTYPE") + " " + invoices.number("TOTALCOST").toString(2), "ASA 288.00");
+    ASSERT_TRUE(invoices.seek("00000002"));
+    EXPECT_EQ(invoices.text("INVTYPE") + " " + invoices.number("TOTALCOST").toString(2), "BRE 60.00");
+    store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
+    jobLines.setOrder("TVKJSDT1");
+    ASSERT_TRUE(jobLines.seek("00000001ASA001"));
+    EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(2));
+    ASSERT_TRUE(jobLines.seek("00000001BRE001"));
+    EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(0)) << "hire never moves INVOICED";
+    EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+// Job -> despatch note -> its PDF, after the invoices: the PDF printer chosen in Other Utilities;
+// the job's sale line raised to 3 in the job register, whose Despatch Notes button opens the job's
+// list; a note raised there takes the one item left and raises DELIVERED; the note printed to PDF.
 void MainRoad::jobToDespatchNote()
 {
     report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
@@ -630,8 +745,8 @@ void MainRoad::jobToDespatchNote()
     world.messages.answer(platform::Answer::Yes);  // quit the system
     QString raised;
     QStringList taken;
-    std::vector<Visit> start10 = logIn();
-    start10.insert(start10.end(), {mainMenu([](QDialog* menu) {
+    std::vector<Visit> start11 = logIn();
+    start11.insert(start11.end(), {mainMenu([](QDialog* menu) {
                                        support::clickButton(menu, "OtherUtilities");
                                        support::clickButton(menu, "Jobs");
                                    }),
@@ -663,7 +778,7 @@ void MainRoad::jobToDespatchNote()
                                         support::clickButton(list, "Quit");
                                     }},
                                    {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }}});
-    EXPECT_EQ(start(start10), 0);
+    EXPECT_EQ(start(start11), 0);
     report::setLayoutFolder({});
     EXPECT_EQ(raised, "00000003");
     EXPECT_EQ(taken, QStringList{"1.00"}) << "the one item left";

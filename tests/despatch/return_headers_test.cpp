@@ -164,6 +164,12 @@ TEST_F(ReturnHeaders, AnEditKeepsNumberCustomerAndJobAndMayMoveTheReturnDate)
     support::grabPng(&form, Pictures, "EDITRENTALRETURN");
     support::child<DateBox>(&form, "DateRaised")->setDate(QDate(2024, 3, 20));
     support::typeInto(&form, "CustRef", "PO 99");
+    support::typeInto(&form, "Contact", "");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(lastMessage(), "Problem: You Must Complete the 'Contact' for the Rental Return");
+    EXPECT_EQ(form.number(), "") << "nothing saved";
+    support::typeInto(&form, "Contact", "BOB");
     EXPECT_TRUE(support::clickButton(&form, "Save"));
     store::Table notes = open("TVKRETN");
     notes.setOrder("TVKRETN1");
