@@ -12,7 +12,6 @@
 #include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "jobs/jobs.h"
-#include "register_support.h"
 #include "store/registry.h"
 #include "store/table.h"
 
@@ -65,16 +64,47 @@ struct DataSet {
         QDir().mkpath(folder() + "/TEMP");
     }
 
-    void use() const { bench::useDataSet(folder(), jobs::JOBLIST::workTables()); }
+    void use() const
+    {
+        store::tables().closeAll();
+        m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
+        m.TEMPDIR = QDir::toNativeSeparators(folder() + "/TEMP") + QDir::separator();
+        datasets::makeWorkTables(jobs::JOBLIST::workTables());
+    }
 };
 
-DataSet& dataSet(int count) { return bench::madeOnce<DataSet>(count); }
+DataSet& dataSet(int count)
+{
+    static std::map<int, std::unique_ptr<DataSet>> sets;
+    auto& set = sets[count];
+    if (!set) {
+        set = std::make_unique<DataSet>();
+        set->make(count);
+    }
+    set->use();
+    return *set;
+}
+
+// What painting asks of a grid's model: each cell of the rows on screen.
+void paint(Grid* grid)
+{
+    GridModel* model = grid->gridModel();
+    const int top = std::max(grid->rowAt(0), 0);
+    // No rows are on a screen of no height (a form not laid out yet).
+    if (grid->viewport()->height() <= 0)
+        return;
+    const int bottom = grid->rowAt(grid->viewport()->height() - 1);
+    for (int row = top; row <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            for (int role : {Qt::DisplayRole, Qt::CheckStateRole, Qt::BackgroundRole})
+                benchmark::DoNotOptimize(model->data(model->index(row, column), role));
+}
 
 void paint(jobs::JOBLIST& list)
 {
-    bench::paint(list.grid());
-    bench::paint(list.saleLines()->grid());
-    bench::paint(list.rentalLines()->grid());
+    paint(list.grid());
+    paint(list.saleLines()->grid());
+    paint(list.rentalLines()->grid());
 }
 
 // The bare queries of what the screen shows.

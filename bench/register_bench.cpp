@@ -9,7 +9,6 @@
 #include "datasets/schema.h"
 #include "datasets/worktables.h"
 #include "quotations/quotations.h"
-#include "register_support.h"
 #include "store/registry.h"
 #include "store/table.h"
 
@@ -50,10 +49,26 @@ struct DataSet {
         QDir().mkpath(folder() + "/TEMP");
     }
 
-    void use() const { bench::useDataSet(folder(), quotations::QUOTATIONS::workTables()); }
+    void use() const
+    {
+        store::tables().closeAll();
+        m.DATALOCATION = QDir::toNativeSeparators(folder()) + QDir::separator();
+        m.TEMPDIR = QDir::toNativeSeparators(folder() + "/TEMP") + QDir::separator();
+        datasets::makeWorkTables(quotations::QUOTATIONS::workTables());
+    }
 };
 
-DataSet& dataSet(int count) { return bench::madeOnce<DataSet>(count); }
+DataSet& dataSet(int count)
+{
+    static std::map<int, std::unique_ptr<DataSet>> sets;
+    auto& set = sets[count];
+    if (!set) {
+        set = std::make_unique<DataSet>();
+        set->make(count);
+    }
+    set->use();
+    return *set;
+}
 
 // The bare queries of what the screen shows: the last screenful of headers in number order and
 // one quotation's items through the item tag's own expression.
