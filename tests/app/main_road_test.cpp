@@ -25,6 +25,8 @@
 #include "purchasing/narratives.h"
 #include "purchasing/orderforms.h"
 #include "purchasing/orders.h"
+#include "purchasing/receiptforms.h"
+#include "purchasing/receipts.h"
 #include "quotations/quotations.h"
 #include "quotations/quoteforms.h"
 #include "reference/companies.h"
@@ -104,6 +106,8 @@ protected:
         utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
             purchasing::DEFAULTORDERNARRATIVES(parent).exec();
         };
+        forms.RECEIPTS = {stopping([] { purchasing::RECEIPTS().exec(); }), purchasing::RECEIPTS::workTables()};
+        purchasing::connectOrders();
         forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
@@ -112,6 +116,8 @@ protected:
         shellForms() = savedForms;
         jobs::jobDocumentLists() = {};
         utilities::utilityForms().DEFAULTORDERNARRATIVES = {};
+        purchasing::orderItemAssets() = {};
+        purchasing::orderReceiptsList() = {};
         store::tables().closeAll();
         programHandle().release();
         releaseUserMarker();
@@ -164,8 +170,10 @@ protected:
 
     // The road's steps after the job, each a start of the program of its own.
     void jobToPurchaseOrder();
+    void purchaseOrderToReceipt();
     void jobToInvoices();
     void jobToDespatchNote();
+    void receivedAssetOnDespatchNote();
 
     QString programFolder() const { return root.filePath("program/"); }
     QString documents() const { return root.filePath("docs/"); }
@@ -556,8 +564,10 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(world.messages.unused(), 0u);
 
     jobToPurchaseOrder();
+    purchaseOrderToReceipt();
     jobToInvoices();
     jobToDespatchNote();
+    receivedAssetOnDespatchNote();
 }
 
 // Job -> purchase order: the QA narrative kept in Other Utilities; then, from the job register's
@@ -791,6 +801,106 @@ void MainRoad::jobToDespatchNote()
     const QString text = support::pdfText(pdf);
     EXPECT_TRUE(text.contains("DESPATCH NOTE")) << text.toStdString();
     EXPECT_TRUE(text.contains("Pressure gauge"));
+    EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+// Purchase order -> goods receipt: from the main menu's Receipts, a note for the job's order that
+// takes its remaining item; the product and one of the firm's own serial numbers put on the
+// received item seed an asset, owned by the job's customer since the item serves the sale line,
+// and received on the note.
+void MainRoad::purchaseOrderToReceipt()
+{
+    store::Table::open(dataFolder(), "TVKPROD")
+        .append({{"CODE", "GAUGE"}, {"DESCRIP", "Pressure gauge"}, {"SENDABLE", true}});
+    world.messages.answer(platform::Answer::Yes);  // take the remaining items
+    world.messages.answer(platform::Answer::Yes);  // add SN100 as an asset
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString note;
+    int items = -1;
+    std::vector<Visit> start10 = logIn();
+    start10.insert(start10.end(),
+                   {mainMenu([](QDialog* menu) { support::clickButton(menu, "Receipts"); }),
+                    {"RECEIPTS",
+                     [&](QDialog* list) {
+                         support::clickButton(list, "AddReceipt");
+                         support::clickButton(list, "EditReceiptItem");
+                         note = static_cast<purchasing::RECEIPTS*>(list)->currentNumber();
+                         items = static_cast<purchasing::RECEIPTS*>(list)->saleLines()->grid()->gridModel()->rowCount();
+                         support::clickButton(list, "Quit");
+                     }},
+                    {"ADDRECEIPT",
+                     [](QDialog* add) {
+                         support::typeInto(add, "OrderNo", "1");
+                         static_cast<purchasing::ADDRECEIPT*>(add)->orderLeft();
+                         support::clickButton(add, "Save");
+                     }},
+                    {"EDITRECEIPTITEM", [](QDialog* edit) {
+                         support::typeInto(edit, "PRODUCTNO", "GAUGE");
+                         static_cast<LineForm*>(edit)->productLeft();
+                         support::child<QPlainTextEdit>(edit, "SerialNos")->setPlainText("SN100");
+                         support::clickButton(edit, "Save");
+                     }}});
+    EXPECT_EQ(start(start10), 0);
+    EXPECT_EQ(note, "00000001");
+    EXPECT_EQ(items, 1);
+    EXPECT_EQ(world.messages.unused(), 0u);
+
+    store::Table orderItems = store::Table::open(dataFolder(), "TVKODT");
+    orderItems.top();
+    ASSERT_FALSE(orderItems.eof());
+    EXPECT_EQ(orderItems.number("RECEIVED"), orderItems.number("QTY")) << "all of it received";
+    store::Table assets = store::Table::open(dataFolder(), "TVKASST");
+    assets.setOrder("TVKASST2");
+    ASSERT_TRUE(assets.seek(QString("SN100").leftJustified(15)));
+    EXPECT_EQ(assets.text("PRODUCTNO").trimmed(), "GAUGE");
+    const QString asset = assets.text("CODE");
+    store::Table periods = store::Table::open(dataFolder(), "TVKASOW");
+    QStringList held;
+    periods.forEach([&](const store::Row& period) {
+        if (period.text("ASSETNO") == asset)
+            held << period.text("OWNER").trimmed() + " " + period.text("LOCATION").trimmed();
+        return true;
+    });
+    EXPECT_EQ(held, QStringList{"ACME Received on No. : 00000001"});
+}
+
+// The received asset -> the job's despatch note: made ready to go in the asset register, as
+// another workstation would mark it, it is offered to the despatch line that names its product by
+// the line's Select Assets from the job's customer, and goes into the line's serial numbers.
+void MainRoad::receivedAssetOnDespatchNote()
+{
+    {
+        store::Table periods = store::Table::open(dataFolder(), "TVKASOW");
+        periods.top();
+        ASSERT_FALSE(periods.eof());
+        periods.put("RTG", true);
+    }
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    std::vector<Visit> start12 = logIn();
+    start12.insert(start12.end(), {mainMenu([](QDialog* menu) { support::clickButton(menu, "Jobs"); }),
+                                   {"JOBLIST",
+                                    [](QDialog* list) {
+                                        support::clickButton(list, "DespatchNotes");
+                                        support::clickButton(list, "Quit");
+                                    }},
+                                   {"JOBDESPATCHES",
+                                    [](QDialog* list) {
+                                        support::clickButton(list, "EditSale");
+                                        support::clickButton(list, "Quit");
+                                    }},
+                                   {"EDITDESPATCHSALEITEM",
+                                    [](QDialog* edit) {
+                                        support::typeInto(edit, "PRODUCTNO", "GAUGE");
+                                        static_cast<LineForm*>(edit)->productLeft();
+                                        support::clickButton(edit, "SelectCustomerAssets");
+                                        support::clickButton(edit, "Continue");
+                                    }},
+                                   {"SELASSET", [](QDialog* picker) { support::clickButton(picker, "Select"); }}});
+    EXPECT_EQ(start(start12), 0);
+    store::Table lines = store::Table::open(dataFolder(), "TVKDDT");
+    lines.setOrder("TVKDDT1");
+    ASSERT_TRUE(lines.seek("00000003ASA001"));
+    EXPECT_EQ(lines.text("SERIALNOS"), QString("SN100").leftJustified(15) + "\r\n");
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 

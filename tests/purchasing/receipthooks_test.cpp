@@ -4,6 +4,7 @@
 #include "receiptfixture.h"
 
 #include "app/hooks.h"
+#include "purchasing/orders.h"
 #include "purchasing/receipts.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
@@ -30,6 +31,8 @@ protected:
     void TearDown() override
     {
         shellForms() = savedForms;
+        purchasing::orderItemAssets() = {};
+        purchasing::orderReceiptsList() = {};
         QDir::setCurrent(savedFolder);
         ReceiptsTest::TearDown();
     }
