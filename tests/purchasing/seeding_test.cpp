@@ -5,8 +5,15 @@
 
 #include "receiptfixture.h"
 
+#include "common/lineform.h"
+#include "common/lineparts.h"
 #include "common/opentables.h"
+#include "purchasing/orderitems.h"
+#include "purchasing/orders.h"
+#include "purchasing/receipts.h"
 #include "purchasing/seeding.h"
+
+#include <QPlainTextEdit>
 
 using namespace receipttest;
 using namespace purchasing;
@@ -24,6 +31,12 @@ protected:
         openRuleTables();
         addOrder(5, {{"CUSTOMER", "ACME"}, {"DATERAISED", QDate(2024, 2, 1)}});
         addReceipt(9, 5, {{"DATERAISED", QDate(2024, 3, 10)}});
+    }
+    void TearDown() override
+    {
+        orderItemAssets() = {};
+        orderReceiptsList() = {};
+        ReceiptsTest::TearDown();
     }
     // The registry's table standing on the row of `key` in `tag`.
     static store::Table& row(const QString& table, const QString& tag, const QString& key)
@@ -226,6 +239,56 @@ TEST_F(SeedingTest, AnEditUnseedsTheSerialsTakenOffTheLine)
               (QStringList{serial("SN1"), serial("SN3")}));
     EXPECT_EQ(removedSerials("SN1\r\nsn2", "  SN1"), QStringList{serial("sn2")}) << "compared as stored";
     EXPECT_TRUE(removedSerials(serials({"SN1"}), serials({"SN1", "SN4"})).isEmpty());
+}
+
+// The order register's item forms and its item delete, with what receipts hand the orders: the
+// first item carrying an own serial asks and seeds, the second finds the asset and asks nothing;
+// the serial taken off one item, and that item deleted, leave the asset the other item carries;
+// deleting the last item carrying it takes the asset away.
+TEST_F(SeedingTest, TheOrderItemFormsSeedAndTheirDeletesUnseedOnlyTheLastCarrier)
+{
+    connectOrders();
+    datasets::makeWorkTables(ORDERS::workTables());
+    ORDERS list;
+    ASSERT_EQ(list.currentNumber(), number(5));
+    const QString question = "Add Asset: Do you want to add Serial No. [" + serial("SN1") + "] as an Asset";
+    for (const int item : {1, 2}) {
+        SCOPED_TRACE(item);
+        ADDPURCHASE add(&list);
+        support::typeInto(&add, "PRODUCTNO", "GAUGE");
+        add.productLeft();
+        support::child<QPlainTextEdit>(&add, "SerialNos")->setPlainText("sn1");
+        add.part<SerialNumbersPart>()->boxLeft();
+        const std::size_t before = world.messages.shown().size();
+        if (item == 1)
+            world.messages.answer(platform::Answer::Yes);
+        EXPECT_TRUE(support::clickButton(&add, "Save"));
+        EXPECT_EQ(messages().mid(qsizetype(before)), item == 1 ? QStringList{question} : QStringList{});
+    }
+    EXPECT_EQ(assets(), QStringList{"00000001 SN1 GAUGE"});
+    EXPECT_EQ(periods("00000001"), QStringList{"OURS 2024-02-01 " + OnOrder5}) << "no job line served";
+
+    list.redraw();
+    store::Table& items = list.saleLines()->table();
+    items.top();
+    {
+        EDITPURCHASE edit(&list);
+        support::child<QPlainTextEdit>(&edit, "SerialNos")->setPlainText("");
+        EXPECT_TRUE(support::clickButton(&edit, "Save"));
+    }
+    EXPECT_EQ(assets(), QStringList{"00000001 SN1 GAUGE"}) << "item 002 still carries it";
+    list.redraw();
+    items.top();
+    world.messages.answer(platform::Answer::Yes);
+    EXPECT_TRUE(support::clickButton(&list, "DeletePurchase"));
+    EXPECT_EQ(assets(), QStringList{"00000001 SN1 GAUGE"});
+    list.redraw();
+    items.top();
+    world.messages.answer(platform::Answer::Yes);
+    EXPECT_TRUE(support::clickButton(&list, "DeletePurchase"));
+    EXPECT_TRUE(assets().isEmpty()) << "the last item carrying it went";
+    EXPECT_TRUE(periods("00000001").isEmpty());
+    EXPECT_EQ(world.messages.unused(), 0u);
 }
 
 }  // namespace
