@@ -4,14 +4,17 @@
 #include "common/documentrules.h"
 #include "common/globals.h"
 #include "common/opentables.h"
+#include "common/picturebutton.h"
 #include "common/text.h"
 #include "platform/services.h"
+#include "purchasing/orderfinder.h"
 #include "purchasing/receipts.h"
 #include "purchasing/seeding.h"
 #include "reference/companypickers.h"
 #include "store/keepplace.h"
 #include "store/registry.h"
 
+#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace purchasing {
@@ -121,13 +124,22 @@ void ReceiptHeaderForm::addNoteRows()
 ADDRECEIPT::ADDRECEIPT(const QString& orderNo, QWidget* parent)
     : ReceiptHeaderForm(FormMode::Adding, parent), fixedOrder_(!orderNo.trimmed().isEmpty())
 {
-    order_ = new DocumentNumberBox("OrderNo", "Order No.", this);
-    addRow("Order No.", order_);
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    order_ = new DocumentNumberBox("OrderNo", "Order No.", row);
+    QToolButton* search = searchButton(row, "Orders");
+    connect(search, &QToolButton::clicked, this, [this] { pickOrder(); });
+    layout->addWidget(order_);
+    layout->addWidget(search);
+    layout->addStretch();
+    addRow("Order No.", row);
     whenLeft(order_, [this] { orderLeft(); });
     addNoteRows();
     if (fixedOrder_) {
         order_->setText(fieldKey(orderNo.trimmed(), documentNumberWidth));
         showFixed(order_);
+        search->hide();
         fixedOrder_ = false;
         orderLeft();
         fixedOrder_ = true;
@@ -135,6 +147,16 @@ ADDRECEIPT::ADDRECEIPT(const QString& orderNo, QWidget* parent)
         setEntryBox(order_);
         order_->setFocus();
     }
+}
+
+void ADDRECEIPT::pickOrder()
+{
+    // Any supplier's order when the supplier box is empty.
+    const QString chosen = SELORDER::choose(order_->text(), header().company()->text(), this);
+    if (chosen.trimmed().isEmpty())
+        return;
+    order_->setText(withoutTrailingBlanks(chosen));
+    order_->setFocus();
 }
 
 void ADDRECEIPT::orderLeft()

@@ -45,6 +45,8 @@ public:
     // What leaving the order number does: the order's supplier, contact, address and reference
     // into the boxes (blank for a number no order has).
     void orderLeft();
+    // The order picker SELORDER on the box's number and the supplier; a chosen order into the box.
+    void pickOrder();
 
 protected:
     bool save() override;

@@ -4,9 +4,11 @@
 
 #include "receiptfixture.h"
 
+#include "common/handover.h"
 #include "purchasing/receiptforms.h"
 #include "purchasing/receipts.h"
 #include "store/failure.h"
+#include "support/modal_driver.h"
 
 #include <QPlainTextEdit>
 
@@ -92,6 +94,22 @@ TEST_F(ReceiptFormsTest, LeavingTheOrderNumberFillsTheBoxesFromTheOrder)
     support::typeInto(&add, "OrderNo", "0");
     add.orderLeft();
     EXPECT_EQ(text(&add, "OrderNo"), "");
+
+    // The order picker: opened on the box's number and the supplier; its choice goes into the box.
+    support::ModalDriver driver;
+    QString handedIn;
+    driver.expect<QDialog>("SELORDER", [&](QDialog* picker) {
+        handedIn = m.ORDERNO + " " + m.SUPPLIER;
+        support::clickButton(picker, "Select");
+    });
+    EXPECT_TRUE(support::clickButton(&add, "Orders"));
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(handedIn, NothingChosenMarker + " ");
+    EXPECT_EQ(text(&add, "OrderNo"), number(5));
+    EXPECT_EQ(support::focusName(&add), "OrderNo");
+
+    ADDRECEIPT fixed(number(5), &list);
+    EXPECT_FALSE(support::child<QWidget>(&fixed, "Orders")->isVisibleTo(&fixed)) << "no picker for a fixed order";
 }
 
 TEST_F(ReceiptFormsTest, TakeRemainingReceivesWhatIsLeftAndSeedsTheOwnSerialsAnsweredYes)

@@ -210,6 +210,28 @@ const QMap<QString, Keyboard>& keyboards()
         {"PASSWORD", {"OldPassword,NewPassword,ConfirmPassword,ChangePassword,Quit", "OldPassword"}},
         {"PICKDATA", {"List,Select,Add,Edit,Delete,Find,SystemUpdates,Quit", "List"}},
         {"PROFORMA", {"Grid1,EditDetails,PreviewProForma,PrintProForma,Quit", "Grid1"}},
+        {"ADDRECEIPT",
+         {"OrderNo,Supplier,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,SuppRef,Orders,Suppliers,"
+          "Contacts,SCalendar,Save,Quit",
+          "OrderNo"}},
+        {"ADDRECEIPTITEM",
+         {"ITEMNO,OrdItemNo,PRODUCTNO,Qty,Descrip,SerialNos,Comments,OrderItems,Products,InvoiceReceived,"
+          "InvoicedInFull,Continue,Save,Quit",
+          "OrdItemNo"}},
+        {"EDITRECEIPT", {"TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,SuppRef,SCalendar,Save,Quit", "TelNo"}},
+        {"EDITRECEIPTITEM",
+         {"PRODUCTNO,Qty,Descrip,SerialNos,Comments,Products,InvoiceReceived,InvoicedInFull,Save,Quit", "PRODUCTNO"}},
+        {"FINDRECEIPT",
+         {"Code,Supplier,DateRaised,DateRaisedTo,Suppliers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"ORDERRECEIPTS",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,AddReceipt,EditReceipt,DeleteReceipt,renumber,PreviewReceipt,"
+          "PrintReceipt,Quit",
+          "Grid1"}},
+        {"RECEIPTS",
+         {"Grid1,Grid2,AddReceiptItem,EditReceiptItem,DeleteReceiptItem,FirstReceipt,QuickReceipt,LastReceipt,"
+          "AddReceipt,EditReceipt,DeleteReceipt,FindReceipt,renumber,Attachments,PreviewReceipt,PrintReceipt,Quit",
+          "Grid1"}},
+        {"SELORDERITEM", {"Grid1,Select,Quit", "Grid1"}},
         {"RENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,FirstReturn,QuickReturn,LastReturn,AddReturn,EditReturn,"
           "DeleteReturn,FindReturn,renumber,Attachments,PreviewReturn,PrintReturn,Quit",
