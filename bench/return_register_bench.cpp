@@ -23,7 +23,6 @@ const QStringList Tables = {"TVKATTS", "TVKCONT", "TVKCURR", "TVKCUST", "TVKEMPL
                             "TVKUSER", "TVKDDT",  "TVKDESP", "TVKASOW", "TVKASST", "TVKRETN",  "TVKRTDT"};
 
 struct DataSet {
-    // Its tables, filled with `count` notes, in `folder`.
     static void make(const QString& folder, int count)
     {
         for (const QString& name : Tables)

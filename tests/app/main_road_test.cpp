@@ -8,6 +8,7 @@
 #include "common/installation.h"
 #include "common/lineform.h"
 #include "common/lineparts.h"
+#include "common/printing.h"
 #include "common/usermarker.h"
 #include "datasets/datalist.h"
 #include "datasets/datamake.h"
@@ -27,6 +28,7 @@
 #include "quotations/quotations.h"
 #include "quotations/quoteforms.h"
 #include "reference/companies.h"
+#include "report/report.h"
 #include "shell/aboutbox.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
@@ -37,6 +39,7 @@
 #include "store/heldfile.h"
 #include "store/registry.h"
 #include "support/modal_driver.h"
+#include "support/pdf.h"
 #include "support/program_ended.h"
 #include "support/scripted_world.h"
 #include "support/widgets.h"
@@ -162,6 +165,7 @@ protected:
     // The road's steps after the job, each a start of the program of its own.
     void jobToPurchaseOrder();
     void jobToInvoices();
+    void jobToDespatchNote();
 
     QString programFolder() const { return root.filePath("program/"); }
     QString documents() const { return root.filePath("docs/"); }
@@ -553,6 +557,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
 
     jobToPurchaseOrder();
     jobToInvoices();
+    jobToDespatchNote();
 }
 
 // Job -> purchase order: the QA narrative kept in Other Utilities; then, from the job register's
@@ -725,6 +730,67 @@ void MainRoad::jobToInvoices()
     EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(2));
     ASSERT_TRUE(jobLines.seek("00000001BRE001"));
     EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(0)) << "hire never moves INVOICED";
+    EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+// Job -> despatch note -> its PDF, after the invoices: the PDF printer chosen in Other Utilities;
+// the job's sale line raised to 3 in the job register, whose Despatch Notes button opens the job's
+// list; a note raised there takes the one item left and raises DELIVERED; the note printed to PDF.
+void MainRoad::jobToDespatchNote()
+{
+    report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
+    world.printers.answer(PdfFilePrinter);
+    world.messages.answer(platform::Answer::Yes);  // take the remaining items
+    world.messages.answer(platform::Answer::Ok);  // where the PDF went
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QString raised;
+    QStringList taken;
+    std::vector<Visit> start11 = logIn();
+    start11.insert(start11.end(), {mainMenu([](QDialog* menu) {
+                                       support::clickButton(menu, "OtherUtilities");
+                                       support::clickButton(menu, "Jobs");
+                                   }),
+                                   {"OTHUTILS",
+                                    [](QDialog* hub) {
+                                        support::clickButton(hub, "SelectPdfPrinter");
+                                        support::clickButton(hub, "Quit");
+                                    }},
+                                   {"JOBLIST",
+                                    [](QDialog* list) {
+                                        support::clickButton(list, "EditSale");
+                                        support::clickButton(list, "DespatchNotes");
+                                        support::clickButton(list, "Quit");
+                                    }},
+                                   {"EDITJOBSALEITEM",
+                                    [](QDialog* edit) {
+                                        support::typeInto(edit, "Qty", "3");
+                                        support::clickButton(edit, "Continue");
+                                    }},
+                                   {"JOBDESPATCHES",
+                                    [&](QDialog* list) {
+                                        support::clickButton(list, "AddDespatch");
+                                        auto* despatches = static_cast<despatch::JOBDESPATCHES*>(list);
+                                        raised = despatches->currentNumber();
+                                        for (int row = 0; row < despatches->saleLines()->grid()->model()->rowCount();
+                                             ++row)
+                                            taken << support::cell(despatches->saleLines()->grid(), row, 3);
+                                        support::clickButton(list, "PDFDespatch");
+                                        support::clickButton(list, "Quit");
+                                    }},
+                                   {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }}});
+    EXPECT_EQ(start(start11), 0);
+    report::setLayoutFolder({});
+    EXPECT_EQ(raised, "00000003");
+    EXPECT_EQ(taken, QStringList{"1.00"}) << "the one item left";
+    store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
+    jobLines.setOrder("TVKJSDT1");
+    ASSERT_TRUE(jobLines.seek("00000001ASA001"));
+    EXPECT_EQ(jobLines.number("DELIVERED"), store::Decimal(3));
+    const QString pdf = QDir(dataFolder()).filePath("AcrobatFiles/DESPATCHNOTE-00000003.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    const QString text = support::pdfText(pdf);
+    EXPECT_TRUE(text.contains("DESPATCH NOTE")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pressure gauge"));
     EXPECT_EQ(world.messages.unused(), 0u);
 }
 

@@ -1,17 +1,13 @@
 // The rental return register and the job register's Despatch Notes and Rental Return Notes
-// buttons as the program wires them (installHooks): the main menu's button opens the register over
-// the work tables it builds; each job button opens the job's own list over that job's notes only.
+// buttons as the program wires them: the main menu's button opens the register over the work
+// tables it builds; each job button opens the job's own list over that job's notes only.
 
 #include "return_fixture.h"
 
-#include "app/hooks.h"
-#include "datasets/systemupdates.h"
 #include "jobs/jobs.h"
-#include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "support/modal_driver.h"
-#include "utilities/othutils.h"
+#include "support/programhooks.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -20,24 +16,12 @@ using namespace returnstest;
 
 namespace {
 
-class ProgramHooks : public ReturnsTest {
+class ReturnHooks : public ReturnsTest {
 protected:
-    void TearDown() override
-    {
-        shellForms() = savedForms;
-        jobs::jobDocumentLists() = {};
-        utilities::utilityForms() = savedUtilities;
-        datasets::updateForms() = savedUpdates;
-        ReturnsTest::TearDown();
-    }
-
-    ShellForms savedForms = shellForms();
-    utilities::UtilityForms savedUtilities = utilities::utilityForms();
-    datasets::UpdateForms savedUpdates = datasets::updateForms();
-    MainWindow window;
+    support::ProgramHooks hooks;
 };
 
-TEST_F(ProgramHooks, OpenTheJobsDespatchAndReturnLists)
+TEST_F(ReturnHooks, TheJobRegisterOpensTheJobsDespatchAndReturnLists)
 {
     addJob(5, "ABC");
     addJob(7, "XYZ");
@@ -45,7 +29,6 @@ TEST_F(ProgramHooks, OpenTheJobsDespatchAndReturnLists)
     append("TVKDESP", {{"CODE", documentNumber(2)}, {"JOBNO", documentNumber(7)}, {"CUSTOMER", "XYZ"}});
     addReturn(1, 7, "XYZ");
     addReturn(2, 5, "ABC");
-    installHooks(window);
     datasets::makeWorkTables(jobs::JOBLIST::workTables());
     jobs::JOBLIST jobList;
     ASSERT_TRUE(jobList.goTo(documentNumber(7)));
@@ -78,13 +61,12 @@ TEST_F(ProgramHooks, OpenTheJobsDespatchAndReturnLists)
     }
 }
 
-TEST_F(ProgramHooks, TheMainMenuOpensTheReturnRegister)
+TEST_F(ReturnHooks, TheMainMenuOpensTheReturnRegister)
 {
     addReturn(1, 7, "XYZ");
     addReturn(2, 5, "ABC");
     m.PROJECT = "RIG_7     ";
-    installHooks(window);
-    MENUMAIN menu(&window);
+    MENUMAIN menu(&hooks.window);
     ASSERT_TRUE(menu.openingSteps());
     support::ModalDriver driver;
     QString current;

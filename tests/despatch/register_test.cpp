@@ -19,9 +19,9 @@ constexpr int job = 7;
 
 class RegisterTest : public DespatchTest {
 public:
-    static QPushButton* button(const QWidget* form, const QString& name)
+    static QAbstractButton* button(const QWidget* form, const QString& name)
     {
-        return support::child<QPushButton>(form, name);
+        return support::child<QAbstractButton>(form, name);
     }
     static QStringList column(const QAbstractItemView* grid, int index)
     {
@@ -163,8 +163,9 @@ TEST_F(RegisterTest, WithoutANoteNothingActsOnOne)
 {
     despatch::DESPATCHES list;
     EXPECT_FALSE(list.hasDocument());
-    for (const char* name : {"EditDespatch", "DeleteDespatch", "renumber", "Proforma", "Attachments", "AddSale",
-                             "EditSale", "DeleteSale", "AddRental", "EditRental", "DeleteRental"})
+    for (const char* name :
+         {"EditDespatch", "DeleteDespatch", "renumber", "Proforma", "Attachments", "PreviewDespatch", "PrintDespatch",
+          "AddSale", "EditSale", "DeleteSale", "AddRental", "EditRental", "DeleteRental"})
         EXPECT_FALSE(button(&list, name)->isEnabled()) << name;
     EXPECT_TRUE(button(&list, "AddDespatch")->isEnabled());
     EXPECT_TRUE(button(&list, "FindDespatch")->isEnabled());

@@ -315,7 +315,7 @@ TEST_F(RegisterTest, TheJobsListShowsTheJobsOrdersAndTakesThoseItRaises)
     EXPECT_EQ(column(list.grid(), 0), QStringList{orderNo(31)});
 }
 
-TEST_F(RegisterTest, AJobWithoutOrdersListsNoneUntilOneIsSavedForIt)
+TEST_F(RegisterTest, AJobWithoutOrdersListsTheOrderItRaisesAndRenumbersItsItems)
 {
     addJob(9, "ACME");
     prepareJob(9);
@@ -339,6 +339,17 @@ TEST_F(RegisterTest, AJobWithoutOrdersListsNoneUntilOneIsSavedForIt)
     EXPECT_EQ(list.currentNumber(), orderNo(13));
     EXPECT_EQ(order(13, "JOBNO").text(), orderNo(9));
     EXPECT_TRUE(button(&list, "EditOrder")->isEnabled());
+
+    // Items put on it elsewhere are renumbered from 001 under the list's own question.
+    addItem(13, "004");
+    addItem(13, "007");
+    list.redraw();
+    ASSERT_TRUE(button(&list, "Renumber")->isEnabled());
+    world.messages.answer(platform::Answer::Yes);
+    EXPECT_TRUE(support::clickButton(&list, "Renumber"));
+    EXPECT_EQ(lastMessage(), "Are You Sure: Renumber all Purchase Items");
+    EXPECT_EQ(items(13), (QStringList{"001 Item 004", "002 Item 007"}));
+    EXPECT_EQ(column(list.saleLines()->grid(), 0), (QStringList{"001", "002"}));
 }
 
 TEST_F(RegisterTest, AnItemsJobLinePickerLeavesTheJobRegistersOwnLines)
