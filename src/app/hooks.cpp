@@ -17,6 +17,7 @@
 #include "jobs/jobs.h"
 #include "purchasing/narratives.h"
 #include "purchasing/orders.h"
+#include "purchasing/receipts.h"
 #include "quotations/quotations.h"
 #include "reference/companies.h"
 #include "shell/aboutbox.h"
@@ -58,6 +59,8 @@ void installHooks(MainWindow& window)
         purchasing::DEFAULTORDERNARRATIVES(parent).exec();
     };
     forms.ASSETREGISTER = {[] { assets::ASSETREGISTER().exec(); }, assets::ASSETREGISTER::workTables()};
+    forms.RECEIPTS = {[] { purchasing::RECEIPTS().exec(); }, purchasing::RECEIPTS::workTables()};
+    purchasing::connectOrders();
     utilities::utilityForms().CCODES = [](QWidget* parent) { assets::CCODES(parent).exec(); };
     utilities::utilityForms().SAGELOC = [](QWidget* parent) { accounts::SAGELOC(parent).exec(); };
     utilities::utilityForms().EXPTLOC = [](QWidget* parent) { accounts::EXPTLOC(parent).exec(); };

@@ -357,6 +357,9 @@ LinePartMaker linkPart(LinkSetup setup) { return maker<LinkPart>(setup); }
 void SerialNumbersPart::build(LineForm& form)
 {
     serials_ = form.addMemo("SerialNos", "Serial No.s", "SERIALNOS", "Serial No.s");
+    whenLeft(serials_, [this] { boxLeft(); });
+    if (!setup_.assetButtons)
+        return;
     const store::Table& header = form.header();
     const QString caption =
         setup_.customerCaption ? setup_.customerCaption(header) : QStringLiteral("Select Assets from [Customer]");
@@ -365,7 +368,6 @@ void SerialNumbersPart::build(LineForm& form)
     QPushButton* own =
         formButton(&form, "SelectOwnAssets", "Select Own Assets ", [this, &form] { selectAssets(form, true); });
     form.addRow("", besideEachOther(&form, {customer, own}));
-    whenLeft(serials_, [this] { boxLeft(); });
 }
 
 void SerialNumbersPart::boxLeft()
