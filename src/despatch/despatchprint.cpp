@@ -91,13 +91,17 @@ void completeProforma(report::Document& document)
 {
     markLines(document);
     QVariantMap& header = document.header;
-    // One currency on the invoice: the note's, at its rate.
+    // One currency on the invoice: the note's, at its rate. The total is that of the amounts
+    // printed, so the invoice adds up to the cent.
     const store::Decimal rate = amount(header.value("RATE"));
+    store::Decimal total;
     for (QVariantMap& line : document.lines) {
+        const store::Decimal lineTotal = currencyAmount(amount(line.value("TOTALCOST")), rate);
         line.insert("CURRUNIT", currencyAmount(amount(line.value("UNITCOST")), rate).toString(2));
-        line.insert("CURRTOTAL", currencyAmount(amount(line.value("TOTALCOST")), rate).toString(2));
+        line.insert("CURRTOTAL", lineTotal.toString(2));
+        total = total + lineTotal;
     }
-    header.insert("CURRTOTAL", currencyAmount(amount(header.value("NETCOST")), rate).toString(2));
+    header.insert("CURRTOTAL", total.toString(2));
     const QString notes = setting("PF");
     header.insert("PROFORMANOTES", notes);
     header.insert("HASPROFORMANOTES", !notes.isEmpty());

@@ -3,6 +3,7 @@
 // and an end of the program stops the run where the real program would stop. A later list form
 // adds its own visit to the main menu's step.
 
+#include "app/hooks.h"
 #include "common/errors.h"
 #include "common/globals.h"
 #include "common/installation.h"
@@ -16,9 +17,12 @@
 #include "datasets/maketabl.h"
 #include "datasets/security.h"
 #include "datasets/structur.h"
+#include "datasets/systemupdates.h"
 #include "despatch/despatches.h"
 #include "despatch/returnheaders.h"
 #include "despatch/returns.h"
+#include "invoicing/accounts/accountforms.h"
+#include "invoicing/accounts/fixture.h"
 #include "invoicing/invoices.h"
 #include "jobs/copyquote.h"
 #include "jobs/jobs.h"
@@ -54,10 +58,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,45 +84,32 @@ protected:
         ASSERT_TRUE(root.isValid());
         QDir().mkpath(programFolder());
         savedForms = shellForms();
+        savedUtilities = utilities::utilityForms();
+        savedUpdates = datasets::updateForms();
+        // The program's own wiring, each form stopping the run where the program itself would end.
+        installHooks(window);
         ShellForms& forms = shellForms();
-        forms.PICKDATA = stopping([] { datasets::PICKDATA().exec(); });
-        forms.DATAMAKE = stopping([] { datasets::DATAMAKE().exec(); });
-        forms.MAKETABL = stopping([] { datasets::MAKETABL().exec(); });
-        forms.SECURITY = stopping([] { datasets::SECURITY().exec(); });
-        forms.UPDATE_STRU = [this] {
-            const bool same = datasets::UPDATE_STRU();
+        for (std::function<void()>* form :
+             {&forms.PICKDATA, &forms.DATAMAKE, &forms.MAKETABL, &forms.SECURITY, &forms.MENUMAIN, &forms.EDITPROJ})
+            *form = stopping(*form);
+        for (ListFormHook* list :
+             {&forms.CUSTOMERS, &forms.SUPPLIERS, &forms.QUOTATIONS, &forms.JOBLIST, &forms.DESPATCHES, &forms.ORDERS,
+              &forms.ASSETREGISTER, &forms.RECEIPTS, &forms.RENTALRETURNS, &forms.INVOICELIST, &forms.OTHUTILS})
+            if (*list)
+                list->open = stopping(list->open);
+        forms.UPDATE_STRU = [this, check = forms.UPDATE_STRU] {
+            const bool same = check();
             stopIfEnded();
             return same;
         };
-        forms.MENUMAIN = stopping([this] { MENUMAIN::run(&window); });
-        forms.EDITPROJ = stopping([] { datasets::EDITPROJ().exec(); });
-        forms.WARNBACK = [] { utilities::WARNBACK().exec(); };
-        forms.ABOUTTARVIK = &ABOUTTARVIK::openModal;
-        forms.CUSTOMERS = stopping([] { CUSTOMERS().exec(); });
-        forms.SUPPLIERS = stopping([] { SUPPLIERS().exec(); });
-        forms.QUOTATIONS = {stopping([] { quotations::QUOTATIONS().exec(); }), quotations::QUOTATIONS::workTables()};
-        forms.JOBLIST = {stopping([] { jobs::JOBLIST().exec(); }), jobs::JOBLIST::workTables()};
-        forms.RENTALRETURNS = {stopping([] { despatch::RENTALRETURNS().exec(); }),
-                               despatch::RENTALRETURNS::workTables()};
-        jobs::jobDocumentLists().JOBRENTALRETURNS = [] { despatch::JOBRENTALRETURNS().exec(); };
-        jobs::jobDocumentLists().JOBDESPATCHES = [] { despatch::JOBDESPATCHES().exec(); };
-        forms.ORDERS = {stopping([] { purchasing::ORDERS().exec(); }), purchasing::ORDERS::workTables()};
-        jobs::jobDocumentLists().JOBPURCHASEORDERS = [] { purchasing::JOBPURCHASEORDERS().exec(); };
-        forms.INVOICELIST = {stopping([] { invoicing::INVOICELIST().exec(); }), invoicing::INVOICELIST::workTables()};
-        jobs::jobDocumentLists().JOBINVOICES = [] { invoicing::JOBINVOICES().exec(); };
-        utilities::utilityForms().DEFAULTORDERNARRATIVES = [](QWidget* parent) {
-            purchasing::DEFAULTORDERNARRATIVES(parent).exec();
-        };
-        forms.RECEIPTS = {stopping([] { purchasing::RECEIPTS().exec(); }), purchasing::RECEIPTS::workTables()};
-        purchasing::connectOrders();
-        forms.OTHUTILS = stopping([] { utilities::OTHUTILS(&RELOAD_PROJECT).exec(); });
     }
 
     void TearDown() override
     {
         shellForms() = savedForms;
         jobs::jobDocumentLists() = {};
-        utilities::utilityForms().DEFAULTORDERNARRATIVES = {};
+        utilities::utilityForms() = savedUtilities;
+        datasets::updateForms() = savedUpdates;
         purchasing::orderItemAssets() = {};
         purchasing::orderReceiptsList() = {};
         store::tables().closeAll();
@@ -174,6 +168,8 @@ protected:
     void jobToInvoices();
     void jobToDespatchNote();
     void receivedAssetOnDespatchNote();
+    void invoicesToAccounts();
+    void backUpAndRestore(const QString& into, const QString& restoreInto);
 
     QString programFolder() const { return root.filePath("program/"); }
     QString documents() const { return root.filePath("docs/"); }
@@ -202,6 +198,8 @@ private:
 
     QTemporaryDir root;
     ShellForms savedForms;
+    utilities::UtilityForms savedUtilities;
+    datasets::UpdateForms savedUpdates;
     std::optional<int> ended;
 };
 
@@ -311,64 +309,15 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:SOUTH RIG");
 
     // Fifth start: a customer, a supplier and a product (put in here until the road's own forms add
-    // them), then Other Utilities' back-up into a folder of its own. Restored into a new folder, the
-    // archive gives the same rows.
+    // them), then a first back-up of the young data set, restored elsewhere.
     {
         store::Table::open(dataFolder(), "TVKCUST").append({{"CODE", "NORTHCO"}, {"CUSTNAME", "North Drilling"}});
         store::Table::open(dataFolder(), "TVKSUPP").append({{"CODE", "PUMPS"}, {"SUPPNAME", "Pump Supplies"}});
         store::Table::open(dataFolder(), "TVKPROD")
             .append({{"CODE", "GENERATOR 20KVA"}, {"DESCRIP", "Generator"}, {"SENDABLE", true}});
     }
-    const QString backUps = elsewhere("backups/");
-    QDir().mkpath(backUps);
-    world.messages.answer(platform::Answer::Yes);  // "Confirm"
-    world.messages.answer(platform::Answer::Yes);  // "Quit System"
-    world.files.answer(backUps);
-    std::vector<Visit> fifth = logIn();
-    fifth.insert(fifth.end(), {mainMenu([](QDialog* menu) { support::clickButton(menu, "OtherUtilities"); }),
-                               {"OTHUTILS",
-                                [](QDialog* hub) {
-                                    support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(2);
-                                    support::clickButton(hub, "BackUpData");
-                                    support::clickButton(hub, "Quit");
-                                }},
-                               {"BACKUP", [](QDialog* backUp) {
-                                    support::clickButton(backUp, "ChooseFolder");
-                                    support::clickButton(backUp, "BackUpData");
-                                    support::clickButton(backUp, "Quit");
-                                }}});
-    EXPECT_EQ(start(fifth), 0);
-    const QString archive = backUps + "RIG7(Tarvik).ZIP";
-    ASSERT_TRUE(QFileInfo::exists(archive));
-
-    const QString restoredFolder = elsewhere("elsewhere/RIG7/");
-    utilities::ArchiveProgress quiet;
-    const utilities::RestoreResult restored = utilities::restoreDataSet(archive, restoredFolder, "1.19", quiet);
-    ASSERT_EQ(restored.outcome, utilities::RestoreOutcome::Restored) << restored.details.toStdString();
-    const auto rows = [](const QString& folder) {
-        std::vector<store::Values> all;
-        const store::Database database = store::Database::open(folder);
-        for (const QString& name : database.tables()) {
-            store::Table table = store::Table::open(folder, name);
-            table.forEach([&](const store::Row&) {
-                store::Values row = table.scatter();
-                row["table"] = name;
-                // The day of the back-up is recorded once the archive is made, so only the data set has it.
-                if (name == "TVKPM" && row.value("DESIGNATOR") == store::Value("0")
-                    && row.value("CODE") == store::Value("BK"))
-                    row.remove("DESCRIP");
-                all.push_back(row);
-                return true;
-            });
-        }
-        return all;
-    };
-    const std::vector<store::Values> original = rows(dataFolder());
-    EXPECT_TRUE(rows(restoredFolder) == original);
-    EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
-        return row.value("table") == store::Value("TVKCUST")
-               && row.value("CUSTNAME").text().trimmed() == "North Drilling";
-    }));
+    backUpAndRestore("backups/", "elsewhere/RIG7/");
+    EXPECT_EQ(world.messages.unused(), 0u);
 
     // Sixth start: a new customer, then a quotation for it from the Quotations button (the
     // currency kept in the reference data already).
@@ -568,6 +517,12 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     jobToInvoices();
     jobToDespatchNote();
     receivedAssetOnDespatchNote();
+    invoicesToAccounts();
+
+    // Last: the whole road backed up and restored into a new folder gives the same rows.
+    backUpAndRestore("backups/at-the-end/", "restored/RIG7/");
+    EXPECT_EQ(store::Table::open(elsewhere("restored/RIG7/"), "TVKINV").recordCount(), 2);
+    EXPECT_EQ(world.messages.unused(), 0u);
 }
 
 // Job -> purchase order: the QA narrative kept in Other Utilities; then, from the job register's
@@ -741,6 +696,177 @@ void MainRoad::jobToInvoices()
     ASSERT_TRUE(jobLines.seek("00000001BRE001"));
     EXPECT_EQ(jobLines.number("INVOICED"), store::Decimal(0)) << "hire never moves INVOICED";
     EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+// Invoices -> the accounts package. The package's files (the customer's and the supplier's
+// accounts, no transactions yet) stand in a folder of their own; the nominal codes and the VAT
+// band's tax code are kept in the reference data. On Other Utilities' Sage page the two folders are
+// chosen, the export built and reviewed, and its CSV written. By now every button of the main menu
+// and of Other Utilities, and each of the job register's document buttons, opens a form.
+void MainRoad::invoicesToAccounts()
+{
+    const QString package = elsewhere("sage/");
+    const QString exports = elsewhere("exports/");
+    QDir().mkpath(package);
+    QDir().mkpath(exports);
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << file.toStdString();
+        out.write(bytes);
+    };
+    write(package + "SALES.DTA", accountstest::accountFile(m.SAGEVERSION, {{"ACME", "Acme Drilling"}}));
+    write(package + "PURCHASE.DTA", accountstest::accountFile(m.SAGEVERSION, {{"PUMPS", "Pump Supplies"}}));
+    write(package + "HEADER.DTA", {});
+    {
+        store::Table parameters = store::Table::open(dataFolder(), "TVKPM");
+        parameters.append({{"DESIGNATOR", "N"}, {"CODE", "S1"}, {"DESCRIP", "Sales"}, {"PARAMTEXT1", "4000"}});
+        parameters.append({{"DESIGNATOR", "N"}, {"CODE", "R1"}, {"DESCRIP", "Rentals"}, {"PARAMTEXT1", "4100"}});
+        parameters.setOrder("TVKPM");
+        ASSERT_TRUE(parameters.seek("VS"));
+        parameters.put("MAPPEDTO", "T1");
+        store::Table customers = store::Table::open(dataFolder(), "TVKCUST");
+        customers.setOrder("TVKCUST1");
+        ASSERT_TRUE(customers.seek("ACME"));
+        customers.gather({{"SALENOM", "S1"}, {"RENTNOM", "R1"}});
+    }
+
+    accountstest::RecordedProgress shown;
+    const accounts::ProgressOverride quietly(shown);
+    world.files.answer(package);
+    world.files.answer(exports);
+    world.messages.answer(platform::Answer::Ok);  // "Export Completed to :"
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    QStringList disabled;
+    const auto disabledButtons = [&disabled](QWidget* form) {
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            if (!button->isEnabled())
+                disabled << form->objectName() + "." + button->objectName();
+    };
+    QStringList reviewed;
+    QStringList documentLists;
+    const auto documentList = [&documentLists](const QString& form) {
+        return Visit{form, [&documentLists, form](QDialog* list) {
+                         documentLists << form;
+                         support::clickButton(list, "Quit");
+                     }};
+    };
+    std::vector<Visit> visits = logIn();
+    visits.insert(visits.end(),
+                  {mainMenu([&](QDialog* menu) {
+                       disabledButtons(menu);
+                       support::clickButton(menu, "OtherUtilities");
+                       support::clickButton(menu, "Jobs");
+                   }),
+                   {"OTHUTILS",
+                    [&](QDialog* dialog) {
+                        auto* hub = static_cast<utilities::OTHUTILS*>(dialog);
+                        hub->pages()->setCurrentIndex(utilities::OTHUTILS::SageAccounts);
+                        support::clickButton(hub, "SageLocation");
+                        support::clickButton(hub, "ExportLocation");
+                        disabledButtons(hub);
+                        support::clickButton(hub, "ExportInvoices");
+                        support::clickButton(hub, "Quit");
+                    }},
+                   {"SAGELOC",
+                    [](QDialog* folder) {
+                        support::clickButton(folder, "GetFolder");
+                        support::clickButton(folder, "Save");
+                    }},
+                   {"EXPTLOC",
+                    [](QDialog* folder) {
+                        support::clickButton(folder, "GetFolder");
+                        support::clickButton(folder, "Save");
+                    }},
+                   {"REVWEXPT",
+                    [&](QDialog* review) {
+                        const QTableView* grid = static_cast<accounts::REVWEXPT*>(review)->grid();
+                        for (int row = 0; row < grid->model()->rowCount(); ++row)
+                            reviewed << QStringList{support::cell(grid, row, 0), support::cell(grid, row, 1),
+                                                    support::cell(grid, row, 2), support::cell(grid, row, 3)}
+                                            .join(" ");
+                        support::clickButton(review, "ExportToSage");
+                    }},
+                   {"JOBLIST",
+                    [&](QDialog* dialog) {
+                        auto* list = static_cast<jobs::JOBLIST*>(dialog);
+                        for (const jobs::JobDocumentKind& kind : jobs::jobDocumentKinds()) {
+                            EXPECT_TRUE(list->documentButton(kind.button)->isEnabled()) << kind.button.toStdString();
+                            support::clickButton(list, kind.button);
+                        }
+                        support::clickButton(list, "Quit");
+                    }},
+                   documentList("JOBPURCHASEORDERS"),
+                   documentList("JOBDESPATCHES"),
+                   documentList("JOBRENTALRETURNS"),
+                   documentList("JOBINVOICES")});
+    EXPECT_EQ(start(visits), 0);
+    EXPECT_EQ(disabled, QStringList{}) << "a button without its form";
+    EXPECT_EQ(documentLists, (QStringList{"JOBPURCHASEORDERS", "JOBDESPATCHES", "JOBRENTALRETURNS", "JOBINVOICES"}));
+    EXPECT_EQ(reviewed, (QStringList{"OK SI ACME 00000001", "OK SI ACME 00000002"}));
+    QFile csv(exports + "tarvik" + world.clock.date.toString("yyyyMMdd") + ".csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray day = world.clock.date.toString("dd/MM/yyyy").toLatin1();
+    EXPECT_EQ(csv.readAll(), "\"SI\",\"ACME\",\"4000\",\"\"," + day
+                                 + ",\"00000001\",\"PO 1\",240.00,\"T1\",48.00,1.0000\r\n"
+                                   "\"SI\",\"ACME\",\"4100\",\"\","
+                                 + day + ",\"00000002\",\"PO 1\",50.00,\"T1\",10.00,1.0000\r\n");
+    EXPECT_EQ(world.messages.unused(), 0u);
+}
+
+// From Other Utilities, a back-up into its own folder; restored into a new folder, the archive
+// gives the same rows.
+void MainRoad::backUpAndRestore(const QString& into, const QString& restoreInto)
+{
+    const QString backUps = elsewhere(into);
+    QDir().mkpath(backUps);
+    world.messages.answer(platform::Answer::Yes);  // "Confirm"
+    world.messages.answer(platform::Answer::Yes);  // "Quit System"
+    world.files.answer(backUps);
+    std::vector<Visit> visits = logIn();
+    visits.insert(visits.end(), {mainMenu([](QDialog* menu) { support::clickButton(menu, "OtherUtilities"); }),
+                                 {"OTHUTILS",
+                                  [](QDialog* hub) {
+                                      support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(2);
+                                      support::clickButton(hub, "BackUpData");
+                                      support::clickButton(hub, "Quit");
+                                  }},
+                                 {"BACKUP", [](QDialog* backUp) {
+                                      support::clickButton(backUp, "ChooseFolder");
+                                      support::clickButton(backUp, "BackUpData");
+                                      support::clickButton(backUp, "Quit");
+                                  }}});
+    EXPECT_EQ(start(visits), 0);
+    const QString archive = backUps + "RIG7(Tarvik).ZIP";
+    ASSERT_TRUE(QFileInfo::exists(archive));
+
+    const QString restoredFolder = elsewhere(restoreInto);
+    utilities::ArchiveProgress quiet;
+    const utilities::RestoreResult restored = utilities::restoreDataSet(archive, restoredFolder, "1.19", quiet);
+    ASSERT_EQ(restored.outcome, utilities::RestoreOutcome::Restored) << restored.details.toStdString();
+    const auto rows = [](const QString& folder) {
+        std::vector<store::Values> all;
+        const store::Database database = store::Database::open(folder);
+        for (const QString& name : database.tables()) {
+            store::Table table = store::Table::open(folder, name);
+            table.forEach([&](const store::Row&) {
+                store::Values row = table.scatter();
+                row["table"] = name;
+                // The day of the back-up is recorded once the archive is made, so only the data set has it.
+                if (name == "TVKPM" && row.value("DESIGNATOR") == store::Value("0")
+                    && row.value("CODE") == store::Value("BK"))
+                    row.remove("DESCRIP");
+                all.push_back(row);
+                return true;
+            });
+        }
+        return all;
+    };
+    const std::vector<store::Values> original = rows(dataFolder());
+    EXPECT_TRUE(rows(restoredFolder) == original);
+    EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
+        return row.value("table") == store::Value("TVKCUST")
+               && row.value("CUSTNAME").text().trimmed() == "North Drilling";
+    }));
 }
 
 // Job -> despatch note -> its PDF, after the invoices: the PDF printer chosen in Other Utilities;

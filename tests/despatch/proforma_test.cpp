@@ -248,4 +248,23 @@ TEST_F(ProformaTest, APrintTakesTheTickedLinesAndStoresTheNetTotalFirst)
     EXPECT_EQ(raiser.text("PASSWORD").trimmed(), "");
 }
 
+TEST_F(ProformaTest, InTheNotesCurrencyThePrintedLinesAddUpToThePrintedTotal)
+{
+    store::Table jobs = open("TVKJOBS");
+    jobs.setOrder("TVKJOBS1");
+    ASSERT_TRUE(jobs.seek(documentNumber(job)));
+    jobs.gather({{"CURRENCY", "USD"}, {"RATE", money("1.333")}});
+    m.ACROBAT = PdfFilePrinter;
+    DESPATCHES list;
+    ASSERT_EQ(despatch::priceProforma(), "");
+    PROFORMA form(&list);
+    world.messages.answer(platform::Answer::Ok);  // where the PDF went
+    EXPECT_TRUE(support::clickButton(&form, "PDFProForma"));
+    EXPECT_EQ(netCost(), money("72.50")) << "stored in the home currency";
+    const QString shown = support::pdfText(QDir(folder()).filePath("AcrobatFiles/PROFORMA-00000001.pdf")).simplified();
+    // 15.00, 50.00 and 7.50 at 1.333 are 20.00, 66.65 and 10.00: 96.65, where 72.50 at 1.333 is 96.64.
+    for (const char* amount : {"6.67 20.00", "6.67 66.65", "10.00 10.00", "Total (USD) 96.65"})
+        EXPECT_TRUE(shown.contains(amount)) << amount << "\n" << shown.toStdString();
+}
+
 }  // namespace

@@ -62,8 +62,7 @@ TEST_F(ReturnHeaders, AJobGivenIsFixedAndGivesItsDetailsButNotItsComments)
     EXPECT_EQ(support::child<DateBox>(&form, "DateRaised")->date(), world.clock.date);
     EXPECT_EQ(text(&form, "RAISEDBY"), "TESTER");
     // The job's list's own: the job fixed, its picker gone.
-    EXPECT_EQ(support::tabChain(&form).join(","), "Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,"
-                                                  "Comments,CustRef,Customers,Contacts,SCalendar,Save,Quit");
+    support::expectKeyboard(&form);
     EXPECT_EQ(support::focusName(&form), "Customer");
     support::grabPng(&form, Pictures, "CREATERENTALRETURN-job");
 }

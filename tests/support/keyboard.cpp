@@ -104,8 +104,10 @@ const QMap<QString, Keyboard>& keyboards()
           "Code|Customer"}},
         {"CREATERENTALRETURN",
          {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Jobs,Customers,"
-          "Contacts,SCalendar,Save,Quit",
-          "Code"}},
+          "Contacts,SCalendar,Save,Quit"
+          "|Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Customers,Contacts,"
+          "SCalendar,Save,Quit",
+          "Code|Customer"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
         {"DEFAULTORDERNARRATIVES", {"QANotes,CONotes,MANotes,PQNotes,Save,Quit", "QANotes"}},
         {"DESPATCHES",
