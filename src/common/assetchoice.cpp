@@ -9,60 +9,86 @@
 #include "store/registry.h"
 #include "store/transaction.h"
 
+#include <functional>
+
 namespace {
 
-constexpr int productCodeWidth = 30;
 constexpr int companyCodeWidth = 8;
 const QString Choice = QStringLiteral("TMPASST");
+const QStringList StateFields{QStringLiteral("OWNER"), QStringLiteral("LOCATION"), QStringLiteral("RTG"),
+                              QStringLiteral("RESERVED")};
+
+QList<OfferedAsset> offered(const QString& product, const QDate& day, const std::function<bool(const QString&)>& held)
+{
+    store::Table& assets = opened(QStringLiteral("TVKASST"));
+    QList<OfferedAsset> found;
+    {
+        // The product's assets first, in one read; their periods are looked up after it.
+        store::KeepPlace keep(assets);
+        const store::ReadTogether together(assets);
+        assets.setOrder(QStringLiteral("TVKASST3"));
+        const QString code = fieldKey(product, assets.layout().field(QStringLiteral("PRODUCTNO"))->width);
+        if (assets.seek(code))
+            assets.scan([&](const store::Row& row) {
+                if (row.text(QStringLiteral("PRODUCTNO")) != code)
+                    return false;
+                OfferedAsset asset{row.recno(), {}};
+                for (const store::Field& field : assets.layout().fields)
+                    asset.row.insert(field.name, row.value(field.name));
+                found << asset;
+                return true;
+            });
+    }
+    QList<OfferedAsset> taken;
+    for (OfferedAsset& asset : found) {
+        const store::Values state = assetPeriodOn(asset.row.value(QStringLiteral("CODE")).text(), day, StateFields);
+        if (!held(state.value(QStringLiteral("OWNER")).text()) || !state.value(QStringLiteral("RTG")).logical()
+            || state.value(QStringLiteral("RESERVED")).logical())
+            continue;
+        for (const QString& field : StateFields)
+            asset.row.insert(field, state.value(field));
+        taken << asset;
+    }
+    return taken;
+}
 
 }  // namespace
 
-void buildAssetChoice(const QString& product, const QStringList& owners, const QDate& day)
+QList<OfferedAsset> customerAssets(const QString& product, const QString& customer, const QDate& day)
 {
-    store::Table& assets = opened("TVKASST");
-    store::Layout layout = assets.layout();
+    const QString holder = fieldKey(customer, companyCodeWidth);
+    return offered(product, day, [&](const QString& owner) { return owner == holder; });
+}
+
+QList<OfferedAsset> ownAssets(const QString& product, const QDate& day)
+{
+    const QStringList self = selfCustomers();
+    return offered(product, day, [&](const QString& owner) { return self.contains(owner); });
+}
+
+QStringList selfCustomers()
+{
+    store::Table& customers = opened(QStringLiteral("TVKCUST"));
+    store::KeepPlace keep(customers);
+    QStringList codes;
+    customers.forEach([&](const store::Row& row) {
+        if (row.logical(QStringLiteral("SELF")))
+            codes << row.text(QStringLiteral("CODE"));
+        return true;
+    });
+    return codes;
+}
+
+void buildAssetChoice(const QList<OfferedAsset>& offered)
+{
+    store::Layout layout = opened(QStringLiteral("TVKASST")).layout();
     layout.table = Choice;
     layout.tags = {{Choice, {QStringLiteral("SERIALNO")}}};
     const QString folder = localPath(m.TEMPDIR);
     store::createWorkTable(folder, layout);
     store::Table choice = store::Table::open(folder, Choice, store::Access::Exclusive);
     store::Transaction write(choice);
-    store::KeepPlace place(assets);
-    assets.setOrder(QStringLiteral("TVKASST3"));
-    const QString key = fieldKey(product.trimmed(), productCodeWidth);
-    QStringList wanted;
-    for (const QString& owner : owners)
-        if (!owner.trimmed().isEmpty())
-            wanted << fieldKey(owner.trimmed(), companyCodeWidth);
-    if (assets.seek(key))
-        assets.scan([&](const store::Row& asset) {
-            if (asset.text("PRODUCTNO") != key)
-                return false;
-            const QString code = asset.text("CODE");
-            const QString owner = fieldKey(GETASSETOWNER(code, day).trimmed(), companyCodeWidth);
-            if (!wanted.contains(owner) || !GETASSETRTG(code, day) || GETASSETRESERVED(code, day))
-                return true;
-            store::Values row = assets.scatter();
-            row.insert("OWNER", owner);
-            row.insert("LOCATION", GETASSETLOCATION(code, day));
-            row.insert("RTG", true);
-            row.insert("RESERVED", false);
-            choice.append(row);
-            return true;
-        });
+    for (const OfferedAsset& asset : offered)
+        choice.append(asset.row);
     write.commit();
-}
-
-QStringList selfCustomers()
-{
-    QStringList codes;
-    store::Table& customers = opened("TVKCUST");
-    store::KeepPlace place(customers);
-    customers.setOrder({});
-    customers.forEach([&](const store::Row& row) {
-        if (row.logical("SELF"))
-            codes << row.text("CODE");
-        return true;
-    });
-    return codes;
 }

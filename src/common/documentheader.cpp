@@ -513,7 +513,9 @@ bool DocumentHeaderForm::checked()
             if (!required(line, message))
                 return false;
         } else if (auto* list = qobject_cast<QComboBox*>(each.box)) {
-            if (list->currentIndex() < 0 || list->currentData().toString().trimmed().isEmpty()) {
+            // A code typed into a drop-down that takes one (a VAT band) fills it too.
+            const bool typed = list->isEditable() && !list->currentText().trimmed().isEmpty();
+            if (!typed && (list->currentIndex() < 0 || list->currentData().toString().trimmed().isEmpty())) {
                 refuse(message);
                 list->setFocus();
                 return false;

@@ -447,8 +447,15 @@ void DocumentRegister::deleteItem(const QString& itemType)
     lines.setOrder(document().lineTag);
     const QString itemNo = items.text(QStringLiteral("ITEMNO"));
     const QString key = currentNumber() + itemType + itemNo;
-    if (!lines.seek(key))
+    const QString gone = QStringLiteral("This item has been deleted at another workstation - nothing was deleted");
+    if (!lines.seek(key)) {
+        refuse(gone);
+        refillItems(itemType);
         return;
+    }
+    // The line asked about, by its record: a line renumbered into its place meanwhile is another.
+    const std::int64_t record = lines.recno();
+    const store::Values stood = lines.scatter();
     QString problem = itemDeleteRefusal(lines);
     if (problem.isEmpty()) {
         const QString asked = itemGrid(itemType).deleteQuestion;
@@ -462,25 +469,34 @@ void DocumentRegister::deleteItem(const QString& itemType)
         written << servedTables(kind_.link ? &*kind_.link : nullptr, itemType);
         for (const QString& name : std::as_const(kind_.itemDeleteWrites))
             written << &opened(name);
-        // Looked up again: the row may have gone, or been served, while the question stood.
+        // Read again: the row may have gone, changed or been served while the question stood.
         WriteTogether write(written);
-        if (lines.seek(key)) {
-            problem = itemDeleteRefusal(lines);
-            if (problem.isEmpty()) {
-                // The counter falls by the quantity stored now, not the copy the grid shows.
-                if (kind_.link)
-                    moveServedCounter(*kind_.link, lines, -lines.number(QStringLiteral("QTY")));
-                if (kind_.itemDeleteStep)
-                    kind_.itemDeleteStep(lines);
-                lines.remove();
-                if (kind_.linesChanged)
-                    kind_.linesChanged(currentNumber());
-                write.commit();
-            }
+        if (record > lines.recordCount()) {
+            problem = gone;
+        } else {
+            lines.go(record);
+            if (lines.isDeleted()
+                || lines.text(document().documentField) + lines.text("ITEMTYPE") + lines.text("ITEMNO") != key)
+                problem = gone;
+            else if (problem = itemDeleteRefusal(lines); problem.isEmpty() && lines.scatter() != stood)
+                problem = QStringLiteral("This item has been changed at another workstation - nothing was deleted");
+        }
+        if (problem.isEmpty()) {
+            // The counter falls by the quantity stored now, not the copy the grid shows.
+            if (kind_.link)
+                moveServedCounter(*kind_.link, lines, -lines.number(QStringLiteral("QTY")));
+            if (kind_.itemDeleteStep)
+                kind_.itemDeleteStep(lines);
+            lines.remove();
+            if (kind_.linesChanged)
+                kind_.linesChanged(currentNumber());
+            write.commit();
         }
     }
     if (!problem.isEmpty()) {
         refuse(problem);
+        // The grid shows the lines as they are now.
+        refillItems(itemType);
         return;
     }
     removeKeepingNeighbour(items);
@@ -632,27 +648,10 @@ QPushButton* DocumentRegister::addFindButton(const QString& name, const std::fun
 void DocumentRegister::addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
                                        std::function<void(report::Document&)> complete)
 {
-    const struct {
-        QString name;
-        QString mode;
-        QString tip;
-        QString theme;
-        QStyle::StandardPixmap fallback;
-    } buttons[] = {
-        {preview, "PREVIEW", "Preview", "document-print-preview", QStyle::SP_FileDialogDetailedView},
-        {pdf, "ACROBAT", "PDF", "application-pdf", QStyle::SP_DriveFDIcon},
-        {print, "PRINTER", "Print", "document-print", QStyle::SP_FileIcon},
-    };
     printComplete_ = std::move(complete);
-    for (const auto& each : buttons) {
-        QToolButton* button = addPrintButton([this, mode = each.mode] { this->print(mode); });
-        button->setObjectName(each.name);
-        button->setToolTip(each.tip);
-        button->setIcon(QIcon::fromTheme(each.theme, style()->standardIcon(each.fallback)));
+    for (QToolButton* button :
+         ListForm::addPrintButtons(preview, pdf, print, [this](const QString& mode) { this->print(mode); }))
         needsRow(button);
-        if (each.mode == "ACROBAT" && m.ACROBAT.isEmpty())
-            button->hide();
-    }
 }
 
 QPushButton* DocumentRegister::addItemButton(const QString& itemType, const QString& name, const QString& caption,

@@ -17,6 +17,7 @@ bool allDigits(QStringView text)
     return !text.isEmpty();
 }
 
+constexpr int serialWidth = 15;
 const store::Field totalField{QStringLiteral("TOTALCOST"), store::FieldType::Numeric, 12, 2};
 
 }  // namespace
@@ -127,9 +128,11 @@ store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal&
 
 QString withSerial(const QString& text, const QString& serial)
 {
+    if (serial.trimmed().isEmpty())
+        return text;
     const QString crlf = QStringLiteral("\r\n");
-    const QString before = text.isEmpty() || text.endsWith(crlf) ? text : text + crlf;
-    return before + serial + crlf;
+    const bool onNewLine = text.isEmpty() || text.endsWith(u'\n');
+    return text + (onNewLine ? QString() : crlf) + fieldKey(serial, serialWidth) + crlf;
 }
 
 QString paddedSerials(const QString& text)
@@ -138,7 +141,7 @@ QString paddedSerials(const QString& text)
     for (const QString& line : MEMOTRIM(text).split(QStringLiteral("\r\n"))) {
         if (line.trimmed().isEmpty())
             continue;
-        padded += line.left(15).leftJustified(15, u' ') + QStringLiteral("\r\n");
+        padded += fieldKey(line, serialWidth) + QStringLiteral("\r\n");
     }
     return padded;
 }

@@ -58,8 +58,9 @@ std::optional<store::Decimal> lineTotal(const store::Decimal& unitCost, const st
 // A total in the document's currency: total times rate, to 2 decimals (shown, never stored).
 store::Decimal currencyAmount(const store::Decimal& total, const store::Decimal& rate);
 
-// A serial-number text (lines ended by CR LF) with a serial number chosen from the asset picker
-// added on a line of its own: a CR LF first when the text does not end with one.
+// A serial-number text with a serial number chosen from the asset picker added on a line of its
+// own: blank-padded to 15 and ended by CR LF, with a CR LF first when the text does not end with a
+// line break. A blank or empty choice leaves the text as it is.
 QString withSerial(const QString& text, const QString& serial);
 // The serial numbers as purchasing stores them: tidied (MEMOTRIM), every line that is not empty
 // cut or padded to 15 characters and ended by CR LF.

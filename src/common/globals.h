@@ -79,6 +79,7 @@ struct ProgramVariables {
     QString SRCRETURNNO;
     QString SRCQUOTENO;
     QString SRCORDERNO;
+    QString SRCRECEIPTNO;
     QDate SRCDATERAISED;
     QDate SRCDATERAISEDTO;
     QString SEARCHFOR;

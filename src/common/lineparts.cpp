@@ -328,8 +328,11 @@ void LinkPart::pickItem(LineForm& form)
     item_->setFocus();
 }
 
-bool LinkPart::check(LineForm&)
+bool LinkPart::check(LineForm& form)
 {
+    // Saved as leaving the box writes it, whether or not it was left.
+    if (form.adding())
+        item_->setText(itemNumberEntry(item_->text()).value_or(QString()));
     if (setup_.required.isEmpty())
         return true;
     return EditForm::required(item_, setup_.required);
@@ -354,6 +357,9 @@ LinePartMaker linkPart(LinkSetup setup) { return maker<LinkPart>(setup); }
 void SerialNumbersPart::build(LineForm& form)
 {
     serials_ = form.addMemo("SerialNos", "Serial No.s", "SERIALNOS", "Serial No.s");
+    whenLeft(serials_, [this] { boxLeft(); });
+    if (!setup_.assetButtons)
+        return;
     const store::Table& header = form.header();
     const QString caption =
         setup_.customerCaption ? setup_.customerCaption(header) : QStringLiteral("Select Assets from [Customer]");
@@ -362,7 +368,6 @@ void SerialNumbersPart::build(LineForm& form)
     QPushButton* own =
         formButton(&form, "SelectOwnAssets", "Select Own Assets ", [this, &form] { selectAssets(form, true); });
     form.addRow("", besideEachOther(&form, {customer, own}));
-    whenLeft(serials_, [this] { boxLeft(); });
 }
 
 void SerialNumbersPart::boxLeft()
@@ -375,11 +380,13 @@ void SerialNumbersPart::boxLeft()
 void SerialNumbersPart::selectAssets(LineForm& form, bool own)
 {
     const store::Table& header = form.header();
-    const QStringList owners =
-        own ? selfCustomers() : QStringList{setup_.customer ? setup_.customer(header) : header.text("CUSTOMER")};
-    buildAssetChoice(form.product()->text(), owners, platform::services().clock->today());
+    const QDate today = platform::services().clock->today();
+    const QString product = form.product()->text();
+    buildAssetChoice(
+        own ? ownAssets(product, today)
+            : customerAssets(product, setup_.customer ? setup_.customer(header) : header.text("CUSTOMER"), today));
     const QString serial = setup_.pickAsset ? setup_.pickAsset(&form) : QString();
-    if (nothingChosen(serial) || serial.trimmed().isEmpty())
+    if (nothingChosen(serial))
         return;
     const QString text = serials_->toPlainText().replace(u'\n', m.CRLF);
     serials_->setPlainText(withLineFeeds(withSerial(text, serial)));

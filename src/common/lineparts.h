@@ -171,11 +171,14 @@ struct SerialSetup {
     // The asset picker over TMPASST: answers the chosen serial number (15 characters), blank or
     // "" when none.
     std::function<QString(QWidget* form)> pickAsset;
+    // The two asset buttons below the box (a receipt's line has none).
+    bool assetButtons = true;
+    LineSlot slot = LineSlot::AfterComment;
 };
 
 class SerialNumbersPart : public LinePart {
 public:
-    explicit SerialNumbersPart(SerialSetup setup) : LinePart(LineSlot::AfterComment), setup_(std::move(setup)) {}
+    explicit SerialNumbersPart(SerialSetup setup) : LinePart(setup.slot), setup_(std::move(setup)) {}
     void build(LineForm& form) override;
     void complete(const LineForm& form, store::Values& row) const override;
     // After Save & Continue the box shows the text as it was stored.

@@ -1,12 +1,14 @@
 #include "common/listform.h"
 
 #include "common/editform.h"
+#include "common/globals.h"
 
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 void fitGrid(Grid* grid, int rows)
@@ -128,6 +130,32 @@ QToolButton* ListForm::addPrintButton(std::function<void()> action)
         QStringLiteral("PrintBtn"), QStringLiteral("Print"),
         QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
         std::move(action));
+}
+
+QList<QToolButton*> ListForm::addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
+                                              std::function<void(const QString& mode)> action)
+{
+    const struct {
+        QString name;
+        QString mode;
+        QString tip;
+        QString theme;
+        QStyle::StandardPixmap fallback;
+    } buttons[] = {
+        {preview, "PREVIEW", "Preview", "document-print-preview", QStyle::SP_FileDialogDetailedView},
+        {pdf, "ACROBAT", "PDF", "application-pdf", QStyle::SP_DriveFDIcon},
+        {print, "PRINTER", "Print", "document-print", QStyle::SP_FileIcon},
+    };
+    QList<QToolButton*> added;
+    for (const auto& each : buttons) {
+        QToolButton* button =
+            addPictureButton(each.name, each.tip, QIcon::fromTheme(each.theme, style()->standardIcon(each.fallback)),
+                             [action, mode = each.mode] { action(mode); });
+        if (each.mode == "ACROBAT" && m.ACROBAT.isEmpty())
+            button->hide();
+        added << button;
+    }
+    return added;
 }
 
 QToolButton* ListForm::addPictureButton(const QString& name, const QString& tip, const QIcon& picture,

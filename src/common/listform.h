@@ -91,6 +91,11 @@ public:
     QPushButton* addButtonOnSecondRow(const QString& name, const QString& caption, std::function<void()> action);
     // The print button: a printer picture without a caption.
     QToolButton* addPrintButton(std::function<void()> action);
+    // The preview, PDF and printer picture buttons of a printing form, named as given: each runs
+    // `print` with "PREVIEW", "ACROBAT" or "PRINTER". The PDF button is hidden for the form's life
+    // when no PDF printer is set as it opens. Answers the three in that order.
+    QList<QToolButton*> addPrintButtons(const QString& preview, const QString& pdf, const QString& print,
+                                        std::function<void(const QString& mode)> action);
     // Any other picture button of the bar, before Quit; `tip` names it.
     QToolButton* addPictureButton(const QString& name, const QString& tip, const QIcon& picture,
                                   std::function<void()> action);

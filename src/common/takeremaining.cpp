@@ -15,7 +15,10 @@ QList<store::Values> takeRemaining(const TakeRemaining& rule, const DocumentKind
     store::Table& served = store::tables().get(rule.link.table);
     store::KeepPlace linesPlace(lines);
     store::KeepPlace servedPlace(served);
-    WriteTogether write({&lines, &served});
+    QList<store::Table*> tables{&lines, &served};
+    for (const QString& name : rule.alsoWrites)
+        tables << &store::tables().get(name);
+    WriteTogether write(tables);
     served.setOrder(rule.link.tag);
     for (const QString& type : rule.types) {
         // Read inside the write: what another workstation took a moment ago is taken no more.
@@ -53,6 +56,8 @@ QList<store::Values> takeRemaining(const TakeRemaining& rule, const DocumentKind
                     rule.complete(served, line);
                 lines.append(line);
                 written << lines.scatter();
+                if (rule.written)
+                    rule.written(served, lines);
             }
             if (!rule.link.counter.isEmpty() && !staged.counterRise.isZero())
                 served.put(rule.link.counter, served.number(rule.link.counter) + staged.counterRise);

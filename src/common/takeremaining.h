@@ -51,6 +51,11 @@ struct TakeRemaining {
     // When set, what a taken line gives instead of one line of `quantity` (an invoice's hire
     // periods); it may give up the whole take by throwing TakeRemainingRefused.
     std::function<StagedLines(const store::Row& served)> staged = {};
+    // Whatever else each new line writes (the assets its serial numbers seed), inside the same
+    // write once the line is appended, with the served line and the new line current; the tables
+    // it writes are taken after the served lines'.
+    QStringList alsoWrites = {};
+    std::function<void(const store::Row& served, const store::Row& line)> written = {};
 };
 
 // Takes the remaining items of the served document `parent` onto `documentNo`, whose kind's line

@@ -45,10 +45,17 @@ mustache::data fromRecord(const QVariantMap& record)
     for (auto field = record.begin(); field != record.end(); ++field) {
         const QVariant& value = field.value();
         // Logical fields stay logical so a layout can test them with {{#FIELD}}.
-        if (value.typeId() == QMetaType::Bool)
+        if (value.typeId() == QMetaType::Bool) {
             fields.set(field.key().toStdString(), mustache::data(value.toBool()));
-        else
+        } else if (value.typeId() == QMetaType::QVariantList) {
+            // Rows of their own within the record (an invoice's VAT bands), each a record.
+            mustache::data rows{mustache::data::type::list};
+            for (const QVariant& row : value.toList())
+                rows.push_back(fromRecord(row.toMap()));
+            fields.set(field.key().toStdString(), rows);
+        } else {
             fields.set(field.key().toStdString(), value.toString().toStdString());
+        }
     }
     return fields;
 }

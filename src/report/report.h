@@ -2,7 +2,8 @@
 // The report engine: a named layout, filled with one header record and its line records, shown in
 // the preview window, printed on a printer or written as a PDF file. A layout is a Mustache
 // template, <layout folder>/<NAME>.html, that sees {{header.FIELD}} and {{#lines}}{{FIELD}}{{/lines}};
-// the caller formats numbers and dates as text. Paper is A4.
+// the caller formats numbers and dates as text; a header field holding a list of records is a
+// section of rows ({{#header.BANDS}}{{BAND}}{{/header.BANDS}}). Paper is A4.
 //
 //     report::toPdf({"INVOICE", header, lines}, folder + "/INV0042.pdf");
 //

@@ -3,12 +3,10 @@
 
 #include "fixture.h"
 
-#include "app/hooks.h"
 #include "assets/assetsearch.h"
-#include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "support/modal_driver.h"
+#include "support/programhooks.h"
 #include "support/widgets.h"
 
 #include <QDialog>
@@ -26,23 +24,14 @@ protected:
         asset("00000002", "B1", "VALVE", "Gate valve");
         period("00000002", "ACME", {2024, 1, 1}, "Rig 7");
         m.PROJECT = "RIG_7     ";
-        installHooks(window);
-    }
-    void TearDown() override
-    {
-        shellForms() = savedForms;
-        QDir::setCurrent(savedFolder);
-        AssetTest::TearDown();
     }
 
-    ShellForms savedForms = shellForms();
-    QString savedFolder = QDir::currentPath();
-    MainWindow window;
+    support::ProgramHooks hooks;
 };
 
 TEST_F(ProgramHooks, FindAssetsFromTheRegisterChoosesTheRegistersAsset)
 {
-    MENUMAIN menu(&window);
+    MENUMAIN menu(&hooks.window);
     ASSERT_TRUE(menu.openingSteps());
     support::ModalDriver driver;
     QString chosen;

@@ -117,6 +117,70 @@ TEST_F(RegisterBlock, ALinesDeleteLowersItsJobLineByTheStoredQuantity)
     EXPECT_EQ(delivered(7, SaleItems, "001"), Decimal(2)) << "a line of no job moves nothing";
 }
 
+TEST_F(RegisterBlock, ALinesDeleteOverALineGoneOrChangedMeanwhileSaysSoAndDeletesNothing)
+{
+    const struct {
+        const char* name;
+        bool beforeTheQuestion;
+        std::function<void(store::Table& lines, const QString& note)> meanwhile;
+        const char* said;
+        QStringList left;
+    } cases[] = {
+        {"gone before the question",
+         true,
+         [](store::Table& lines, const QString&) { lines.remove(); },
+         "Problem: This item has been deleted at another workstation - nothing was deleted",
+         {"ASA 002"}},
+        {"gone while the question stood",
+         false,
+         [](store::Table& lines, const QString&) { lines.remove(); },
+         "Problem: This item has been deleted at another workstation - nothing was deleted",
+         {"ASA 002"}},
+        {"another line renumbered into its place",
+         false,
+         [](store::Table& lines, const QString& note) {
+             lines.remove();
+             lines.seek(note + "ASA002");
+             lines.put("ITEMNO", "001");
+         },
+         "Problem: This item has been deleted at another workstation - nothing was deleted",
+         {"ASA 001"}},
+        {"its quantity changed while the question stood",
+         false,
+         [](store::Table& lines, const QString&) { lines.put("QTY", Decimal(4)); },
+         "Problem: This item has been changed at another workstation - nothing was deleted",
+         {"ASA 001", "ASA 002"}},
+    };
+    int note = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++note;
+        const int job = 10 + note;
+        addJobLine(job, SaleItems, "001", 5, 5);
+        addNote(note);
+        addNoteLine(note, SaleItems, "001",
+                    {{"JOBNO", documentNumber(job)}, {"JOBITEMNO", "001"}, {"QTY", Decimal(2)}});
+        addNoteLine(note, SaleItems, "002", {{"QTY", Decimal(9)}});
+        NotesRegister list(noteRegister());
+        store::Table lines = open("TVKNTDT");
+        lines.setOrder("TVKNTDT1");
+        ASSERT_TRUE(lines.seek(documentNumber(note) + "ASA001"));
+        if (c.beforeTheQuestion) {
+            c.meanwhile(lines, documentNumber(note));
+        } else {
+            world.messages.meanwhile([&] { c.meanwhile(lines, documentNumber(note)); });  // while the question stands
+            world.messages.answer(platform::Answer::Yes);
+        }
+        world.messages.answer(platform::Answer::Ok);
+        EXPECT_TRUE(support::clickButton(&list, "DeleteASA"));
+        EXPECT_EQ(lastMessage(), c.said);
+        EXPECT_EQ(noteLines(note), c.left);
+        EXPECT_EQ(delivered(job, SaleItems, "001"), Decimal(5)) << "no counter moved";
+        EXPECT_EQ(list.saleLines()->grid()->gridModel()->rowCount(), c.left.size())
+            << "the grid shows them as they are";
+    }
+}
+
 TEST_F(RegisterBlock, ALinesDeleteIsAllOrNothingWithTheKindsStep)
 {
     addJobLine(7, SaleItems, "001", 5, 5);

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using lookuptest::OpenTables;
@@ -110,11 +112,32 @@ TEST(LineTotal, ExactAndRefusedWhenTooWide)
     EXPECT_EQ(currencyAmount(Decimal::fromString(u"10.05"), Decimal::fromString(u"1.500")).toString(), "15.08");
 }
 
-TEST(SerialNumbers, AChosenOneOnALineOfItsOwnAndPurchasingsPaddedForm)
+struct SerialCase {
+    const char* name;
+    QString text, serial, expected;
+};
+
+TEST(SerialNumbers, AChosenOneGoesOnALineOfItsOwn)
 {
-    EXPECT_EQ(withSerial("", "A1"), "A1\r\n");
-    EXPECT_EQ(withSerial("X9\r\n", "A1"), "X9\r\nA1\r\n");
-    EXPECT_EQ(withSerial("X9", "A1"), "X9\r\nA1\r\n") << "a line typed without its break is ended first";
+    const std::vector<SerialCase> cases = {
+        {"into an empty text", "", "AB123", "AB123          \r\n"},
+        {"after a line break", "SN1            \r\n", "AB123", "SN1            \r\nAB123          \r\n"},
+        {"after a line typed without a break", "TYPED", "AB123", "TYPED\r\nAB123          \r\n"},
+        {"after a box's line feed", "TYPED\n", "AB123", "TYPED\nAB123          \r\n"},
+        {"as the picker hands it back, padded", "", "AB123          ", "AB123          \r\n"},
+        {"a whole 15 characters", "", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO\r\n"},
+        {"the same serial twice", "AB123          \r\n", "AB123          ", "AB123          \r\nAB123          \r\n"},
+        {"nothing chosen", "TYPED", "", "TYPED"},
+        {"a blank choice from an empty list", "TYPED", QString(15, u' '), "TYPED"},
+    };
+    for (const SerialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withSerial(c.text, c.serial), c.expected);
+    }
+}
+
+TEST(SerialNumbers, PurchasingsPaddedForm)
+{
     EXPECT_EQ(paddedSerials("  sn1\r\n\r\nWEMBA0000000000001\r\n\r\n"), "sn1            \r\nWEMBA0000000000\r\n");
     EXPECT_EQ(paddedSerials(""), "");
 }

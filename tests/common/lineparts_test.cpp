@@ -252,6 +252,19 @@ TEST_F(LineBlock, SerialNumbersFromTheCustomersOrTheFirmsAssets)
     EXPECT_TRUE(support::clickButton(&next, "Continue"));
     EXPECT_EQ(line(SaleItems, "003").value("SERIALNOS").text(), "SN2            \r\n");
     EXPECT_EQ(memo(&next, "SerialNos")->toPlainText(), "SN2            \n");
+
+    // A receipt's line: the box before the comment, without the asset buttons.
+    LineForm bare(
+        kind(SaleItems, FormMode::Adding,
+             {serialNumbersPart({.pickAsset = {}, .assetButtons = false, .slot = LineSlot::AfterDescription})}),
+        FormMode::Adding, &list());
+    EXPECT_FALSE(bare.findChild<QPushButton*>("SelectCustomerAssets"));
+    EXPECT_FALSE(bare.findChild<QPushButton*>("SelectOwnAssets"));
+    const QStringList chain = support::tabChain(&bare);
+    EXPECT_LT(chain.indexOf("SerialNos"), chain.indexOf("Comments")) << chain.join(", ").toStdString();
+    memo(&bare, "SerialNos")->setPlainText("sn2");
+    bare.part<SerialNumbersPart>()->boxLeft();
+    EXPECT_EQ(memo(&bare, "SerialNos")->toPlainText(), "SN2");
 }
 
 TEST_F(LineBlock, AUnitCostThatIsTypedTakesNoPriceFromTheProduct)

@@ -6,6 +6,7 @@
 #include "common/takeremaining.h"
 
 #include "common/documentrules.h"
+#include "store/failure.h"
 #include "support/child_role.h"
 #include "support/documentset.h"
 
@@ -232,6 +233,34 @@ TEST_F(TakeRemainingTest, NothingIsTakenWithoutAJobOrADocument)
     EXPECT_TRUE(takeRemaining(despatchRule(), despatchNotes(), documentNumber(40), "        ").isEmpty());
     EXPECT_TRUE(takeRemaining(despatchRule(), despatchNotes(), "", documentNumber(7)).isEmpty());
     EXPECT_EQ(counters("TVKJSDT", "DELIVERED"), "ASA 001 0");
+}
+
+TEST_F(TakeRemainingTest, WhatEachLineWritesElseIsInTheSameWrite)
+{
+    addServed("TVKODT", {"ASA", "001", 3, 0}, "RECEIVED");
+    addServed("TVKODT", {"ASA", "002", 2, 1}, "RECEIVED");
+    const DocumentKind receipts{.lines = "TVKRCDT", .lineTag = "TVKRCDT1", .documentField = "RECEIPTNO"};
+    TakeRemaining rule = receiptRule();
+    rule.alsoWrites = {"TVKPROD"};
+    QStringList seen;
+    bool fail = true;
+    rule.written = [&](const store::Row& served, const store::Row& line) {
+        seen << served.text("ITEMNO") + " " + line.text("ITEMNO") + " " + line.number("QTY").toString(0);
+        store::tables().get("TVKPROD").append({{"CODE", "STEP" + line.text("ITEMNO")}});
+        if (fail && seen.size() == 2)
+            throw tarvik::Failure(tarvik::errors::FileNotFound, "The step fails", {});
+    };
+    EXPECT_THROW(takeRemaining(rule, receipts, documentNumber(40), documentNumber(7)), tarvik::Failure);
+    EXPECT_EQ(seen, (QStringList{"001 001 3", "002 002 1"}));
+    EXPECT_EQ(open("TVKRCDT").count(), 0);
+    EXPECT_EQ(counters("TVKODT", "RECEIVED"), "ASA 001 0, ASA 002 1");
+    EXPECT_EQ(open("TVKPROD").count(), 2) << "nothing the step wrote stands";
+
+    fail = false;
+    seen.clear();
+    EXPECT_EQ(takeRemaining(rule, receipts, documentNumber(40), documentNumber(7)).size(), 2);
+    EXPECT_EQ(counters("TVKODT", "RECEIVED"), "ASA 001 3, ASA 002 2");
+    EXPECT_EQ(open("TVKPROD").count(), 4);
 }
 
 TEST_F(TakeRemainingTest, AServedLineMayGiveSeveralLinesOrGiveUpTheWholeTake)

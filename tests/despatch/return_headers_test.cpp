@@ -62,8 +62,7 @@ TEST_F(ReturnHeaders, AJobGivenIsFixedAndGivesItsDetailsButNotItsComments)
     EXPECT_EQ(support::child<DateBox>(&form, "DateRaised")->date(), world.clock.date);
     EXPECT_EQ(text(&form, "RAISEDBY"), "TESTER");
     // The job's list's own: the job fixed, its picker gone.
-    EXPECT_EQ(support::tabChain(&form).join(","), "Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,"
-                                                  "Comments,CustRef,Customers,Contacts,SCalendar,Save,Quit");
+    support::expectKeyboard(&form);
     EXPECT_EQ(support::focusName(&form), "Customer");
     support::grabPng(&form, Pictures, "CREATERENTALRETURN-job");
 }
@@ -164,6 +163,12 @@ TEST_F(ReturnHeaders, AnEditKeepsNumberCustomerAndJobAndMayMoveTheReturnDate)
     support::grabPng(&form, Pictures, "EDITRENTALRETURN");
     support::child<DateBox>(&form, "DateRaised")->setDate(QDate(2024, 3, 20));
     support::typeInto(&form, "CustRef", "PO 99");
+    support::typeInto(&form, "Contact", "");
+    world.messages.answer(platform::Answer::Ok);
+    EXPECT_TRUE(support::clickButton(&form, "Save"));
+    EXPECT_EQ(lastMessage(), "Problem: You Must Complete the 'Contact' for the Rental Return");
+    EXPECT_EQ(form.number(), "") << "nothing saved";
+    support::typeInto(&form, "Contact", "BOB");
     EXPECT_TRUE(support::clickButton(&form, "Save"));
     store::Table notes = open("TVKRETN");
     notes.setOrder("TVKRETN1");

@@ -1,6 +1,7 @@
 // The purchase-order register and the orders of one job: opening, quick find, the row colours,
 // deletes and their refusals, the item delete that both share (its refusal and the assets' step
-// inside its write), renumbering and its refusal, and the Receipt Notes button.
+// inside its write), renumbering and its refusal, the Receipt Notes button; and the job's list from
+// empty, the orders it raises and edits, its items' job-line pickers beside the job register's lines.
 
 #include "fixture.h"
 
@@ -35,6 +36,17 @@ QColor rowColour(Grid* grid, int row)
 }
 
 QPushButton* button(const QWidget* form, const QString& name) { return support::child<QPushButton>(form, name); }
+
+// An order header form filled in for the supplier SEALS, without documents, and saved.
+void saveForSeals(QDialog* form)
+{
+    support::typeInto(form, "Supplier", "SEALS");
+    support::typeInto(form, "Contact", "AL");
+    support::typeInto(form, "SuppRef", "R");
+    support::child<QComboBox>(form, "Currency")->setCurrentIndex(0);
+    support::child<QCheckBox>(form, "NoDocuments")->setChecked(true);
+    support::clickButton(form, "Save");
+}
 
 class RegisterTest : public OrdersTest {
 protected:
@@ -287,14 +299,7 @@ TEST_F(RegisterTest, TheJobsListShowsTheJobsOrdersAndTakesThoseItRaises)
     // A new supplier from the edit form shows in the list at once.
     {
         support::ModalDriver driver;
-        driver.expect<QDialog>("EDITORDER", [](QDialog* edit) {
-            support::typeInto(edit, "Supplier", "SEALS");
-            support::typeInto(edit, "Contact", "AL");
-            support::typeInto(edit, "SuppRef", "R");
-            support::child<QComboBox>(edit, "Currency")->setCurrentIndex(0);
-            support::child<QCheckBox>(edit, "NoDocuments")->setChecked(true);
-            support::clickButton(edit, "Save");
-        });
+        driver.expect<QDialog>("EDITORDER", &saveForSeals);
         support::clickButton(&list, "EditOrder");
         EXPECT_EQ(driver.pending(), 0u);
     }
@@ -308,6 +313,72 @@ TEST_F(RegisterTest, TheJobsListShowsTheJobsOrdersAndTakesThoseItRaises)
     EXPECT_EQ(lastMessage(), "Are You Sure: Delete Order No. 00000030");
     EXPECT_EQ(orders(), (QStringList{orderNo(1), orderNo(2), orderNo(12), orderNo(31), orderNo(32)}));
     EXPECT_EQ(column(list.grid(), 0), QStringList{orderNo(31)});
+}
+
+TEST_F(RegisterTest, AJobWithoutOrdersListsTheOrderItRaisesAndRenumbersItsItems)
+{
+    addJob(9, "ACME");
+    prepareJob(9);
+    JOBPURCHASEORDERS list;
+    EXPECT_FALSE(list.hasDocument());
+    EXPECT_EQ(list.grid()->gridModel()->rowCount(), 0);
+    EXPECT_FALSE(button(&list, "EditOrder")->isEnabled());
+
+    support::ModalDriver driver;
+    driver.expect<QDialog>("ADDORDER", [](QDialog* form) { form->reject(); });
+    support::clickButton(&list, "AddOrder");
+    EXPECT_EQ(list.grid()->gridModel()->rowCount(), 0) << "Quit adds no row";
+
+    driver.expect<QDialog>("ADDORDER", [](QDialog* form) {
+        EXPECT_EQ(support::child<QLineEdit>(form, "OrderJobNo")->text(), orderNo(9));
+        saveForSeals(form);
+    });
+    support::clickButton(&list, "AddOrder");
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(column(list.grid(), 0), QStringList{orderNo(13)});
+    EXPECT_EQ(list.currentNumber(), orderNo(13));
+    EXPECT_EQ(order(13, "JOBNO").text(), orderNo(9));
+    EXPECT_TRUE(button(&list, "EditOrder")->isEnabled());
+
+    // Items put on it elsewhere are renumbered from 001 under the list's own question.
+    addItem(13, "004");
+    addItem(13, "007");
+    list.redraw();
+    ASSERT_TRUE(button(&list, "Renumber")->isEnabled());
+    world.messages.answer(platform::Answer::Yes);
+    EXPECT_TRUE(support::clickButton(&list, "Renumber"));
+    EXPECT_EQ(lastMessage(), "Are You Sure: Renumber all Purchase Items");
+    EXPECT_EQ(items(13), (QStringList{"001 Item 004", "002 Item 007"}));
+    EXPECT_EQ(column(list.saleLines()->grid(), 0), (QStringList{"001", "002"}));
+}
+
+TEST_F(RegisterTest, AnItemsJobLinePickerLeavesTheJobRegistersOwnLines)
+{
+    addJob(7);
+    addJobLine(7, "ASA", "001");
+    addJobLine(7, "BRE", "001");
+    addJobLine(7, "BRE", "002");
+    addOrder(30, "PUMPS", {{"JOBNO", orderNo(7)}});
+    // The job register's line tables, open under the job's orders as the job register keeps them.
+    datasets::makeWorkTables({datasets::registers::Jobs.begin(), datasets::registers::Jobs.begin() + 2});
+    const auto listed = [](const QString& table) { return store::tables().get(table).recordCount(); };
+    store::tables().open(m.TEMPDIR, "TMPJSDT").append({{"JOBNO", orderNo(7)}, {"ITEMNO", "001"}});
+    store::tables().open(m.TEMPDIR, "TMPJRDT").append({{"JOBNO", orderNo(7)}, {"ITEMNO", "001"}});
+    prepareJob(7);
+    JOBPURCHASEORDERS list;
+    support::ModalDriver driver;
+    driver.expect<QDialog>("ADDPURCHASE", [](QDialog* form) {
+        support::clickButton(form, "RentalItems");
+        form->reject();
+    });
+    driver.expect<QDialog>("SELJOBITEM", [](QDialog* picker) {
+        EXPECT_EQ(support::child<Grid>(picker, "Grid1")->gridModel()->rowCount(), 2) << "the job's rental lines";
+        support::clickButton(picker, "Quit");
+    });
+    support::clickButton(&list, "AddPurchase");
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(listed("TMPJSDT"), 1);
+    EXPECT_EQ(listed("TMPJRDT"), 1);
 }
 
 }  // namespace

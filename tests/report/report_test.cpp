@@ -74,6 +74,15 @@ TEST_F(Report, LogicalFalseLeavesItsSectionOut)
     EXPECT_FALSE(report::html(note).contains("Paid in full"));
 }
 
+TEST_F(Report, RowsOfTheHeaderAreASectionOfTheirOwn)
+{
+    note.header["TAXES"] =
+        QVariantList{QVariantMap{{"BAND", "S"}, {"AMOUNT", "17.50"}}, QVariantMap{{"BAND", "<Z>"}, {"AMOUNT", "0.00"}}};
+    const QString html = report::html(note);
+    EXPECT_TRUE(html.contains("Tax S: 17.50"));
+    EXPECT_TRUE(html.contains("Tax &lt;Z&gt;: 0.00")) << "escaped like every field";
+}
+
 struct FailureCase {
     const char* name;
     std::function<void(const report::Document&)> print;

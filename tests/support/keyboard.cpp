@@ -62,6 +62,14 @@ const QMap<QString, Keyboard>& keyboards()
 {
     static const QMap<QString, Keyboard> table = {
         {"ABOUTTARVIK", {"Quit", "Quit"}},
+        {"ADDDESPATCHRENTITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
+          "SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
+        {"ADDDESPATCHSALEITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,Comments,SerialNos,JobRentItems,Products,SelectCustomerAssets,"
+          "SelectOwnAssets,Continue,Save,Quit",
+          "JobItemNo"}},
         {"ADDORDER",
          {"Code,Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,"
           "DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Suppliers,Contacts,Jobs,"
@@ -88,17 +96,41 @@ const QMap<QString, Keyboard>& keyboards()
           "DateRaised,RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Orders,Suppliers,"
           "Contacts,Jobs,SCalendar,RCalendar,Save,Quit",
           "Supplier"}},
+        {"CREATEDESPATCH",
+         {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,"
+          "Jobs,Customers,Contacts,SCalendar,Save,Quit"
+          "|Customer,Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,"
+          "Customers,Contacts,SCalendar,Save,Quit",
+          "Code|Customer"}},
         {"CREATERENTALRETURN",
          {"Code,Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Jobs,Customers,"
-          "Contacts,SCalendar,Save,Quit",
-          "Code"}},
+          "Contacts,SCalendar,Save,Quit"
+          "|Customer,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,Comments,CustRef,Customers,Contacts,"
+          "SCalendar,Save,Quit",
+          "Code|Customer"}},
         {"DATAMAKE", {"Ok,No", "Ok"}},
         {"DEFAULTORDERNARRATIVES", {"QANotes,CONotes,MANotes,PQNotes,Save,Quit", "QANotes"}},
+        {"DESPATCHES",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,FirstDespatch,"
+          "QuickDespatch,LastDespatch,AddDespatch,EditDespatch,DeleteDespatch,FindDespatch,renumber,Proforma,"
+          "Attachments,PreviewDespatch,PrintDespatch,Quit",
+          "Grid1"}},
+        {"EDITDESPATCH",
+         {"Contact,TelNo,MobNo,EMail,Address,WELL,CFIELD,DateRaised,RAISEDBY,CustRef,Comments,FreeCirc,Contacts,"
+          "SCalendar,Save,Quit",
+          "Contact"}},
+        {"EDITDESPATCHRENTITEM",
+         {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Continue,Quit",
+          "Qty"}},
+        {"EDITDESPATCHSALEITEM",
+         {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Continue,Quit",
+          "Qty"}},
         {"EDITORDER",
          {"Supplier,Contact,TelNo,MobNo,EMail,Address,SuppRef,Currency,JobNo,CUSTOMER,DelAddress,Transport,DateRaised,"
           "RAISEDBY,Datereqd,Comments,QACERT,COCONFORM,MATLCERT,PQPREQD,NoDocuments,Suppliers,Contacts,Jobs,SCalendar,"
           "RCalendar,Save,Quit",
           "Supplier"}},
+        {"EDITPROFORMA", {"Include,UnitCost,FixedPrice,Save,Quit", "UnitCost"}},
         {"EDITPROJ",
          {"ProjTitle,Save,changeLogo,ClearLogo,ChangeFooter,ClearFooter,Sun,Mon,Tue,Wed,Thu,Fri,Sat,Address,VATNo,"
           "CompanyNo,qt_tabwidget_tabbar,Quit",
@@ -112,15 +144,39 @@ const QMap<QString, Keyboard>& keyboards()
           "Comments"}},
         {"EDITRENTALRETURNITEM",
          {"PRODUCTNO,Qty,Descrip,Comments,SerialNos,Products,SelectCustomerAssets,SelectOwnAssets,Save,Quit", "Qty"}},
+        {"ADDINVOICE",
+         {"Code,Customer,Contact,Address,DateRaised,RAISEDBY,Comments,CustRef,InvType,VatBand,Jobs,Customers,Contacts,"
+          "SCalendar,Part,Save,Quit",
+          "Customer"}},
+        {"ADDINVOICERENTITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,MobCost,JobRentItems,Products,PerDay,"
+          "FirstDay,MobNotes,RentNotes,StartDate,EndDate,Comments,SCalendar,ECalendar,Save,Quit",
+          "Qty"}},
+        {"ADDINVOICESALEITEM",
+         {"JobItemNo,ITEMNO,PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,Comments,JobRentItems,Products,Save,Quit",
+          "Qty"}},
+        {"EDITINVOICE", {"Address,DateRaised,RAISEDBY,Comments,CustRef,VatBand,SCalendar,Part,Save,Quit", "Address"}},
+        {"EDITINVOICERENTITEM",
+         {"PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,MobCost,Products,PerDay,FirstDay,MobNotes,RentNotes,"
+          "StartDate,EndDate,Comments,SCalendar,ECalendar,Save,Quit",
+          "Qty"}},
+        {"EDITINVOICESALEITEM",
+         {"PRODUCTNO,Qty,Descrip,VatBand,UnitCost,FixedPrice,Comments,Products,Save,Quit", "Qty"}},
         {"EDITUSER", {"Title,Forename,Surname,Position,TelNo,FaxNo,Mobile,EMail,Web,Comments,Save,Quit", "Title"}},
         {"EXPTLOC", {"GetFolder,Clear,Save,Quit", "GetFolder"}},
         {"FINDDATA", {"DESC,Starts,Ends,Contains,SrchFirst,SrchCurrent,Quit2", "DESC"}},
+        {"FINDDESPATCH",
+         {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
         {"FINDORDER",
          {"Code,Supplier,JobNo,Customer,DateRaised,DateRaisedTo,Suppliers,JobNoSearch,CustomerSearch,SCalendar,"
           "ECalendar,SrchBack,SRCHFWD,Grid1,Quit",
           "Code"}},
         {"FINDRENTALRETURN",
          {"Code,Customer,DateRaised,DateRaisedTo,Customers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"JOBDESPATCHES",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,Grid3,AddRental,EditRental,DeleteRental,AddDespatch,EditDespatch,"
+          "DeleteDespatch,renumber,PreviewDespatch,PrintDespatch,Quit",
+          "Grid1"}},
         {"JOBPURCHASEORDERS",
          {"Grid1,Grid2,AddPurchase,EditPurchase,DeletePurchase,AddOrder,EditOrder,DeleteOrder,Renumber,PreviewOrder,"
           "PrintOrder,Quit",
@@ -128,6 +184,18 @@ const QMap<QString, Keyboard>& keyboards()
         {"JOBRENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,AddReturn,EditReturn,DeleteReturn,PreviewReturn,PrintReturn,"
           "renumber,Quit",
+          "Grid1"}},
+        {"INVOICELIST",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,EditInvoice,"
+          "DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Attachments,ExportSales,ExportRentals,Quit|"
+          "Grid1,Grid3,AddRental,EditRental,DeleteRental,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,"
+          "EditInvoice,DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Attachments,ExportSales,ExportRentals,Quit",
+          "Grid1"}},
+        {"JOBINVOICES",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,EditInvoice,"
+          "DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Quit|"
+          "Grid1,Grid3,AddRental,EditRental,DeleteRental,FirstInvoice,QuickInvoice,LastInvoice,AddInvoice,"
+          "EditInvoice,DeleteInvoice,Renumber,PreviewInvoice,PrintInvoice,Quit",
           "Grid1"}},
         {"MAKETABL", {"DoIt,Quit", "DoIt"}},
         {"MENUMAIN", {"Quit", "Quit"}},
@@ -143,6 +211,29 @@ const QMap<QString, Keyboard>& keyboards()
           "SelectDefaultPrinter"}},
         {"PASSWORD", {"OldPassword,NewPassword,ConfirmPassword,ChangePassword,Quit", "OldPassword"}},
         {"PICKDATA", {"List,Select,Add,Edit,Delete,Find,SystemUpdates,Quit", "List"}},
+        {"PROFORMA", {"Grid1,EditDetails,PreviewProForma,PrintProForma,Quit", "Grid1"}},
+        {"ADDRECEIPT",
+         {"OrderNo,Supplier,Contact,TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,SuppRef,Orders,Suppliers,"
+          "Contacts,SCalendar,Save,Quit",
+          "OrderNo"}},
+        {"ADDRECEIPTITEM",
+         {"ITEMNO,OrdItemNo,PRODUCTNO,Qty,Descrip,SerialNos,Comments,OrderItems,Products,InvoiceReceived,"
+          "InvoicedInFull,Continue,Save,Quit",
+          "OrdItemNo"}},
+        {"EDITRECEIPT", {"TelNo,MobNo,EMail,Address,DateRaised,RAISEDBY,SuppRef,SCalendar,Save,Quit", "TelNo"}},
+        {"EDITRECEIPTITEM",
+         {"PRODUCTNO,Qty,Descrip,SerialNos,Comments,Products,InvoiceReceived,InvoicedInFull,Save,Quit", "PRODUCTNO"}},
+        {"FINDRECEIPT",
+         {"Code,Supplier,DateRaised,DateRaisedTo,Suppliers,SCalendar,ECalendar,SrchBack,SRCHFWD,Grid1,Quit", "Code"}},
+        {"ORDERRECEIPTS",
+         {"Grid1,Grid2,AddSale,EditSale,DeleteSale,AddReceipt,EditReceipt,DeleteReceipt,renumber,PreviewReceipt,"
+          "PrintReceipt,Quit",
+          "Grid1"}},
+        {"RECEIPTS",
+         {"Grid1,Grid2,AddReceiptItem,EditReceiptItem,DeleteReceiptItem,FirstReceipt,QuickReceipt,LastReceipt,"
+          "AddReceipt,EditReceipt,DeleteReceipt,FindReceipt,renumber,Attachments,PreviewReceipt,PrintReceipt,Quit",
+          "Grid1"}},
+        {"SELORDERITEM", {"Grid1,Select,Quit", "Grid1"}},
         {"RENTALRETURNS",
          {"Grid1,Grid2,AddRental,EditRental,DeleteRental,FirstReturn,QuickReturn,LastReturn,AddReturn,EditReturn,"
           "DeleteReturn,FindReturn,renumber,Attachments,PreviewReturn,PrintReturn,Quit",
@@ -207,8 +298,10 @@ void expectKeyboard(QWidget* form)
     // A form whose buttons come and go with its state lists each chain, "|" between them.
     EXPECT_TRUE(expected.chain.split('|').contains(chain))
         << form->objectName().toStdString() << ": " << chain.toStdString();
-    EXPECT_EQ(focus, expected.focus) << form->objectName().toStdString();
-    if (!expected.chain.split('|').contains(chain) || focus != expected.focus)
+    // And each opening focus.
+    const bool focusKept = expected.focus.split('|').contains(focus);
+    EXPECT_TRUE(focusKept) << form->objectName().toStdString() << ": " << focus.toStdString();
+    if (!expected.chain.split('|').contains(chain) || !focusKept)
         std::cout << "KEYBOARD {\"" << form->objectName().toStdString() << "\", {\"" << chain.toStdString() << "\", \""
                   << focus.toStdString() << "\"}},\n";
 }

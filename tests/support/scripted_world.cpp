@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace support {
 
 platform::Answer ScriptedMessages::show(const platform::Message& message)
 {
     shown_.push_back(message);
+    if (meanwhile_)
+        std::exchange(meanwhile_, {})();
     if (answers_.empty()) {
         ADD_FAILURE() << "Unexpected message \"" << message.title.toStdString() << "\": " << message.text.toStdString();
         return message.defaultAnswer;

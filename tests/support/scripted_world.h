@@ -17,6 +17,7 @@
 #include <QTime>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace support {
@@ -24,6 +25,9 @@ namespace support {
 class ScriptedMessages : public platform::Messages {
 public:
     void answer(platform::Answer answer) { answers_.push_back(answer); }
+    // Runs once, at the next message, before it is answered: what another workstation does while
+    // the box stands.
+    void meanwhile(std::function<void()> step) { meanwhile_ = std::move(step); }
     platform::Answer show(const platform::Message& message) override;
 
     const std::vector<platform::Message>& shown() const { return shown_; }
@@ -33,6 +37,7 @@ public:
 private:
     std::deque<platform::Answer> answers_;
     std::vector<platform::Message> shown_;
+    std::function<void()> meanwhile_;
 };
 
 class ScriptedFileDialogs : public platform::FileDialogs {

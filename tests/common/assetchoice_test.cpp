@@ -1,8 +1,7 @@
-// The assets offered for a despatch or return line's serial numbers (held today by the customer or
-// by the firm, ready to go, not reserved, decided from the periods' start dates) and the serial
-// text a chosen one joins.
+// The assets offered for a line's serial numbers: held today by the customer or by the firm, ready
+// to go, not reserved, decided from the periods' start dates.
 
-#include "despatch/assetchoice.h"
+#include "common/assetchoice.h"
 
 #include "datasets/schema.h"
 #include "store/registry.h"
@@ -81,10 +80,10 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
-QStringList serials(const QList<despatch::OfferedAsset>& offered)
+QStringList serials(const QList<OfferedAsset>& offered)
 {
     QStringList found;
-    for (const despatch::OfferedAsset& asset : offered)
+    for (const OfferedAsset& asset : offered)
         found << asset.row.value("SERIALNO").text().trimmed();
     return found;
 }
@@ -126,8 +125,7 @@ TEST_F(AssetChoice, TheCustomersAssetsHeldTodayReadyAndNotReserved)
         fresh();
         asset("SN1", c.periods);
         asset("SN2", {{"CUST1", {2024, 1, 1}}}, "VALVE");
-        EXPECT_EQ(serials(despatch::customerAssets("PUMP", "CUST1", Today)),
-                  c.offered ? QStringList{"SN1"} : QStringList{});
+        EXPECT_EQ(serials(customerAssets("PUMP", "CUST1", Today)), c.offered ? QStringList{"SN1"} : QStringList{});
     }
 }
 
@@ -141,7 +139,7 @@ TEST_F(AssetChoice, OfferedRowsCarryTodaysStateInSerialOrder)
     assets.setOrder("TVKASST2");
     assets.go(3);
 
-    const QList<despatch::OfferedAsset> offered = despatch::customerAssets("PUMP", "CUST1", Today);
+    const QList<OfferedAsset> offered = customerAssets("PUMP", "CUST1", Today);
     EXPECT_EQ(serials(offered), (QStringList{"SN10", "SN30"}));
     ASSERT_EQ(offered.size(), 2);
     EXPECT_EQ(offered.at(0).recno, 2);
@@ -162,8 +160,8 @@ TEST_F(AssetChoice, ALineWithoutAProductIsOfferedTheAssetsWithoutOne)
 {
     asset("SN1", {{"CUST1", {2024, 1, 1}}});
     asset("SN2", {{"CUST1", {2024, 1, 1}}}, "");
-    EXPECT_EQ(serials(despatch::customerAssets("", "CUST1", Today)), QStringList{"SN2"});
-    EXPECT_EQ(serials(despatch::customerAssets("PUM", "CUST1", Today)), QStringList{});
+    EXPECT_EQ(serials(customerAssets("", "CUST1", Today)), QStringList{"SN2"});
+    EXPECT_EQ(serials(customerAssets("PUM", "CUST1", Today)), QStringList{});
 }
 
 struct OwnCase {
@@ -190,31 +188,7 @@ TEST_F(AssetChoice, OwnAssetsAreThoseOfEverySelfCustomer)
         asset("SN4", {{"WEMBA", {2024, 1, 1}}});
         asset("SN5", {{"FIRM1", {2024, 1, 1}, true, true}});
         asset("SN6", {{"FIRM2", Tomorrow}});
-        EXPECT_EQ(serials(despatch::ownAssets("PUMP", Today)), c.offered);
-    }
-}
-
-struct SerialCase {
-    const char* name;
-    QString text, serial, expected;
-};
-
-TEST(SerialText, TheChosenSerialGoesOnALineOfItsOwn)
-{
-    const std::vector<SerialCase> cases = {
-        {"into an empty text", "", "AB123", "AB123          \r\n"},
-        {"after a line break", "SN1            \r\n", "AB123", "SN1            \r\nAB123          \r\n"},
-        {"after a line typed without a break", "TYPED", "AB123", "TYPED\r\nAB123          \r\n"},
-        {"after a box's line feed", "TYPED\n", "AB123", "TYPED\nAB123          \r\n"},
-        {"as the picker hands it back, padded", "", "AB123          ", "AB123          \r\n"},
-        {"a whole 15 characters", "", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO\r\n"},
-        {"the same serial twice", "AB123          \r\n", "AB123          ", "AB123          \r\nAB123          \r\n"},
-        {"nothing chosen", "TYPED", "", "TYPED"},
-        {"a blank choice from an empty list", "TYPED", QString(15, u' '), "TYPED"},
-    };
-    for (const SerialCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(despatch::withSerial(c.text, c.serial), c.expected);
+        EXPECT_EQ(serials(ownAssets("PUMP", Today)), c.offered);
     }
 }
 
