@@ -16,12 +16,13 @@ namespace despatch {
 
 namespace {
 
-QList<GridColumn> lineColumns(const QString& itemCaption, const QString& descriptionCaption)
+// A wider item number takes its room from the description, so each grid keeps its width.
+QList<GridColumn> lineColumns(const QString& itemCaption, int itemWidth, const QString& descriptionCaption)
 {
     return {
-        {"ITEMNO", itemCaption, 80},
+        {"ITEMNO", itemCaption, itemWidth},
         {"PRODUCTNO", "Product No.", 160},
-        memoColumn("DESCRIP", descriptionCaption, 320),
+        memoColumn("DESCRIP", descriptionCaption, 400 - itemWidth),
         numberColumn("QTY", "Quantity", 70),
         memoColumn("SERIALNOS", "Serial Nos.", 180),
     };
@@ -58,14 +59,14 @@ RegisterKind despatchRegister()
         .caption = "Despatches",
         .headerColumns = {{"CODE", "Code", 70},
                           {"CUSTOMER", "Customer", 70},
-                          {"JOBNO", "Job/WO No.", 75},
+                          {"JOBNO", "Job/WO No.", 85},
                           {"CONTACT", "Contact", 70},
                           {"CUSTREF", "Cust. Ref", 150},
-                          {"WELL", "Well", 120},
-                          {"CFIELD", "Field", 120},
-                          {"DATERAISED", "Date Raised", 80}},
-        .grids = {{SaleItems, "Grid2", "Sales Items", lineColumns("Sales Item", "Description")},
-                  {RentalItems, "Grid3", "Rental Items", lineColumns("Rental Item", "Descrip")}},
+                          {"WELL", "Well", 110},
+                          {"CFIELD", "Field", 110},
+                          {"DATERAISED", "Date Raised", 90}},
+        .grids = {{SaleItems, "Grid2", "Sales Items", lineColumns("Sales Item", 80, "Description")},
+                  {RentalItems, "Grid3", "Rental Items", lineColumns("Rental Item", 85, "Descrip")}},
         .first = "FirstDespatch",
         .quickFind = "QuickDespatch",
         .last = "LastDespatch",

@@ -31,8 +31,8 @@ QList<GridColumn> lineColumns(const QString& description)
 QList<GridColumn> headerColumns()
 {
     return {
-        {"CODE", "Code", 70},       {"CUSTOMER", "Customer", 70},  {"JOBNO", "Job/WO No.", 80},
-        {"CONTACT", "Contact", 70}, {"CUSTREF", "Cust. Ref", 200}, {"DATERAISED", "Date Raised", 90},
+        {"CODE", "Code", 70},       {"CUSTOMER", "Customer", 70},  {"JOBNO", "Job/WO No.", 85},
+        {"CONTACT", "Contact", 70}, {"CUSTREF", "Cust. Ref", 195}, {"DATERAISED", "Date Raised", 90},
     };
 }
 

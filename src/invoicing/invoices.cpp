@@ -44,9 +44,9 @@ QList<GridColumn> headerColumns()
 QList<GridColumn> saleColumns()
 {
     return {
-        {"ITEMNO", "Sales Item", 70},
+        {"ITEMNO", "Sales Item", 80},
         {"PRODUCTNO", "Product No.", 140},
-        memoColumn("DESCRIP", "Description", 320),
+        memoColumn("DESCRIP", "Description", 310),
         numberColumn("QTY", "Quantity", 70),
         {"FIXEDPRICE", "F.Price", 50},
         numberColumn("UNITCOST", "Unit Cost", 90),
@@ -57,9 +57,9 @@ QList<GridColumn> saleColumns()
 QList<GridColumn> rentalColumns()
 {
     return {
-        {"ITEMNO", "Rental Item", 75},
+        {"ITEMNO", "Rental Item", 85},
         {"PRODUCTNO", "Product No.", 120},
-        memoColumn("DESCRIP", "Descrip", 190),
+        memoColumn("DESCRIP", "Descrip", 180),
         numberColumn("QTY", "Quantity", 65),
         {"FIXEDPRICE", "F.Price", 50},
         {"MOBNOTES", "Mobilisation", 110},

@@ -161,9 +161,9 @@ RegisterKind jobOrdersRegister()
     kind.caption = "Job Purchase Orders";
     kind.headerColumns = {{"CODE", "Order No.", 70},
                           {"SUPPLIER", "Supplier", 80},
-                          {"RAISEDBY", "Raised By", 70},
+                          {"RAISEDBY", "Raised By", 80},
                           {"DATERAISED", "Date Raised", 90},
-                          {"SUPPREF", "Supplier Ref.", 180}};
+                          {"SUPPREF", "Supplier Ref.", 170}};
     kind.first = kind.quickFind = kind.last = {};
     kind.texts = {.deleteQuestion = "Delete Order No. ",
                   .linesExist = "Unable to delete - Purchase Items Exist",

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "despatch/despatchforms.h"
+#include "despatch/returns.h"
 #include "support/modal_driver.h"
 
 #include <QDialog>
@@ -197,6 +198,24 @@ TEST_F(RegisterTest, AddDespatchStandsOnTheNewNoteWithTheLinesTakenAndQuitOnTheO
     EXPECT_EQ(list.currentNumber(), documentNumber(2));
     EXPECT_EQ(column(list.saleLines()->grid(), 0), QStringList{"001"});
     EXPECT_EQ(column(list.rentalLines()->grid(), 0), QStringList{"001"});
+}
+
+// Every heading of every grid of the despatch and return registers and of the job's lists of them
+// shows whole in its column.
+TEST_F(RegisterTest, EveryHeadingFitsItsColumn)
+{
+    datasets::makeWorkTables(despatch::RENTALRETURNS::workTables());
+    for (const RegisterKind& kind : {despatch::despatchRegister(), despatch::jobDespatchesRegister(),
+                                     despatch::returnRegister(), despatch::jobReturnsRegister()}) {
+        SCOPED_TRACE(kind.form.toStdString());
+        DocumentRegister list(kind);
+        QList<const Grid*> grids{list.grid()};
+        for (const ItemGrid& lines : kind.grids)
+            grids << list.items(lines.type)->grid();
+        for (const Grid* grid : grids)
+            EXPECT_EQ(support::clippedHeadings(grid), QStringList()) << grid->objectName().toStdString();
+        support::grabPng(&list, "/tmp/tarvik-despatch", kind.form + "-headings");
+    }
 }
 
 }  // namespace

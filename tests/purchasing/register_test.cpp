@@ -7,6 +7,7 @@
 
 #include "common/colours.h"
 #include "jobs/jobrules.h"
+#include "purchasing/receipts.h"
 #include "support/modal_driver.h"
 
 #include <QCheckBox>
@@ -379,6 +380,24 @@ TEST_F(RegisterTest, AnItemsJobLinePickerLeavesTheJobRegistersOwnLines)
     EXPECT_EQ(driver.pending(), 0u);
     EXPECT_EQ(listed("TMPJSDT"), 1);
     EXPECT_EQ(listed("TMPJRDT"), 1);
+}
+
+// Every heading of every grid of the order and receipt registers and of the lists of one job's
+// orders and one order's receipts shows whole in its column.
+TEST_F(RegisterTest, EveryHeadingFitsItsColumn)
+{
+    datasets::makeWorkTables(purchasing::RECEIPTS::workTables());
+    for (const RegisterKind& kind : {purchasing::orderRegister(), purchasing::jobOrdersRegister(),
+                                     purchasing::receiptRegister(), purchasing::orderReceiptsRegister()}) {
+        SCOPED_TRACE(kind.form.toStdString());
+        DocumentRegister list(kind);
+        QList<const Grid*> grids{list.grid()};
+        for (const ItemGrid& lines : kind.grids)
+            grids << list.items(lines.type)->grid();
+        for (const Grid* grid : grids)
+            EXPECT_EQ(support::clippedHeadings(grid), QStringList()) << grid->objectName().toStdString();
+        support::grabPng(&list, Pictures, kind.form + "-headings");
+    }
 }
 
 }  // namespace

@@ -228,4 +228,21 @@ TEST_F(RegisterTest, TheExportsWriteEveryLineOfTheirKindWithItsInvoicesCustomerA
     EXPECT_TRUE(world.messages.shown().empty()) << lastMessage().toStdString();
 }
 
+// Every heading of every grid of the invoice register and of the job's list shows whole in its
+// column.
+TEST_F(RegisterTest, EveryHeadingFitsItsColumn)
+{
+    for (const bool jobList : {false, true}) {
+        const RegisterKind kind = invoicing::invoiceRegister(jobList);
+        SCOPED_TRACE(kind.form.toStdString());
+        DocumentRegister list(kind);
+        QList<const Grid*> grids{list.grid()};
+        for (const ItemGrid& lines : kind.grids)
+            grids << list.items(lines.type)->grid();
+        for (const Grid* grid : grids)
+            EXPECT_EQ(support::clippedHeadings(grid), QStringList()) << grid->objectName().toStdString();
+        support::grabPng(&list, QDir::tempPath() + "/tarvik-invoices", kind.form + "-headings");
+    }
+}
+
 }  // namespace
