@@ -308,14 +308,65 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     EXPECT_EQ(start(fourth), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:SOUTH RIG");
 
-    // Fifth start: a customer, a supplier and a product (put in here until the road's own forms add
-    // them), then a first back-up of the young data set, restored elsewhere.
-    {
-        store::Table::open(dataFolder(), "TVKCUST").append({{"CODE", "NORTHCO"}, {"CUSTNAME", "North Drilling"}});
-        store::Table::open(dataFolder(), "TVKSUPP").append({{"CODE", "PUMPS"}, {"SUPPNAME", "Pump Supplies"}});
-        store::Table::open(dataFolder(), "TVKPROD")
-            .append({{"CODE", "GENERATOR 20KVA"}, {"DESCRIP", "Generator"}, {"SENDABLE", true}});
-    }
+    // Fifth start: the firm's first customer and supplier from the main menu's lists, and a
+    // product from Other Utilities' catalogue; then a first back-up of the young data set, restored
+    // elsewhere.
+    world.messages.answer(platform::Answer::Yes);  // quit the system
+    std::vector<Visit> fifth = logIn();
+    fifth.insert(fifth.end(), {mainMenu([](QDialog* menu) {
+                                   support::clickButton(menu, "Customers");
+                                   support::clickButton(menu, "Suppliers");
+                                   support::clickButton(menu, "OtherUtilities");
+                               }),
+                               {"CUSTOMERS",
+                                [](QDialog* list) {
+                                    support::clickButton(list, "Add");
+                                    support::clickButton(list, "Quit");
+                                }},
+                               {"ADDCUSTOMER",
+                                [](QDialog* add) {
+                                    support::typeInto(add, "NameRef", "NORTHCO");
+                                    support::typeInto(add, "CUSTNAME", "North Drilling");
+                                    support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("2 Harbour Road");
+                                    support::clickButton(add, "Save");
+                                }},
+                               {"SUPPLIERS",
+                                [](QDialog* list) {
+                                    support::clickButton(list, "Add");
+                                    support::clickButton(list, "Quit");
+                                }},
+                               {"ADDSUPPLIER",
+                                [](QDialog* add) {
+                                    support::typeInto(add, "NameRef", "PUMPS");
+                                    support::typeInto(add, "SUPPNAME", "Pump Supplies");
+                                    support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("7 Mill Lane");
+                                    support::clickButton(add, "Save");
+                                }},
+                               {"OTHUTILS",
+                                [](QDialog* hub) {
+                                    support::child<QTabWidget>(hub, "Pages")->setCurrentIndex(0);
+                                    support::clickButton(hub, "CatalogueProducts");
+                                    support::clickButton(hub, "Quit");
+                                }},
+                               {"CATALOGUEPRODUCTS",
+                                [](QDialog* list) {
+                                    support::clickButton(list, "AddProduct");
+                                    support::clickButton(list, "Quit");
+                                }},
+                               {"ADDPRODUCT", [](QDialog* add) {
+                                    support::typeInto(add, "Code", "GENERATOR 20KVA");
+                                    support::child<QPlainTextEdit>(add, "Descrip")->setPlainText("Generator");
+                                    support::child<QCheckBox>(add, "SENDABLE")->setChecked(true);
+                                    support::clickButton(add, "Save");
+                                }}});
+    EXPECT_EQ(start(fifth), 0);
+    store::Table products = store::Table::open(dataFolder(), "TVKPROD");
+    products.top();
+    ASSERT_FALSE(products.eof());
+    EXPECT_EQ(products.text("CODE").trimmed() + " " + products.text("DESCRIP"), "GENERATOR 20KVA Generator");
+    EXPECT_TRUE(products.logical("SENDABLE"));
+    EXPECT_EQ(store::Table::open(dataFolder(), "TVKSUPP").recordCount(), 1);
+    EXPECT_EQ(world.messages.unused(), 0u);
     backUpAndRestore("backups/", "elsewhere/RIG7/");
     EXPECT_EQ(world.messages.unused(), 0u);
 
@@ -865,7 +916,7 @@ void MainRoad::backUpAndRestore(const QString& into, const QString& restoreInto)
     EXPECT_TRUE(rows(restoredFolder) == original);
     EXPECT_TRUE(std::any_of(original.begin(), original.end(), [](const store::Values& row) {
         return row.value("table") == store::Value("TVKCUST")
-               && row.value("CUSTNAME").text().trimmed() == "North Drilling";
+               && row.value("CUSTNAME").text().trimmed() == "NORTH DRILLING";
     }));
 }
 

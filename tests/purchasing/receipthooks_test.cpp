@@ -58,4 +58,31 @@ TEST_F(ReceiptHooks, TheMainMenusReceiptsOpensTheRegisterOnTheLastNote)
     EXPECT_EQ(driver.pending(), 0u);
 }
 
+// The order register's Receipt Notes, connected as main() connects it: ORDERRECEIPTS over the
+// order's notes, adding one for that order.
+TEST_F(ReceiptHooks, TheOrderRegistersReceiptNotesOpensTheOrdersNotes)
+{
+    addOrder(6);
+    addOrderItem(6, "001", 3, 0);
+    addReceipt(2, 6);
+    datasets::makeWorkTables(purchasing::ORDERS::workTables());
+    purchasing::ORDERS orders;
+    ASSERT_EQ(orders.currentNumber(), number(6));
+    support::ModalDriver driver;
+    QStringList shown;
+    driver.expect<QDialog>("ORDERRECEIPTS", [&](QDialog* dialog) {
+        auto* list = static_cast<purchasing::ORDERRECEIPTS*>(dialog);
+        shown << list->currentNumber() + " " + QString::number(list->grid()->gridModel()->rowCount());
+        world.messages.answer(platform::Answer::Yes);  // take the remaining items
+        support::clickButton(list, "AddReceipt");
+        shown << list->currentNumber() + " " + QString::number(list->saleLines()->grid()->gridModel()->rowCount());
+        list->reject();
+    });
+    driver.expect<QDialog>("ADDRECEIPT", [](QDialog* add) { support::clickButton(add, "Save"); });
+    EXPECT_TRUE(support::clickButton(&orders, "ReceiptNotes"));
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(shown, (QStringList{number(2) + " 1", number(3) + " 1"})) << "the order's one note, then the new one";
+    EXPECT_EQ(receiptLines(3), QStringList{"001 001 3"});
+}
+
 }  // namespace

@@ -9,24 +9,15 @@
 #include "common/printing.h"
 #include "purchasing/receipts.h"
 #include "report/report.h"
+#include "support/pdf.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 using namespace receipttest;
 using purchasing::RECEIPTS;
 
 namespace {
-
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start("pdftotext", {"-layout", file, "-"});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class ReceiptPrint : public ReceiptsTest {
 protected:
@@ -77,7 +68,7 @@ protected:
         EXPECT_TRUE(support::clickButton(&list, "PDFReceipt"));
         EXPECT_EQ(list.currentNumber(), number(4)) << "the printed note stays current";
         EXPECT_TRUE(QFileInfo::exists(pdf()));
-        return pdfText(pdf());
+        return support::pdfText(pdf());
     }
 };
 
@@ -110,12 +101,7 @@ TEST_F(ReceiptPrint, ThePdfHoldsTheNoteItsSupplierAndItsItems)
     EXPECT_LT(text.indexOf("Pressure gauge"), text.indexOf("Hand pump"));
 
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
-        QDir().mkpath(Pictures);
-        QProcess render;
-        render.start("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf(),
-                                  QDir(Pictures).filePath("RECEIPTNOTE-page1")});
-        ASSERT_TRUE(render.waitForFinished(30000));
-        EXPECT_TRUE(QFileInfo::exists(QDir(Pictures).filePath("RECEIPTNOTE-page1.png")));
+        EXPECT_FALSE(support::pdfPagePng(pdf(), 1, Pictures, "RECEIPTNOTE-page1").isEmpty());
     }
 }
 
@@ -130,10 +116,7 @@ TEST_F(ReceiptPrint, ALongNoteRunsOverPagesWithItsHeadings)
     EXPECT_TRUE(text.contains("Spare part 60"));
     EXPECT_GT(text.count("Product No."), 1) << "the headings on each page";
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
-        QProcess render;
-        render.start("pdftoppm", {"-png", "-r", "80", "-f", "2", "-l", "2", "-singlefile", pdf(),
-                                  QDir(Pictures).filePath("RECEIPTNOTE-page2")});
-        ASSERT_TRUE(render.waitForFinished(30000));
+        EXPECT_FALSE(support::pdfPagePng(pdf(), 2, Pictures, "RECEIPTNOTE-page2").isEmpty());
     }
 }
 
