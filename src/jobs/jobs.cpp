@@ -39,7 +39,7 @@ QList<GridColumn> headerColumns()
         {"CUSTREF", "Cust. Ref", 150},
         {"WELL", "Well", 110},
         {"CFIELD", "Field", 110},
-        {"DATERAISED", "Date Raised", 80},
+        {"DATERAISED", "Date Raised", 90},
         {"STATUS", "Status", 50},
         {"CODE", "Despatch", 70, false,
          [](const store::Row& row) { return JOBDESPIMAGE(row.text("CODE"), QString()); }},
@@ -51,14 +51,14 @@ QList<GridColumn> saleColumns()
     return {
         {"JOBNO", "Desp", 40, false,
          [](const store::Row& row) { return JOBDESPIMAGE(row.text("JOBNO"), row.text("ITEMNO")); }},
-        {"ITEMNO", "Sales Item", 70},
+        {"ITEMNO", "Sales Item", 80},
         {"PRODUCTNO", "Product No.", 130},
         memoColumn("DESCRIP", "Description", 260),
         numberColumn("QTY", "Quantity", 65),
         {"FIXEDPRICE", "F.Price", 50},
         numberColumn("UNITCOST", "Unit Cost", 85),
         numberColumn("TOTALCOST", "Total Cost", 85),
-        {"DATEREQD", "Date Required", 100},
+        {"DATEREQD", "Date Required", 105},
         numberColumn("DELIVERED", "Despatched", 85),
         numberColumn("INVOICED", "Invoiced", 70),
     };
@@ -67,9 +67,9 @@ QList<GridColumn> saleColumns()
 QList<GridColumn> rentalColumns()
 {
     return {
-        {"ITEMNO", "Rental Item", 80},
+        {"ITEMNO", "Rental Item", 85},
         {"PRODUCTNO", "Product No.", 130},
-        memoColumn("DESCRIP", "Description", 200),
+        memoColumn("DESCRIP", "Description", 190),
         numberColumn("QTY", "Quantity", 65),
         {"FIXEDPRICE", "F.Price", 50},
         memoColumn("MOBNOTES", "Mobilisation", 120),
@@ -77,7 +77,7 @@ QList<GridColumn> rentalColumns()
         {"RENTNOTES", "Rental", 120},
         numberColumn("UNITCOST", "Unit Cost", 85),
         numberColumn("TOTALCOST", "Total Cost", 85),
-        {"DATEREQD", "Date Required", 100},
+        {"DATEREQD", "Date Required", 105},
         numberColumn("DELIVERED", "Despatched", 85),
         numberColumn("RETURNED", "Returned", 70),
     };

@@ -30,8 +30,8 @@ QList<GridColumn> headerColumns()
         {"DEAD", "Dead", 40, true},    {"CODE", "Code", 70},
         {"CUSTOMER", "Customer", 70},  {"CONTACT", "Contact", 70},
         {"CUSTREF", "Cust. Ref", 150}, {"WELL", "Well", 110},
-        {"CFIELD", "Field", 110},      {"DATERAISED", "Date Raised", 80},
-        {"STATUS", "Status", 50},      {"RAISEDBY", "Raised By", 70},
+        {"CFIELD", "Field", 110},      {"DATERAISED", "Date Raised", 90},
+        {"STATUS", "Status", 50},      {"RAISEDBY", "Raised By", 80},
     };
 }
 
@@ -51,7 +51,7 @@ QList<GridColumn> saleColumns()
 QList<GridColumn> rentalColumns()
 {
     return {
-        {"ITEMNO", "Rental Item", 80},
+        {"ITEMNO", "Rental Item", 85},
         {"PRODUCTNO", "Product No.", 140},
         memoColumn("DESCRIP", "Descrip", 220),
         numberColumn("QTY", "Quantity", 70),

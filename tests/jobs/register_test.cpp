@@ -65,6 +65,14 @@ TEST_F(RegisterTest, OpensOnTheHighestJobWithItsLinesAndCaptions)
     EXPECT_EQ(list.saleLines()->grid()->gridModel()->rowCount(), 0);
 }
 
+// Every heading of the register's three grids shows whole in its column.
+TEST_F(RegisterTest, EveryHeadingFitsItsColumn)
+{
+    JOBLIST list;
+    for (const Grid* grid : {list.grid(), list.saleLines()->grid(), list.rentalLines()->grid()})
+        EXPECT_EQ(support::clippedHeadings(grid), QStringList()) << grid->objectName().toStdString();
+}
+
 TEST_F(RegisterTest, RowColoursAndDespatchPictures)
 {
     const QString marked = "[Part Invoiced]\r\nfirst half";

@@ -71,6 +71,14 @@ TEST_F(RegisterTest, OpensOnTheHighestQuotationWithItsItemsAndCaptions)
     EXPECT_EQ(list.rentalLines()->grid()->gridModel()->rowCount(), 0);
 }
 
+// Every heading of the register's three grids shows whole in its column.
+TEST_F(RegisterTest, EveryHeadingFitsItsColumn)
+{
+    QUOTATIONS list;
+    for (const Grid* grid : {list.grid(), list.saleLines()->grid(), list.rentalLines()->grid()})
+        EXPECT_EQ(support::clippedHeadings(grid), QStringList()) << grid->objectName().toStdString();
+}
+
 TEST_F(RegisterTest, DeleteIsRefusedWhileItemsJobsOrAttachmentsExist)
 {
     addQuote(20);

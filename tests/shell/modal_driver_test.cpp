@@ -119,4 +119,28 @@ TEST(ModalDriver, AnExpectationLeftWhenTheDriverGoesFails)
         "Expected modal QDialog \"WANTED\" never appeared");
 }
 
+// Typing into a form shown a moment ago, as a modal form is when the driver first acts on it:
+// moving from one box to the next leaves the first, so its leave step runs (the new data set's
+// folder is made from its abbreviation when the abbreviation box is left).
+TEST(TypeInto, LeavesEachBoxForTheNextAsTheUserWould)
+{
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(&form);
+    first->setObjectName("First");
+    auto* second = new QLineEdit(&form);
+    second->setObjectName("Second");
+    layout->addWidget(first);
+    layout->addWidget(second);
+    int left = 0;
+    QObject::connect(first, &QLineEdit::editingFinished, &form, [&] { ++left; });
+    form.show();
+
+    support::typeInto(&form, "First", "RIG7");
+    support::typeInto(&form, "Second", "NORTH RIG");
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(first->text(), "RIG7");
+    EXPECT_EQ(second->text(), "NORTH RIG");
+}
+
 }  // namespace

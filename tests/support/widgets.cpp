@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyleOptionHeader>
 #include <QTest>
 
 namespace support {
@@ -39,6 +42,13 @@ void typeInto(const QWidget* parent, const QString& editName, const QString& tex
     QLineEdit* edit = child<QLineEdit>(parent, editName);
     if (!edit)
         return;
+    // Focus moves, and the box left runs its leave step, only in the active window: a form shown
+    // a moment ago (a modal one the driver has just met) is made active now, as the user's click
+    // into it would.
+    QWidget* window = edit->window();
+    if (window->isVisible() && !window->isActiveWindow()
+        && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == window))
+        QApplication::setActiveWindow(window);
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty())
@@ -115,6 +125,25 @@ QWidget* focusOf(QWidget* form)
 QString cell(const QAbstractItemView* grid, int row, int column)
 {
     return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
+}
+
+QStringList clippedHeadings(const QTableView* grid)
+{
+    QStringList clipped;
+    const QHeaderView* header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    for (int i = 0; i < header->count(); ++i) {
+        QStyleOptionHeader heading;
+        heading.initFrom(header);
+        heading.section = i;
+        heading.text = grid->model()->headerData(i, Qt::Horizontal).toString();
+        heading.fontMetrics = QFontMetrics(bold);
+        if (header->sectionSize(i)
+            < header->style()->sizeFromContents(QStyle::CT_HeaderSection, &heading, {}, header).width())
+            clipped << heading.text;
+    }
+    return clipped;
 }
 
 QString grabPng(QWidget* widget, const QString& folder, const QString& name)

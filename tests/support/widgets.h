@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,9 @@ QString focusName(const QWidget* form);
 QWidget* focusOf(QWidget* form);
 // What a grid cell shows.
 QString cell(const QAbstractItemView* grid, int row, int column);
+// The column headings of the grid that do not show whole with their margins, measured bold as they
+// are drawn while a row is chosen.
+QStringList clippedHeadings(const QTableView* grid);
 // Saves a picture of the widget as <folder>/<name>.png and gives its path; a window is checked
 // for what every form keeps (support::expectEveryFormKeeps).
 QString grabPng(QWidget* widget, const QString& folder, const QString& name);
