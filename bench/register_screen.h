@@ -2,7 +2,7 @@
 // What the document-register benchmarks share: painting a grid as the screen asks it, the bare
 // SQLite reads of what a register's screen shows, and the six benchmarks (Open, MoveToLast and
 // QuickFind, each beside its bare reads) over a register type, given how to make the data set of a
-// size and how to paint the register's line grids.
+// size, how to paint the register's line grids and, where the screen reads more, its bare reads.
 
 #include "bench_support.h"
 #include "common/globals.h"
@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -21,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -28,6 +31,9 @@ namespace bench {
 inline void paint(Grid* grid)
 {
     GridModel* model = grid->gridModel();
+    // No rows are on a screen of no height (a form not laid out yet).
+    if (grid->viewport()->height() <= 0)
+        return;
     const int top = std::max(grid->rowAt(0), 0);
     const int bottom = grid->rowAt(grid->viewport()->height() - 1);
     for (int row = top; row <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++row)
@@ -57,60 +63,109 @@ QString registerDataSet(int count, const datasets::WorkTables& workTables)
 
 inline QString documentNumber(int n) { return QString::number(n).rightJustified(8, u'0'); }
 
-// The bare reads of a register's screen: the screenful of headers ending at a number, and that
-// document's lines through the range of its tag.
-class BareScreen {
+// The bare reads beside a register's benchmarks: what its screen shows on opening and at Last (the
+// screenful ending at the last document), and after a quick find's move to a document.
+class ScreenReads {
 public:
-    BareScreen(const QString& folder, const QString& headers, const QString& lines, const QString& documentField,
-               int rowsShown = 20)
-        : rowsShown_(rowsShown)
+    virtual ~ScreenReads() = default;
+    virtual void shown(const QString& code) = 0;
+    virtual void found(const QString& code) { shown(code); }
+};
+
+// A read-only connection to a register's header file, other tables' files attached under their own
+// names, and the statements prepared on it.
+class BareReads : public ScreenReads {
+public:
+    BareReads(const QString& folder, const QString& headers, const QStringList& attached)
     {
         sqlite3_open_v2((folder + "/" + headers + ".DBF").toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
-        const QByteArray attach = ("ATTACH '" + folder + "/" + lines + ".DBF' AS " + lines).toUtf8();
-        sqlite3_exec(db_, attach.constData(), nullptr, nullptr, nullptr);
-        const QByteArray screen = ("SELECT * FROM \"" + headers
-                                   + "\" WHERE \"_DELETED\" = 0 AND \"CODE\" <= ?1 ORDER BY \"CODE\" DESC LIMIT ?2")
-                                      .toUtf8();
-        sqlite3_prepare_v2(db_, screen.constData(), -1, &screen_, nullptr);
-        const QString key = "\"" + documentField + "\"||\"ITEMTYPE\"||\"ITEMNO\"";
-        const QByteArray range = ("SELECT * FROM " + lines + ".\"" + lines + "\" WHERE " + key + " >= ?1 AND " + key
-                                  + " < ?2 AND \"_DELETED\" = 0 ORDER BY " + key)
-                                     .toUtf8();
-        sqlite3_prepare_v2(db_, range.constData(), -1, &lines_, nullptr);
+        for (const QString& other : attached) {
+            const QByteArray attach = ("ATTACH '" + folder + "/" + other + ".DBF' AS " + other).toUtf8();
+            sqlite3_exec(db_, attach.constData(), nullptr, nullptr, nullptr);
+        }
+        screen_ = prepare("SELECT * FROM \"" + headers
+                          + "\" WHERE \"_DELETED\" = 0 AND \"CODE\" <= ?1 ORDER BY \"CODE\" DESC LIMIT ?2");
     }
-    ~BareScreen()
+    ~BareReads() override
     {
-        sqlite3_finalize(screen_);
-        sqlite3_finalize(lines_);
+        for (sqlite3_stmt* statement : statements_)
+            sqlite3_finalize(statement);
         sqlite3_close(db_);
     }
-    BareScreen(const BareScreen&) = delete;
-    BareScreen& operator=(const BareScreen&) = delete;
+    BareReads(const BareReads&) = delete;
+    BareReads& operator=(const BareReads&) = delete;
 
-    void screen(const QString& code)
+protected:
+    sqlite3_stmt* prepare(const QString& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &statement, nullptr);
+        statements_.push_back(statement);
+        return statement;
+    }
+    // The screenful of `rows` headers ending at `code`; with `codes`, their first columns too.
+    void screenful(const QString& code, QStringList* codes = nullptr, int rows = 20)
     {
         const QByteArray last = code.toUtf8();
         sqlite3_bind_text(screen_, 1, last.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(screen_, 2, rowsShown_);
-        read(screen_);
-        const QByteArray high = (code + "~").toUtf8();
-        sqlite3_bind_text(lines_, 1, last.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(lines_, 2, high.constData(), -1, SQLITE_TRANSIENT);
-        read(lines_);
+        sqlite3_bind_int(screen_, 2, rows);
+        while (sqlite3_step(screen_) == SQLITE_ROW) {
+            if (codes)
+                *codes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(screen_, 0)));
+            for (int c = 0; c < sqlite3_column_count(screen_); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(screen_, c));
+        }
+        sqlite3_reset(screen_);
+    }
+    // The rows of a statement over a key range, bound as ?1 (from) and ?2 (up to).
+    static int range(sqlite3_stmt* statement, const QString& from, const QString& to)
+    {
+        const QByteArray low = from.toUtf8();
+        const QByteArray high = to.toUtf8();
+        sqlite3_bind_text(statement, 1, low.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, high.constData(), -1, SQLITE_TRANSIENT);
+        return read(statement);
+    }
+    // Every column of every row the bound statement answers; the cells read.
+    static int read(sqlite3_stmt* statement)
+    {
+        int cells = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(statement); ++c, ++cells)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        sqlite3_reset(statement);
+        return cells;
+    }
+    // The range of the lines keyed by document, type and number, as the lines' tag orders them.
+    sqlite3_stmt* prepareLines(const QString& lines, const QString& documentField)
+    {
+        const QString key = "\"" + documentField + "\"||\"ITEMTYPE\"||\"ITEMNO\"";
+        return prepare("SELECT * FROM " + lines + ".\"" + lines + "\" WHERE " + key + " >= ?1 AND " + key
+                       + " < ?2 AND \"_DELETED\" = 0 ORDER BY " + key);
     }
 
 private:
-    static void read(sqlite3_stmt* statement)
-    {
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-        sqlite3_reset(statement);
-    }
-    int rowsShown_;
     sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> statements_;
     sqlite3_stmt* screen_ = nullptr;
-    sqlite3_stmt* lines_ = nullptr;
+};
+
+// The bare reads of a register's screen: the screenful of headers ending at a number, and that
+// document's lines through the range of its tag.
+class BareScreen : public BareReads {
+public:
+    BareScreen(const QString& folder, const QString& headers, const QString& lines, const QString& documentField)
+        : BareReads(folder, headers, {lines}), lines_(prepareLines(lines, documentField))
+    {
+    }
+    void shown(const QString& code) override
+    {
+        screenful(code);
+        range(lines_, code, code + "~");
+    }
+
+private:
+    sqlite3_stmt* lines_;
 };
 
 // A register type's benchmarks: `use(count)` makes (once) and opens the data set of that many
@@ -119,7 +174,17 @@ template <class Register>
 struct RegisterScreen {
     std::function<QString(int count)> use;
     std::function<void(Register&)> paintLines;
-    QString headers, lines, documentField, first, last;
+    // The tables and field of the bare reads when no `reads` is given.
+    QString headers = {}, lines = {}, documentField = {};
+    QString first, last;
+    // The bare reads beside the register's, given its data set's folder; without, a BareScreen
+    // over the headers and their lines.
+    std::function<std::unique_ptr<ScreenReads>(const QString& folder)> reads = {};
+    QSize size{1300, 700};
+    // Without, the register is only built: neither shown nor painted.
+    bool painted = true;
+    // One quick find before the timed ones, so what only the first find counts stays out of them.
+    bool warmFind = false;
 };
 
 template <class Register>
@@ -139,25 +204,33 @@ public:
 private:
     static void paintAll(Register& list)
     {
+        if (!set_.painted)
+            return;
         paint(list.grid());
         set_.paintLines(list);
     }
     static void shown(Register& list)
     {
-        list.resize(1300, 700);
+        if (!set_.painted)
+            return;
+        list.resize(set_.size);
         list.show();
         QApplication::processEvents();
     }
-    static BareScreen bare(int count)
+    static std::unique_ptr<ScreenReads> bare(int count)
     {
-        return BareScreen(set_.use(count), set_.headers, set_.lines, set_.documentField);
+        const QString folder = set_.use(count);
+        if (set_.reads)
+            return set_.reads(folder);
+        return std::make_unique<BareScreen>(folder, set_.headers, set_.lines, set_.documentField);
     }
     static void openRegister(benchmark::State& state)
     {
         set_.use(int(state.range(0)));
         for (auto _ : state) {
             Register list;
-            list.resize(1300, 700);
+            if (set_.painted)
+                list.resize(set_.size);
             paintAll(list);
             benchmark::DoNotOptimize(list.currentNumber());
         }
@@ -165,9 +238,9 @@ private:
     // Opening and Last both show the screenful ending at the last document.
     static void bareLast(benchmark::State& state)
     {
-        BareScreen screen = bare(int(state.range(0)));
+        const std::unique_ptr<ScreenReads> reads = bare(int(state.range(0)));
         for (auto _ : state)
-            screen.screen(documentNumber(int(state.range(0))));
+            reads->shown(documentNumber(int(state.range(0))));
     }
     static void moveToLast(benchmark::State& state)
     {
@@ -190,6 +263,8 @@ private:
         set_.use(count);
         Register list;
         shown(list);
+        if (set_.warmFind)
+            list.quickFind(QString::number(count / 2));
         int n = 0;
         for (auto _ : state) {
             // Somewhere else each time, so each keystroke moves the register.
@@ -201,11 +276,11 @@ private:
     static void bareQuickFind(benchmark::State& state)
     {
         const int count = int(state.range(0));
-        BareScreen screen = bare(count);
+        const std::unique_ptr<ScreenReads> reads = bare(count);
         int n = 0;
         for (auto _ : state) {
             n = n % (count - 1) + 1;
-            screen.screen(documentNumber(n * 7919 % count + 1));
+            reads->found(documentNumber(n * 7919 % count + 1));
         }
     }
 

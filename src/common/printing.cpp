@@ -184,6 +184,8 @@ void printOnCurrentPrinter(const report::Document& document, const QString& docu
 
 }  // namespace
 
+QString currencyName(const QString& code) { return lookedUp("TVKCURR", "TVKCURR1", fieldKey(code, 3), "DESCRIP"); }
+
 QString currentPrinter() { return current(); }
 
 void makePrinterCurrent(const QString& name)

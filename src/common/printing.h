@@ -84,6 +84,10 @@ void printDocument(const PrintSetup& setup, const QString& mode, QWidget* parent
 // Where the "PDF File" printer writes a document: <data set>/AcrobatFiles/<layout>-<number>.pdf.
 QString acrobatFile(const QString& layout, const QString& documentNo);
 
+// A currency's name by its code (TVKCURR open), as the printed documents show it; "" when the table
+// is not open, the code is blank or none has it.
+QString currencyName(const QString& code);
+
 // Makes `workTable` in m.TEMPDIR (layout of the open TVKUSER) hold the one TVKUSER record of
 // `userCode` with PASSWORD left blank, or no record when the user is not found. Gives the record
 // copied (empty when none).

@@ -3,6 +3,7 @@
 #include "common/documentrules.h"
 #include "common/lookups.h"
 #include "common/params.h"
+#include "common/printing.h"
 #include "common/text.h"
 #include "invoicing/invoicetotals.h"
 #include "report/report.h"
@@ -18,16 +19,6 @@ namespace {
 store::Decimal amount(const QVariant& shown)
 {
     return store::Decimal::parse(shown.toString()).value_or(store::Decimal());
-}
-
-QString currencyName(const QString& code)
-{
-    store::Table* currencies = store::tables().find("TVKCURR");
-    if (!currencies || code.trimmed().isEmpty())
-        return {};
-    store::KeepPlace keep(*currencies);
-    currencies->setOrder("TVKCURR1");
-    return currencies->seek(fieldKey(code, 3)) ? withoutTrailingBlanks(currencies->text("DESCRIP")) : QString();
 }
 
 }  // namespace

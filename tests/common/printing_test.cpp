@@ -4,6 +4,7 @@
 #include "report/report.h"
 #include "store/failure.h"
 #include "support/modal_driver.h"
+#include "support/pdf.h"
 #include "support/program_end.h"
 #include "support/scripted_world.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -52,6 +52,21 @@ protected:
 private:
     ProgramVariables saved_;
 };
+
+TEST(CurrencyName, ByTheCodeThePrintedDocumentsHold)
+{
+    EXPECT_EQ(currencyName("USD"), "") << "no currencies open";
+    OpenTables tables;
+    tables.open("TVKCURR", {{{"CODE", "USD"}, {"DESCRIP", "US Dollar"}}, {{"CODE", "EU"}, {"DESCRIP", "Euro"}}});
+    const struct {
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {"USD", "US Dollar"}, {"EU", "Euro"}, {"EU ", "Euro"}, {"US", ""}, {"GBP", ""}, {"", ""}, {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(currencyName(c.code), c.name) << "\"" << c.code << "\"";
+}
 
 TEST_F(PrinterTest, MakingAPrinterCurrent)
 {
@@ -198,15 +213,6 @@ const PrintSetup Quotation{.headerTable = "TVKQUOT",
                            .raisedBy = true,
                            .approved = true};
 
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start("pdftotext", {"-layout", file, "-"});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(Printing, PreviewOpensThePreviewWindow)
 {
     support::ModalDriver driver;
@@ -238,7 +244,7 @@ TEST_F(Printing, AcrobatWritesThePdfOfTheDocumentsLines)
     EXPECT_EQ(world.messages.shown()[0].text, "The PDF has been written to " + QDir::toNativeSeparators(pdfFile()))
         << "the user is told where it went";
     EXPECT_EQ(QFileInfo(pdfFile()).absolutePath(), QDir(dataSet.filePath("AcrobatFiles")).absolutePath());
-    const QString text = pdfText(pdfFile());
+    const QString text = support::pdfText(pdfFile());
     for (const char* expected :
          {"00000001", "Pressure pump", "1250.00", "Gauge hire", "42.50", "Jane Bloggs", "Approved by Signer"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in:\n" << text.toStdString();
@@ -376,7 +382,7 @@ TEST_F(Printing, ProformaPrintsTheTickedLinesOnly)
                    .lineField = "DESPNO",
                    .lineTick = "PROFORMA"},
                   "ACROBAT");
-    const QString text = pdfText(acrobatFile("PROFORMA", "00000009"));
+    const QString text = support::pdfText(acrobatFile("PROFORMA", "00000009"));
     EXPECT_TRUE(text.contains("Ticked line")) << text.toStdString();
     EXPECT_FALSE(text.contains("Unticked line"));
 }

@@ -109,12 +109,7 @@ TEST_F(DespatchPrint, TheNoteListsWhatGoesOutUnderTheFirmAndTheCustomer)
                                "EU goods & <T2L> held",
                                "Received in good order",
                                "Signature"};
-    qsizetype at = -1;
-    for (const QString& part : order) {
-        const qsizetype found = fromRegister.indexOf(part);
-        EXPECT_GT(found, at) << part.toStdString() << "\n" << fromRegister.toStdString();
-        at = std::max(at, found);
-    }
+    support::expectInOrder(fromRegister, order);
     EXPECT_TRUE(fromRegister.contains("VAT No. GB 123 4567 89"));
     EXPECT_TRUE(fromRegister.contains("9 Union Street")) << "the invoice address beside the delivery address";
     EXPECT_FALSE(fromRegister.contains("Not on note 4")) << "never another note's lines";

@@ -7,13 +7,12 @@
 #include "despatch/returnfinder.h"
 #include "jobs/findjob.h"
 #include "jobs/jobs.h"
-#include "store/keepplace.h"
 #include "store/transaction.h"
+#include "support/finders.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 using namespace returnstest;
 using despatch::FINDRENTALRETURN;
@@ -21,17 +20,7 @@ using despatch::RENTALRETURNS;
 
 namespace {
 
-QStringList found()
-{
-    QStringList codes;
-    store::Table& results = store::tables().get("TMPRETN");
-    store::KeepPlace place(results);
-    results.forEach([&](const store::Row& row) {
-        codes << QString::number(row.text("CODE").toInt());
-        return true;
-    });
-    return codes;
-}
+QStringList found() { return support::foundNumbers("TMPRETN"); }
 
 class ReturnFinder : public ReturnsTest {
 protected:
@@ -42,14 +31,6 @@ protected:
         addReturn(2, 0, "ABC", {{"DATERAISED", QDate(2024, 2, 10)}});
         addReturn(3, 0, "XAB", {{"DATERAISED", QDate(2024, 2, 11)}});
         addReturn(123, 0, "ZED", {{"DATERAISED", QDate(2024, 3, 1)}});
-    }
-    static void criteria(QWidget* form, const QString& number, const QString& customer, const QDate& from,
-                         const QDate& to)
-    {
-        support::child<QLineEdit>(form, "Code")->setText(number);
-        support::child<QLineEdit>(form, "Customer")->setText(customer);
-        support::child<DateBox>(form, "DateRaised")->setDate(from);
-        support::child<DateBox>(form, "DateRaisedTo")->setDate(to);
     }
 };
 
@@ -76,7 +57,7 @@ TEST_F(ReturnFinder, TheCriteriaInBothDirections)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FINDRENTALRETURN form(&list);
-        criteria(&form, c.number, c.customer, c.from, c.to);
+        support::finderCriteria(&form, c.number, c.customer, c.from, c.to);
         EXPECT_TRUE(support::clickButton(&form, c.backwards ? "SrchBack" : "SRCHFWD"));
         EXPECT_EQ(found(), c.found);
         EXPECT_EQ(support::child<QPushButton>(&form, "Select")->isEnabled(), !c.found.isEmpty());
@@ -93,7 +74,7 @@ TEST_F(ReturnFinder, SelectMakesTheNoteCurrentAndTheNextFinderOffersTheCriteria)
         EXPECT_EQ(form->windowTitle(), "Find Rental Return");
         EXPECT_EQ(support::child<QPushButton>(form, "Select")->text(), "Select Return");
         support::expectKeyboard(form);
-        criteria(form, "", "AB", QDate(2024, 1, 1), QDate(2024, 2, 28));
+        support::finderCriteria(form, "", "AB", QDate(2024, 1, 1), QDate(2024, 2, 28));
         EXPECT_TRUE(support::clickButton(form, "SrchBack"));
         support::grabPng(form, Pictures, "FINDRENTALRETURN");
         EXPECT_TRUE(support::clickButton(form, "Select"));
@@ -126,21 +107,8 @@ TEST_F(ReturnFinder, StopAndQuitEndTheWalkWhereItStands)
         SCOPED_TRACE(how);
         FINDRENTALRETURN form(&list);
         form.show();
-        criteria(&form, "", "", {}, {});
-        // Acted on when the walk lets events run, after its first 500.
-        bool acted = false;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, &form, [&] {
-            if (!acted && store::tables().get("TMPRETN").count() >= 500) {
-                acted = true;
-                if (QString(how) == "Quit")
-                    form.reject();
-                else
-                    support::clickButton(&form, "StopBtn");
-            }
-        });
-        ticker.start(0);
-        EXPECT_TRUE(support::clickButton(&form, "SrchBack"));
+        support::finderCriteria(&form, "", "", {}, {});
+        EXPECT_TRUE(support::walkBackEndedAt(form, "TMPRETN", 500, QString(how) == "Quit"));
         EXPECT_FALSE(form.searching());
         EXPECT_EQ(found().size(), 500);
         EXPECT_EQ(found().last(), "1399");

@@ -81,12 +81,7 @@ TEST_F(ReturnPrint, TheNoteListsWhatCameBackUnderTheFirmAndTheCustomer)
                                "Collected by our driver",
                                "Received by",
                                "Signature"};
-    qsizetype at = -1;
-    for (const QString& part : order) {
-        const qsizetype found = fromRegister.indexOf(part);
-        EXPECT_GT(found, at) << part.toStdString() << "\n" << fromRegister.toStdString();
-        at = std::max(at, found);
-    }
+    support::expectInOrder(fromRegister, order);
     EXPECT_TRUE(fromRegister.contains("Page 1 of 1"));
     {
         store::Table raiser = store::Table::open(m.TEMPDIR, "TMPRAISEDBY");

@@ -7,25 +7,17 @@
 #include "common/printing.h"
 #include "report/report.h"
 #include "support/modal_driver.h"
+#include "support/pdf.h"
 #include "support/widgets.h"
 
 #include <QFile>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace jobstest;
 using jobs::JOBLIST;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class WorkOrderTest : public JobsTest {
 protected:
@@ -64,22 +56,14 @@ TEST_F(WorkOrderTest, ThePdfListsTheLinesInKeyOrderUnderTheFirmAndTheCustomer)
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     EXPECT_EQ(list.currentNumber(), jobNo(12));
 
-    const QString text = run("pdftotext", {"-layout", file, "-"});
+    const QString text = support::pdfText(file);
     const QStringList order = {
         "Drilling Services Ltd", "WORK ORDER",        "Caledonian",         "Brae A-12",    "Sale Items",
         "Casing centralisers",   "Drill <bit> 8.5\"", "second line",        "Rental Items", "Mud pump 7\" & hoses",
         "Crane needed",          "Deliver to quay 3", "Work carried out by"};
-    qsizetype at = -1;
-    for (const QString& part : order) {
-        const qsizetype found = text.indexOf(part);
-        EXPECT_GT(found, at) << part.toStdString();
-        at = std::max(at, found);
-    }
+    support::expectInOrder(text, order);
     EXPECT_TRUE(text.contains("Page 1 of 1"));
-    const QString png = QDir(Pictures).filePath("WORKORDER");
-    QDir().mkpath(Pictures);
-    run("pdftoppm", {"-png", "-r", "70", "-f", "1", "-l", "1", "-singlefile", file, png});
-    EXPECT_TRUE(QFile::exists(png + ".png"));
+    EXPECT_FALSE(support::pdfPagePng(file, 1, Pictures, "WORKORDER").isEmpty());
 }
 
 TEST_F(WorkOrderTest, DatesWholeTheStatusByItsNameAndTheFirmsNumbers)
@@ -94,7 +78,7 @@ TEST_F(WorkOrderTest, DatesWholeTheStatusByItsNameAndTheFirmsNumbers)
     list.redraw();
     world.messages.answer(platform::Answer::Ok);
     list.print("ACROBAT");
-    const QString text = run("pdftotext", {"-layout", acrobatFile("WORKORDER", jobNo(14)), "-"});
+    const QString text = support::pdfText(acrobatFile("WORKORDER", jobNo(14)));
     for (const char* whole : {"15/01/2027", "24/12/2027", "30/11/2027", "Initiated", "VAT Reg. No. GB 123 4567 89",
                               "Company Reg. No. SC654321"})
         EXPECT_TRUE(text.contains(whole)) << whole << " in:\n" << text.toStdString();
@@ -109,7 +93,7 @@ TEST_F(WorkOrderTest, AJobWithoutLinesPrintsNone)
     list.redraw();
     world.messages.answer(platform::Answer::Ok);
     support::child<QToolButton>(&list, "PDFJob")->click();
-    const QString text = run("pdftotext", {"-layout", acrobatFile("WORKORDER", jobNo(13)), "-"});
+    const QString text = support::pdfText(acrobatFile("WORKORDER", jobNo(13)));
     EXPECT_TRUE(text.contains("No items on this work order.")) << text.toStdString();
     EXPECT_FALSE(text.contains("Sale Items"));
 }

@@ -5,13 +5,12 @@
 
 #include "common/datebox.h"
 #include "quotations/findquote.h"
-#include "store/keepplace.h"
 #include "store/transaction.h"
+#include "support/finders.h"
 #include "support/modal_driver.h"
 #include "support/widgets.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 using namespace quotationstest;
 using quotations::FINDQUOTE;
@@ -19,17 +18,7 @@ using quotations::QUOTATIONS;
 
 namespace {
 
-QStringList found()
-{
-    QStringList codes;
-    store::Table& results = store::tables().get("TMPQUOT");
-    store::KeepPlace place(results);
-    results.forEach([&](const store::Row& row) {
-        codes << QString::number(row.text("CODE").toInt());
-        return true;
-    });
-    return codes;
-}
+QStringList found() { return support::foundNumbers("TMPQUOT"); }
 
 class FindTest : public QuotationsTest {
 protected:
@@ -41,13 +30,6 @@ protected:
         addQuote(3, "XAB", {{"DATERAISED", QDate(2024, 2, 10)}});
         addQuote(4, "ABZ", {{"DATERAISED", QDate()}});
         addQuote(12, "ZED", {{"DATERAISED", QDate(2024, 3, 1)}});
-    }
-    void criteria(FINDQUOTE& form, const QString& number, const QString& customer, const QDate& from, const QDate& to)
-    {
-        support::child<QLineEdit>(&form, "Code")->setText(number);
-        support::child<QLineEdit>(&form, "Customer")->setText(customer);
-        support::child<DateBox>(&form, "DateRaised")->setDate(from);
-        support::child<DateBox>(&form, "DateRaisedTo")->setDate(to);
     }
 };
 
@@ -76,7 +58,7 @@ TEST_F(FindTest, TheCriteriaAndTheEmptyDateRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FINDQUOTE form(&list);
-        criteria(form, c.number, c.customer, c.from, c.to);
+        support::finderCriteria(&form, c.number, c.customer, c.from, c.to);
         EXPECT_TRUE(support::clickButton(&form, c.backwards ? "SrchBack" : "SRCHFWD"));
         EXPECT_EQ(found(), c.found);
         EXPECT_EQ(support::child<QPushButton>(&form, "Select")->isEnabled(), !c.found.isEmpty());
@@ -95,7 +77,7 @@ TEST_F(FindTest, SelectMakesTheResultCurrentAndTheCriteriaStay)
     driver.expect<QDialog>("FINDQUOTE", [this](QDialog* dialog) {
         auto* form = static_cast<FINDQUOTE*>(dialog);
         EXPECT_EQ(form->windowTitle(), "Find Quotation");
-        criteria(*form, "", "AB", {}, {});
+        support::finderCriteria(form, "", "AB", {}, {});
         EXPECT_TRUE(support::clickButton(form, "SrchBack"));
         form->results()->setCurrentIndex(form->results()->gridModel()->index(1, 0));
         support::grabPng(form, Pictures, "FINDQUOTE");
@@ -128,21 +110,8 @@ TEST_F(FindTest, StopAndQuitEndTheWalkWhereItStands)
         SCOPED_TRACE(how);
         FINDQUOTE form(&list);
         form.show();
-        criteria(form, "", "", {}, {});
-        // Seen when the walk lets events run, after its first 500.
-        bool acted = false;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, &form, [&] {
-            if (!acted && store::tables().get("TMPQUOT").count() >= 500) {
-                acted = true;
-                if (QString(how) == "Quit")
-                    form.reject();
-                else
-                    support::clickButton(&form, "StopBtn");
-            }
-        });
-        ticker.start(0);
-        EXPECT_TRUE(support::clickButton(&form, "SrchBack"));
+        support::finderCriteria(&form, "", "", {}, {});
+        EXPECT_TRUE(support::walkBackEndedAt(form, "TMPQUOT", 500, QString(how) == "Quit"));
         EXPECT_FALSE(form.searching());
         EXPECT_EQ(found().size(), 500);
         EXPECT_EQ(found().last(), "1299");

@@ -10,6 +10,7 @@
 #include "quotations/quoteprint.h"
 #include "report/report.h"
 #include "support/modal_driver.h"
+#include "support/pdf.h"
 #include "support/widgets.h"
 
 #include <QBuffer>
@@ -48,18 +49,6 @@ QByteArray picture(const QString& word, QSize size, QColor colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QString pdfText(const QString& file, int page = 0)
-{
-    QStringList arguments{"-layout"};
-    if (page > 0)
-        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-    QProcess process;
-    process.start("pdftotext", arguments << file << "-");
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class PrintTest : public QuotationsTest {
@@ -154,7 +143,7 @@ protected:
         support::clickButton(&list, button);
         EXPECT_EQ(list.currentNumber(), quoteNo(1)) << "the printed quotation stays current";
         EXPECT_TRUE(QFileInfo::exists(pdf()));
-        return pdfText(pdf());
+        return support::pdfText(pdf());
     }
 };
 
@@ -199,9 +188,10 @@ TEST_F(PrintTest, ThePdfHoldsTheQuotationSaleItemsFirst)
                                  "Company Reg. No. SC654321",
                                  "Page 1 of 1"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in:\n" << text.toStdString();
-    EXPECT_LT(text.indexOf("Hydraulic pump"), text.indexOf("Calibration report"));
-    EXPECT_LT(text.indexOf("Calibration report"), text.indexOf("Pressure gauge hire"))
-        << "sale items, then rental items";
+    {
+        SCOPED_TRACE("sale items, then rental items");
+        support::expectInOrder(text, {"Hydraulic pump", "Calibration report", "Pressure gauge hire"});
+    }
 
     // Unapproved: an empty approver, and an empty copy for the layout.
     EXPECT_FALSE(text.contains("Alan Signer"));
@@ -243,7 +233,7 @@ TEST_F(PrintTest, ALongQuotationRepeatsItsHeadingsAndNumbersItsPages)
         item(1, "ASA", QString::number(n).rightJustified(3, u'0'), QString("Spare part %1\r\nfor the pump").arg(n),
              "10.00", "1", false);
     const QString text = printed();
-    const QString second = pdfText(pdf(), 2);
+    const QString second = support::pdfText(pdf(), 2);
     EXPECT_TRUE(text.contains("Page 2 of")) << text.toStdString();
     EXPECT_TRUE(second.contains("Description")) << "column headings again on page 2:\n" << second.toStdString();
     EXPECT_TRUE(second.contains("Quotation 00000001 - North Sea Well Services Ltd"))

@@ -1,6 +1,7 @@
 #include "report/report.h"
 #include "store/failure.h"
 #include "support/modal_driver.h"
+#include "support/pdf.h"
 #include "support/widgets.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,15 +33,6 @@ protected:
                            {{"ITEMNO", "0002"}, {"DESCRIPT", "Tripod"}, {"TOTALCOST", "1,250.00"}}}};
 };
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(Report, PdfHoldsTheHeaderAndEveryLine)
 {
     QTemporaryDir folder;
@@ -60,9 +51,9 @@ TEST_F(Report, PdfHoldsTheHeaderAndEveryLine)
             EXPECT_TRUE(html.contains(expected)) << expected;
         return;
     }
-    EXPECT_TRUE(run("pdfinfo", {pdf}).contains("(A4)"));
+    EXPECT_TRUE(support::runTool("pdfinfo", {pdf}).contains("(A4)"));
     // Compatibility form: the layout's font sets "ff" as one ligature glyph.
-    const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
+    const QString text = support::pdfText(pdf).normalized(QString::NormalizationForm_KC);
     for (const char* expected : {"Note DN004211", "Customer: Smith & Sons <North>", "0001", "Level staff 5m", "12.50",
                                  "0002", "Tripod", "1,250.00", "Paid in full"})
         EXPECT_TRUE(text.contains(expected)) << expected << " not in:\n" << text.toStdString();
@@ -128,7 +119,7 @@ QStringList pdfPages(const QString& pdf, int count)
 {
     QStringList pages;
     for (int page = 1; page <= count; ++page)
-        pages.append(run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+        pages.append(support::pdfText(pdf, page));
     return pages;
 }
 
@@ -180,7 +171,7 @@ TEST_F(Report, LongDocumentsRepeatHeadingsNumberPagesAndKeepTheTotalsWhole)
         EXPECT_TRUE(pages.join("").contains(QString("Line %1").arg(lines)));
     }
     const QString png = folder.filePath("long");
-    run("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", folder.filePath("LONG80.pdf"), png});
+    support::runTool("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", folder.filePath("LONG80.pdf"), png});
     QFile::copy(png + "-1.png", QDir::tempPath() + "/tarvik-forms/LONGNOTE-page1.png");
 }
 
