@@ -7,8 +7,6 @@
 #include "common/text.h"
 #include "invoicing/invoicetotals.h"
 #include "report/report.h"
-#include "store/keepplace.h"
-#include "store/registry.h"
 
 #include <QDate>
 

@@ -1,12 +1,11 @@
 #include "purchasing/orderprint.h"
 
 #include "common/documentrules.h"
+#include "common/printing.h"
 #include "common/text.h"
 #include "purchasing/narratives.h"
 #include "report/report.h"
 #include "store/decimal.h"
-#include "store/keepplace.h"
-#include "store/registry.h"
 
 #include <QStringList>
 
@@ -17,16 +16,6 @@ namespace {
 store::Decimal amount(const QVariant& shown)
 {
     return store::Decimal::parse(shown.toString()).value_or(store::Decimal());
-}
-
-QString currencyName(const QString& code)
-{
-    store::Table* currencies = store::tables().find("TVKCURR");
-    if (!currencies || code.trimmed().isEmpty())
-        return {};
-    store::KeepPlace keep(*currencies);
-    currencies->setOrder("TVKCURR1");
-    return currencies->seek(fieldKey(code, 3)) ? withoutTrailingBlanks(currencies->text("DESCRIP")) : QString();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "common/datebox.h"
 #include "common/handover.h"
 #include "purchasing/orderfinder.h"
-#include "store/keepplace.h"
+#include "support/finders.h"
 #include "support/modal_driver.h"
 
 #include <QCoreApplication>
@@ -21,16 +21,7 @@ using purchasing::SELORDER;
 
 namespace {
 
-QStringList results()
-{
-    QStringList found;
-    store::Table& table = store::tables().get("TMPORDR");
-    store::KeepPlace place(table);
-    table.top();
-    for (; !table.eof(); table.skip())
-        found << table.text("CODE");
-    return found;
-}
+QStringList results() { return support::foundCodes("TMPORDR"); }
 
 void leave(QWidget* box)
 {

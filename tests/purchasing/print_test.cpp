@@ -9,12 +9,10 @@
 #include "common/printing.h"
 #include "jobs/jobrules.h"
 #include "report/report.h"
+#include "support/pdf.h"
+#include "support/pictures.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 
 using namespace purchasingtest;
@@ -23,37 +21,10 @@ using purchasing::ORDERS;
 
 namespace {
 
-// A small picture with a word on it, as PNG bytes.
-QByteArray picture(const QString& word, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(36, 63, 43), 3));
-    QFont font = painter.font();
-    font.setPixelSize(size.height() / 2);
-    font.setItalic(true);
-    painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, word);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
+// The text as read back, the font's ligatures each read as their letters.
 QString pdfText(const QString& file, int page = 0)
 {
-    QStringList arguments{"-layout"};
-    if (page > 0)
-        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-    QProcess process;
-    process.start("pdftotext", arguments << file << "-");
-    if (!process.waitForFinished(30000))
-        return {};
-    // The ligatures the font draws read back as one character each.
-    return QString::fromUtf8(process.readAllStandardOutput())
+    return support::pdfText(file, page)
         .replace(QChar(0xFB01), QStringLiteral("fi"))
         .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
@@ -65,27 +36,23 @@ protected:
         OrdersTest::SetUp();
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF";
-        report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
-        QDir(folder()).mkpath("AcrobatFiles");
-        m.PRINTERNAME = "DEFAULT";
-        m.ACROBAT = PdfFilePrinter;
-        makePrinterCurrent({});
+        support::printToPdfFiles(folder(), TARVIK_SOURCE_DIR "/layouts");
 
         append("TVKPJ", {{"PROJECTNO", "RIG7"},
                          {"PROJTITLE", "North Sea Well Services Ltd"},
                          {"ADDRESS", "Unit 4, Harbour Road\r\nAberdeen AB11 5QN"},
-                         {"LOGO", picture("NSWS", {240, 80})}});
+                         {"LOGO", support::picture("NSWS", {240, 80}, QColor(36, 63, 43))}});
         append("TVKUSER", {{"NAMEREF", "JB"},
                            {"PASSWORD", "SECRET"},
                            {"FORENAME", "Jane"},
                            {"SURNAME", "Bloggs"},
                            {"POSITION", "Buyer"},
-                           {"SIGNATURE", picture("J Bloggs", {200, 60})}});
+                           {"SIGNATURE", support::picture("J Bloggs", {200, 60}, QColor(36, 63, 43))}});
         append("TVKUSER", {{"NAMEREF", "AS"},
                            {"FORENAME", "Alan"},
                            {"SURNAME", "Signer"},
                            {"POSITION", "Operations Manager"},
-                           {"SIGNATURE", picture("A Signer", {200, 60})}});
+                           {"SIGNATURE", support::picture("A Signer", {200, 60}, QColor(36, 63, 43))}});
         append("TVKSUPP", {{"CODE", "PUMPS"}, {"SUPPNAME", "Pumps <&> \"Sons\""}});
         append("TVKCONT", {{"CTYPE", "SU"}, {"REFNO", "PUMPS"}, {"CODE", "JIM"}, {"CONTACT", "Jim Reid"}});
         addJob(7);

@@ -26,11 +26,7 @@ protected:
         ReceiptsTest::SetUp();
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF";
-        report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
-        QDir(folder()).mkpath("AcrobatFiles");
-        m.PRINTERNAME = "DEFAULT";
-        m.ACROBAT = PdfFilePrinter;
-        makePrinterCurrent({});
+        support::printToPdfFiles(folder(), TARVIK_SOURCE_DIR "/layouts");
         append("TVKPJ", {{"PROJECTNO", "RIG7"},
                          {"PROJTITLE", "North Sea Well Services Ltd"},
                          {"ADDRESS", "Unit 4, Harbour Road\r\nAberdeen AB11 5QN"}});

@@ -11,12 +11,10 @@
 #include "report/report.h"
 #include "support/modal_driver.h"
 #include "support/pdf.h"
+#include "support/pictures.h"
 #include "support/widgets.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStandardPaths>
@@ -30,27 +28,6 @@ namespace {
 
 Decimal money(const char* amount) { return Decimal::fromString(QString(amount)); }
 
-// A small picture with a word on it, as PNG bytes.
-QByteArray picture(const QString& word, QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(QPen(colour, 3));
-    painter.drawRect(image.rect().adjusted(2, 2, -3, -3));
-    QFont font = painter.font();
-    font.setPixelSize(size.height() / 2);
-    font.setItalic(true);
-    painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, word);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class PrintTest : public QuotationsTest {
 protected:
     void SetUp() override
@@ -58,28 +35,24 @@ protected:
         QuotationsTest::SetUp();
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF";
-        report::setLayoutFolder(TARVIK_SOURCE_DIR "/layouts");
-        QDir(folder()).mkpath("AcrobatFiles");
-        m.PRINTERNAME = "DEFAULT";
-        m.ACROBAT = PdfFilePrinter;
-        makePrinterCurrent({});
+        support::printToPdfFiles(folder(), TARVIK_SOURCE_DIR "/layouts");
 
         open("TVKPJ").append({{"PROJECTNO", "RIG7"},
                               {"PROJTITLE", "North Sea Well Services Ltd"},
                               {"ADDRESS", "Unit 4, Harbour Road\r\nAberdeen AB11 5QN\r\nTel 01224 000000"},
-                              {"LOGO", picture("NSWS", {240, 80}, QColor(31, 59, 92))}});
+                              {"LOGO", support::picture("NSWS", {240, 80}, QColor(31, 59, 92))}});
         store::Table users = open("TVKUSER");
         users.append({{"NAMEREF", "JB"},
                       {"PASSWORD", "SECRET"},
                       {"FORENAME", "Jane"},
                       {"SURNAME", "Bloggs"},
                       {"POSITION", "Sales Engineer"},
-                      {"SIGNATURE", picture("J Bloggs", {200, 60}, Qt::darkBlue)}});
+                      {"SIGNATURE", support::picture("J Bloggs", {200, 60}, Qt::darkBlue)}});
         users.append({{"NAMEREF", "AS"},
                       {"FORENAME", "Alan"},
                       {"SURNAME", "Signer"},
                       {"POSITION", "Operations Manager"},
-                      {"SIGNATURE", picture("A Signer", {200, 60}, Qt::darkGreen)}});
+                      {"SIGNATURE", support::picture("A Signer", {200, 60}, Qt::darkGreen)}});
         open("TVKCUST").append({{"CODE", "ABC"}, {"CUSTNAME", "<b>&\""}});
         open("TVKPM").append({{"DESIGNATOR", "0"}, {"CODE", "VT"}, {"DESCRIP", "GB 123 4567 89"}});
         open("TVKPM").append({{"DESIGNATOR", "0"}, {"CODE", "CO"}, {"DESCRIP", "SC654321"}});

@@ -17,18 +17,26 @@
 
 namespace support {
 
-// The numbers in the open results table `results`, in its order and without their leading zeros;
-// the table keeps its place.
-inline QStringList foundNumbers(const QString& results)
+// The codes in the open results table `results`, in its order; the table keeps its place.
+inline QStringList foundCodes(const QString& results)
 {
     QStringList codes;
     store::Table& table = store::tables().get(results);
     store::KeepPlace place(table);
     table.forEach([&](const store::Row& row) {
-        codes << QString::number(row.text("CODE").toInt());
+        codes << row.text("CODE");
         return true;
     });
     return codes;
+}
+
+// The same without their leading zeros.
+inline QStringList foundNumbers(const QString& results)
+{
+    QStringList numbers;
+    for (const QString& code : foundCodes(results))
+        numbers << QString::number(code.toInt());
+    return numbers;
 }
 
 // The criteria every document finder has: number, customer prefix and the dates raised.

@@ -1,6 +1,11 @@
 #pragma once
-// Reading a printed PDF as the customer sees it, through poppler's tools: its text laid out as on
-// the page (pages parted by form feeds), one page as a PNG to look at, and texts found in order.
+// Printing to PDF files, and reading a printed PDF as the customer sees it through poppler's tools:
+// its text laid out as on the page (pages parted by form feeds), one page as a PNG to look at, and
+// texts found in order.
+
+#include "common/globals.h"
+#include "common/printing.h"
+#include "report/report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +18,17 @@
 #include <algorithm>
 
 namespace support {
+
+// The documents printed from here on go, laid out by the layouts in `layouts`, to the PDF printer:
+// into the AcrobatFiles folder of the data set in `dataFolder`.
+inline void printToPdfFiles(const QString& dataFolder, const QString& layouts)
+{
+    report::setLayoutFolder(layouts);
+    QDir(dataFolder).mkpath("AcrobatFiles");
+    m.PRINTERNAME = "DEFAULT";
+    m.ACROBAT = PdfFilePrinter;
+    makePrinterCurrent({});
+}
 
 inline QString runTool(const QString& program, const QStringList& arguments)
 {

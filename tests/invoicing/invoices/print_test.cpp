@@ -28,11 +28,7 @@ protected:
         InvoicesTest::SetUp();
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF";
-        report::setLayoutFolder(LAYOUTS);
-        QDir(folder()).mkpath("AcrobatFiles");
-        m.PRINTERNAME = "DEFAULT";
-        m.ACROBAT = PdfFilePrinter;
-        makePrinterCurrent({});
+        support::printToPdfFiles(folder(), LAYOUTS);
         append("TVKPJ", {{"PROJECTNO", "RIG7"},
                          {"PROJTITLE", "North Sea Well Services Ltd"},
                          {"ADDRESS", "Unit 4, Harbour Road\r\nAberdeen AB11 5QN"}});
