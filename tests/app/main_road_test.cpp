@@ -77,6 +77,15 @@ struct Visit {
     std::function<void(QDialog*)> act;
 };
 
+// A form where the user only presses buttons, in this order.
+Visit pressing(const QString& form, const QStringList& buttons)
+{
+    return {form, [buttons](QDialog* dialog) {
+                for (const QString& button : buttons)
+                    support::clickButton(dialog, button);
+            }};
+}
+
 class MainRoad : public testing::Test {
 protected:
     void SetUp() override
@@ -141,12 +150,12 @@ protected:
     // The data-set list's choice of the data set and the log-in as ADMIN.
     static std::vector<Visit> logIn()
     {
-        return {{"PICKDATA", [](QDialog* list) { support::clickButton(list, "Select"); }},
-                {"SECURITY", [](QDialog* logIn) {
-                     support::typeInto(logIn, "UserId", "ADMIN");
-                     support::typeInto(logIn, "Password", Installation::defaultInitialPassword());
-                     support::clickButton(logIn, "EnterSystem");
-                 }}};
+        return {pressing("PICKDATA", {"Select"}), {"SECURITY", [](QDialog* logIn) {
+                                                       support::typeInto(logIn, "UserId", "ADMIN");
+                                                       support::typeInto(logIn, "Password",
+                                                                         Installation::defaultInitialPassword());
+                                                       support::clickButton(logIn, "EnterSystem");
+                                                   }}};
     }
 
     // The main menu: what the user does there (a later step opens its list form here), then Quit
@@ -182,11 +191,15 @@ protected:
     bool markerHeld = false;
 
 private:
-    // An end of the program inside a form stops the run once the form has returned.
+    // An end of the program inside a form stops the run once the form has returned; so does a road
+    // gone wrong (the driver then closes every form, and the program's loop would offer them again
+    // for ever).
     void stopIfEnded()
     {
         if (ended)
             throw support::ProgramEnded{*ended};
+        if (HasFailure())
+            throw support::ProgramEnded{-1};
     }
     std::function<void()> stopping(std::function<void()> form)
     {
@@ -221,8 +234,8 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
              support::typeInto(add, "Desc", "NORTH RIG");
              support::clickButton(add, "Select");
          }},
-        {"DATAMAKE", [](QDialog* offer) { support::clickButton(offer, "Ok"); }},
-        {"MAKETABL", [](QDialog* make) { support::clickButton(make, "DoIt"); }},
+        pressing("DATAMAKE", {"Ok"}),
+        pressing("MAKETABL", {"DoIt"}),
     };
     EXPECT_EQ(start(first), 0);
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Tarvik.DBC"));
@@ -234,18 +247,8 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
     // backed up, the main menu, Quit System.
     world.messages.answer(platform::Answer::Yes);  // "Quit System"
     std::vector<Visit> second = logIn();
-    second.insert(second.end(), {{"STRUCTURE",
-                                  [](QDialog* upgrade) {
-                                      support::clickButton(upgrade, "DOIT");
-                                      support::clickButton(upgrade, "Done");
-                                  }},
-                                 {"MENUPROJ",
-                                  [](QDialog* project) {
-                                      support::clickButton(project, "Add");
-                                      support::clickButton(project, "SelectBtn");
-                                  }},
-                                 {"WARNBACK", [](QDialog* warning) { support::clickButton(warning, "Ok"); }},
-                                 mainMenu({})});
+    second.insert(second.end(), {pressing("STRUCTURE", {"DOIT", "Done"}), pressing("MENUPROJ", {"Add", "SelectBtn"}),
+                                 pressing("WARNBACK", {"Ok"}), mainMenu({})});
     EXPECT_EQ(start(second), 0);
     EXPECT_EQ(caption, "Tarvik Project:RIG7       Name:NORTH RIG");
     ASSERT_EQ(world.messages.shown().size(), 2u);
@@ -318,11 +321,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                    support::clickButton(menu, "Suppliers");
                                    support::clickButton(menu, "OtherUtilities");
                                }),
-                               {"CUSTOMERS",
-                                [](QDialog* list) {
-                                    support::clickButton(list, "Add");
-                                    support::clickButton(list, "Quit");
-                                }},
+                               pressing("CUSTOMERS", {"Add", "Quit"}),
                                {"ADDCUSTOMER",
                                 [](QDialog* add) {
                                     support::typeInto(add, "NameRef", "NORTHCO");
@@ -330,11 +329,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                     support::child<QPlainTextEdit>(add, "InvAddress")->setPlainText("2 Harbour Road");
                                     support::clickButton(add, "Save");
                                 }},
-                               {"SUPPLIERS",
-                                [](QDialog* list) {
-                                    support::clickButton(list, "Add");
-                                    support::clickButton(list, "Quit");
-                                }},
+                               pressing("SUPPLIERS", {"Add", "Quit"}),
                                {"ADDSUPPLIER",
                                 [](QDialog* add) {
                                     support::typeInto(add, "NameRef", "PUMPS");
@@ -348,11 +343,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                     support::clickButton(hub, "CatalogueProducts");
                                     support::clickButton(hub, "Quit");
                                 }},
-                               {"CATALOGUEPRODUCTS",
-                                [](QDialog* list) {
-                                    support::clickButton(list, "AddProduct");
-                                    support::clickButton(list, "Quit");
-                                }},
+                               pressing("CATALOGUEPRODUCTS", {"AddProduct", "Quit"}),
                                {"ADDPRODUCT", [](QDialog* add) {
                                     support::typeInto(add, "Code", "GENERATOR 20KVA");
                                     support::child<QPlainTextEdit>(add, "Descrip")->setPlainText("Generator");
@@ -383,11 +374,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                       support::clickButton(menu, "Customers");
                       support::clickButton(menu, "Quotations");
                   }),
-                  {"CUSTOMERS",
-                   [](QDialog* list) {
-                       support::clickButton(list, "Add");
-                       support::clickButton(list, "Quit");
-                   }},
+                  pressing("CUSTOMERS", {"Add", "Quit"}),
                   {"ADDCUSTOMER",
                    [](QDialog* add) {
                        support::typeInto(add, "NameRef", "ACME");
@@ -444,7 +431,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                         static_cast<jobs::COPYQUOTETOJOB*>(copy)->copyFromLeft();
                                         support::clickButton(copy, "Save");
                                     }},
-                                   {"SELQUOTEITEMS", [](QDialog* offer) { support::clickButton(offer, "Continue"); }}});
+                                   pressing("SELQUOTEITEMS", {"Continue"})});
     EXPECT_EQ(start(seventh), 0);
     EXPECT_EQ(job, "00000001");
     store::Table jobLines = store::Table::open(dataFolder(), "TVKJSDT");
@@ -488,12 +475,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                      support::clickButton(menu, "Jobs");
                                      support::clickButton(menu, "RentalReturns");
                                  }),
-                                 {"JOBLIST",
-                                  [](QDialog* list) {
-                                      support::clickButton(list, "EditSale");
-                                      support::clickButton(list, "AddRental");
-                                      support::clickButton(list, "Quit");
-                                  }},
+                                 pressing("JOBLIST", {"EditSale", "AddRental", "Quit"}),
                                  {"EDITJOBSALEITEM",
                                   [](QDialog* edit) {
                                       support::typeInto(edit, "Qty", "2");
@@ -515,22 +497,12 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                       support::clickButton(list, "RentalReturnNotes");
                                       support::clickButton(list, "Quit");
                                   }},
-                                 {"JOBDESPATCHES",
-                                  [](QDialog* list) {
-                                      support::clickButton(list, "AddDespatch");
-                                      support::clickButton(list, "AddSale");
-                                      support::clickButton(list, "AddRental");
-                                      support::clickButton(list, "Quit");
-                                  }},
-                                 {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }},
+                                 pressing("JOBDESPATCHES", {"AddDespatch", "AddSale", "AddRental", "Quit"}),
+                                 pressing("CREATEDESPATCH", {"Save"}),
                                  {"ADDDESPATCHSALEITEM", serving("1", "1")},
                                  {"ADDDESPATCHRENTITEM", serving("1", nullptr)},
-                                 {"JOBDESPATCHES",
-                                  [](QDialog* list) {
-                                      support::clickButton(list, "AddDespatch");
-                                      support::clickButton(list, "Quit");
-                                  }},
-                                 {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }},
+                                 pressing("JOBDESPATCHES", {"AddDespatch", "Quit"}),
+                                 pressing("CREATEDESPATCH", {"Save"}),
                                  {"JOBRENTALRETURNS",
                                   [&](QDialog* list) {
                                       support::clickButton(list, "AddReturn");
@@ -538,7 +510,7 @@ TEST_F(MainRoad, CreateADataSetLogInUpgradeReachTheMainMenuAndQuit)
                                           static_cast<despatch::JOBRENTALRETURNS*>(list)->rentalLines()->grid(), 0, 3);
                                       support::clickButton(list, "Quit");
                                   }},
-                                 {"CREATERENTALRETURN", [](QDialog* add) { support::clickButton(add, "Save"); }},
+                                 pressing("CREATERENTALRETURN", {"Save"}),
                                  {"RENTALRETURNS", [&](QDialog* list) {
                                       returnNote = static_cast<despatch::RENTALRETURNS*>(list)->currentNumber();
                                       support::clickButton(list, "Quit");
@@ -605,17 +577,8 @@ void MainRoad::jobToPurchaseOrder()
               support::child<QPlainTextEdit>(narratives, "QANotes")->setPlainText("  QA certificate to ISO 9001\n\n");
               support::clickButton(narratives, "Save");
           }},
-         {"JOBLIST",
-          [](QDialog* list) {
-              support::clickButton(list, "PurchaseOrders");
-              support::clickButton(list, "Quit");
-          }},
-         {"JOBPURCHASEORDERS",
-          [](QDialog* list) {
-              support::clickButton(list, "AddOrder");
-              support::clickButton(list, "AddPurchase");
-              support::clickButton(list, "Quit");
-          }},
+         pressing("JOBLIST", {"PurchaseOrders", "Quit"}),
+         pressing("JOBPURCHASEORDERS", {"AddOrder", "AddPurchase", "Quit"}),
          {"ADDORDER",
           [](QDialog* add) {
               auto* form = static_cast<purchasing::ADDORDER*>(add);
@@ -633,7 +596,7 @@ void MainRoad::jobToPurchaseOrder()
               support::typeInto(add, "UnitCost", "80.00");
               support::clickButton(add, "Save");
           }},
-         {"SELJOBITEM", [](QDialog* picker) { support::clickButton(picker, "Select"); }},
+         pressing("SELJOBITEM", {"Select"}),
          {"ORDERS", [&](QDialog* list) {
               ordered = static_cast<purchasing::ORDERS*>(list)->currentNumber();
               items = static_cast<purchasing::ORDERS*>(list)->saleLines()->grid()->gridModel()->rowCount();
@@ -690,12 +653,7 @@ void MainRoad::jobToInvoices()
                         support::clickButton(menu, "Jobs");
                         support::clickButton(menu, "SalesInvoices");
                     }),
-                    {"JOBLIST",
-                     [](QDialog* list) {
-                         support::clickButton(list, "EditRental");
-                         support::clickButton(list, "Invoices");
-                         support::clickButton(list, "Quit");
-                     }},
+                    pressing("JOBLIST", {"EditRental", "Invoices", "Quit"}),
                     {"EDITJOBRENTITEM",
                      [](QDialog* edit) {
                          support::typeInto(edit, "UnitCost", "25.00");
@@ -818,16 +776,8 @@ void MainRoad::invoicesToAccounts()
                         support::clickButton(hub, "ExportInvoices");
                         support::clickButton(hub, "Quit");
                     }},
-                   {"SAGELOC",
-                    [](QDialog* folder) {
-                        support::clickButton(folder, "GetFolder");
-                        support::clickButton(folder, "Save");
-                    }},
-                   {"EXPTLOC",
-                    [](QDialog* folder) {
-                        support::clickButton(folder, "GetFolder");
-                        support::clickButton(folder, "Save");
-                    }},
+                   pressing("SAGELOC", {"GetFolder", "Save"}),
+                   pressing("EXPTLOC", {"GetFolder", "Save"}),
                    {"REVWEXPT",
                     [&](QDialog* review) {
                         const QTableView* grid = static_cast<accounts::REVWEXPT*>(review)->grid();
@@ -881,11 +831,7 @@ void MainRoad::backUpAndRestore(const QString& into, const QString& restoreInto)
                                       support::clickButton(hub, "BackUpData");
                                       support::clickButton(hub, "Quit");
                                   }},
-                                 {"BACKUP", [](QDialog* backUp) {
-                                      support::clickButton(backUp, "ChooseFolder");
-                                      support::clickButton(backUp, "BackUpData");
-                                      support::clickButton(backUp, "Quit");
-                                  }}});
+                                 pressing("BACKUP", {"ChooseFolder", "BackUpData", "Quit"})});
     EXPECT_EQ(start(visits), 0);
     const QString archive = backUps + "RIG7(Tarvik).ZIP";
     ASSERT_TRUE(QFileInfo::exists(archive));
@@ -937,17 +883,8 @@ void MainRoad::jobToDespatchNote()
                                        support::clickButton(menu, "OtherUtilities");
                                        support::clickButton(menu, "Jobs");
                                    }),
-                                   {"OTHUTILS",
-                                    [](QDialog* hub) {
-                                        support::clickButton(hub, "SelectPdfPrinter");
-                                        support::clickButton(hub, "Quit");
-                                    }},
-                                   {"JOBLIST",
-                                    [](QDialog* list) {
-                                        support::clickButton(list, "EditSale");
-                                        support::clickButton(list, "DespatchNotes");
-                                        support::clickButton(list, "Quit");
-                                    }},
+                                   pressing("OTHUTILS", {"SelectPdfPrinter", "Quit"}),
+                                   pressing("JOBLIST", {"EditSale", "DespatchNotes", "Quit"}),
                                    {"EDITJOBSALEITEM",
                                     [](QDialog* edit) {
                                         support::typeInto(edit, "Qty", "3");
@@ -964,7 +901,7 @@ void MainRoad::jobToDespatchNote()
                                         support::clickButton(list, "PDFDespatch");
                                         support::clickButton(list, "Quit");
                                     }},
-                                   {"CREATEDESPATCH", [](QDialog* add) { support::clickButton(add, "Save"); }}});
+                                   pressing("CREATEDESPATCH", {"Save"})});
     EXPECT_EQ(start(start11), 0);
     report::setLayoutFolder({});
     EXPECT_EQ(raised, "00000003");
@@ -1055,16 +992,8 @@ void MainRoad::receivedAssetOnDespatchNote()
     world.messages.answer(platform::Answer::Yes);  // quit the system
     std::vector<Visit> start12 = logIn();
     start12.insert(start12.end(), {mainMenu([](QDialog* menu) { support::clickButton(menu, "Jobs"); }),
-                                   {"JOBLIST",
-                                    [](QDialog* list) {
-                                        support::clickButton(list, "DespatchNotes");
-                                        support::clickButton(list, "Quit");
-                                    }},
-                                   {"JOBDESPATCHES",
-                                    [](QDialog* list) {
-                                        support::clickButton(list, "EditSale");
-                                        support::clickButton(list, "Quit");
-                                    }},
+                                   pressing("JOBLIST", {"DespatchNotes", "Quit"}),
+                                   pressing("JOBDESPATCHES", {"EditSale", "Quit"}),
                                    {"EDITDESPATCHSALEITEM",
                                     [](QDialog* edit) {
                                         support::typeInto(edit, "PRODUCTNO", "GAUGE");
@@ -1072,7 +1001,7 @@ void MainRoad::receivedAssetOnDespatchNote()
                                         support::clickButton(edit, "SelectCustomerAssets");
                                         support::clickButton(edit, "Continue");
                                     }},
-                                   {"SELASSET", [](QDialog* picker) { support::clickButton(picker, "Select"); }}});
+                                   pressing("SELASSET", {"Select"})});
     EXPECT_EQ(start(start12), 0);
     store::Table lines = store::Table::open(dataFolder(), "TVKDDT");
     lines.setOrder("TVKDDT1");
