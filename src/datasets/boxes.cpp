@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -39,7 +40,9 @@ void maskWith(QLineEdit* edit, QChar mask)
 void LeavingBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (left)
+    // Only the user moving on within the form leaves the box: the window losing its activation
+    // (another window, or the form itself being hidden or destroyed) does not.
+    if (left && event->reason() != Qt::ActiveWindowFocusReason)
         left();
 }
 

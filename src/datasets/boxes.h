@@ -15,7 +15,7 @@ namespace datasets {
 // The box shows each typed character as `mask`.
 void maskWith(QLineEdit* edit, QChar mask);
 
-// A line edit that says when it loses the focus.
+// A line edit that says when the user moves the focus on from it.
 class LeavingBox : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;

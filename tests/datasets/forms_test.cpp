@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "common/forms.h"
+#include "datasets/boxes.h"
 #include "datasets/datafolder.h"
 #include "datasets/datamake.h"
 #include "datasets/maketabl.h"
@@ -26,6 +27,36 @@ using datasetstest::DataSetTest;
 namespace {
 
 const QString Pictures = QDir::tempPath() + "/tarvik-forms";
+
+// The box's leave step follows the user moving on within the form, not the window losing its
+// activation: a form being hidden or destroyed would otherwise run it on a half-gone form.
+TEST(LeavingBoxes, LeaveWhenTheUserMovesOnNotWhenTheWindowGoes)
+{
+    int left = 0;
+    auto form = std::make_unique<QWidget>();
+    auto* box = new datasets::LeavingBox(form.get());
+    auto* next = new QLineEdit(form.get());
+    box->left = [&left] { ++left; };
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    box->setFocus();
+    next->setFocus();
+    EXPECT_EQ(left, 1) << "moved on to the next box";
+
+    box->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(left, 1) << "another window took the activation";
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    box->setFocus();
+    form.reset();
+    EXPECT_EQ(left, 1) << "the form went";
+}
 
 TEST(AccessKeys, BecomeQtsMarks)
 {
